@@ -1,0 +1,14 @@
+// vek-cutlist: the cutting list of one beam, as a table, CSV or JSON.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+// Runs the command with its arguments (without the program name); returns the
+// exit status: 0 solved, 2 the call is wrong, 3 the beam is refused.
+int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vek

@@ -1,0 +1,176 @@
+#include "input/beam_input.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vek {
+
+BeamTexts BeamTexts::defaults(int spanCount)
+{
+    BeamTexts t;
+    t.spans.assign(static_cast<std::size_t>(spanCount), "400");
+    t.supports.assign(static_cast<std::size_t>(spanCount + 1), "50");
+    t.splice = "100";
+    t.depth = "60";
+    return t;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int digitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+// &H / &O: the plain unsigned value of the digits that follow.
+double radixValue(std::string_view s, int radix)
+{
+    double v = 0;
+    for (char c : s) {
+        const int d = digitValue(c);
+        if (d >= radix) break;
+        v = v * radix + d;
+    }
+    return v;
+}
+
+double decimalValue(std::string_view s)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    std::string intDigits, fracDigits;
+    while (i < s.size() && isDigit(s[i])) intDigits += s[i++];
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) fracDigits += s[i++];
+    }
+    if (intDigits.empty() && fracDigits.empty()) return 0;
+
+    // The exponent counts only when at least one digit follows E/D and its sign.
+    std::string expText;
+    long long expValue = 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
+        std::string digits;
+        while (j < s.size() && isDigit(s[j])) {
+            digits += s[j];
+            if (expValue < 1'000'000'000) expValue = expValue * 10 + (s[j] - '0');
+            ++j;
+        }
+        if (!digits.empty()) {
+            expText = std::string("e") + (expNegative ? "-" : "") + digits;
+            if (expNegative) expValue = -expValue;
+        } else {
+            expValue = 0;
+        }
+    }
+
+    const std::string text = (intDigits.empty() ? "0" : intDigits) + "." + fracDigits + expText;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large reads as infinity, too small as zero. The decimal magnitude
+        // tells which: digits before the first significant one, plus the exponent.
+        long long magnitude = expValue;
+        const auto firstSignificant = intDigits.find_first_not_of('0');
+        if (firstSignificant != std::string::npos) {
+            magnitude += static_cast<long long>(intDigits.size() - firstSignificant);
+        } else {
+            const auto firstFrac = fracDigits.find_first_not_of('0');
+            magnitude -= static_cast<long long>(firstFrac == std::string::npos ? 0 : firstFrac);
+        }
+        v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+double textValue(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h') return radixValue(std::string_view(s).substr(2), 16);
+        if (s[1] == 'O' || s[1] == 'o') return radixValue(std::string_view(s).substr(2), 8);
+    }
+    return decimalValue(s);
+}
+
+bool isComplete(const BeamTexts& texts, Family family)
+{
+    for (const auto& t : texts.spans)
+        if (t.empty()) return false;
+    for (const auto& t : texts.supports)
+        if (t.empty()) return false;
+    if (texts.splice.empty()) return false;
+    if (family == Family::bent && texts.depth.empty()) return false;
+    return true;
+}
+
+BeamInput readBeamInput(const BeamTexts& texts, Family family)
+{
+    BeamInput b;
+    b.spanCount = static_cast<int>(texts.spans.size());
+    for (const auto& t : texts.spans) b.spans.push_back(textValue(t));
+    for (const auto& t : texts.supports) b.supports.push_back(textValue(t));
+    b.splice = textValue(texts.splice);
+    b.depth = family == Family::bent ? textValue(texts.depth) : 0.0;
+    return b;
+}
+
+Faces::Faces(const BeamInput& beam)
+{
+    const int n = beam.spanCount;
+    double left = 0;
+    for (int j = 1; j <= n + 1; ++j) {
+        left_.push_back(left);
+        const double right = left + beam.X(j);
+        right_.push_back(right);
+        if (j <= n) left = right + beam.L(j);
+    }
+}
+
+double RoundUp5(double x)
+{
+    const double q = std::floor(x / 5) * 5;
+    const double r = x - q;
+    return r == 0 ? x : q + 5;
+}
+
+double RoundDown5(double x)
+{
+    const double q = std::floor(x / 5) * 5;
+    const double r = x - q;
+    return r == 0 ? x : q;
+}
+
+double roundHalfEven(double x)
+{
+    // nearbyint follows the default rounding mode, which is to nearest, ties to even.
+    return std::nearbyint(x);
+}
+
+bool fitsInt32(double wholeValue)
+{
+    return wholeValue >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+           wholeValue <= static_cast<double>(std::numeric_limits<std::int32_t>::max());
+}
+
+}  // namespace vek

@@ -1,0 +1,79 @@
+// The beam as the user typed it: box texts, their numeric reading, the support
+// faces along the beam and the two cut-length roundings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vek {
+
+inline constexpr int kMinSpans = 1;
+inline constexpr int kMaxSpans = 7;
+
+// Which boxes a solve needs: the straight-bar details 1-3 never read the depth.
+enum class Family { straight, bent };
+
+// Exactly what the boxes of one tab hold.
+struct BeamTexts {
+    std::vector<std::string> spans;     // L1..Ln
+    std::vector<std::string> supports;  // X1..X(n+1)
+    std::string splice;
+    std::string depth;
+
+    // The texts every tab starts with: spans "400", supports "50", splice "100", depth "60".
+    static BeamTexts defaults(int spanCount);
+};
+
+// The number a text begins with. Blanks, tabs and line feeds are dropped wherever
+// they stand; a sign, one decimal point, an exponent (E or D, only when a digit
+// follows) and the prefixes &H / &O (only at the very start) are understood.
+// No leading number reads as 0; a number too large for a double reads as infinity.
+double textValue(std::string_view text);
+
+// True when none of the boxes the family needs is the empty text.
+bool isComplete(const BeamTexts& texts, Family family);
+
+// A beam of n spans in centimetres. Indices in the accessors are 1-based, as the
+// engineer numbers spans and supports.
+struct BeamInput {
+    int spanCount = 0;
+    std::vector<double> spans;     // L1..Ln
+    std::vector<double> supports;  // X1..X(n+1)
+    double splice = 0;
+    double depth = 0;              // read by the bent-bar details only
+
+    double L(int i) const { return spans[static_cast<std::size_t>(i - 1)]; }
+    double X(int j) const { return supports[static_cast<std::size_t>(j - 1)]; }
+};
+
+BeamInput readBeamInput(const BeamTexts& texts, Family family);
+
+// Support faces measured from the outer face of support 1, accumulated left to
+// right exactly as rightFace(j) = leftFace(j) + Xj, leftFace(j+1) = rightFace(j) + Lj.
+class Faces {
+public:
+    explicit Faces(const BeamInput& beam);
+    double leftFace(int j) const { return left_[static_cast<std::size_t>(j - 1)]; }
+    double rightFace(int j) const { return right_[static_cast<std::size_t>(j - 1)]; }
+    double totalLength() const { return right_.back(); }
+
+private:
+    std::vector<double> left_;
+    std::vector<double> right_;
+};
+
+// Cut lengths: a multiple of 5 stays, anything else goes to the multiple of 5
+// above (RoundUp5) or below (RoundDown5). The remainder is compared exactly with 0.
+double RoundUp5(double x);
+double RoundDown5(double x);
+
+// Whole-centimetre storage: nearest integer, a half to the even neighbour.
+double roundHalfEven(double x);
+
+// The signed 32-bit range that every stored or printed whole number must fit.
+bool fitsInt32(double wholeValue);
+
+}  // namespace vek

@@ -1,0 +1,23 @@
+#include "view/length_query.h"
+
+#include <limits>
+
+namespace vek {
+
+std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool realLength)
+{
+    const int n = static_cast<int>(bars.bays.size());
+    if (bay < 1 || bay > n) return std::nullopt;
+    const BayBentBar& r = bars.bays[static_cast<std::size_t>(bay - 1)];
+    std::int64_t total = realLength ? std::int64_t{r.leftTopReal} + r.rightTopReal + r.bottomReal
+                                    : std::int64_t{r.leftTopRounded} + r.rightTopRounded + r.bottomRounded;
+    const std::int64_t hook = std::int64_t{bars.beamDepth} - 10;
+    if (bay == 1) total += hook;
+    if (bay == n) total += hook;
+    total += 2 * std::int64_t{bars.inclinedLeg};
+    if (total < std::numeric_limits<std::int32_t>::min() || total > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(total);
+}
+
+}  // namespace vek

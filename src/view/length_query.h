@@ -1,0 +1,17 @@
+// The total length of one bay's bent bar, as the length query shows it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "details/solution.h"
+
+namespace vek {
+
+// The three runs (whole cm with "Real Length" ticked, cut lengths otherwise),
+// two inclined legs, and a hook of depth - 10 at each end of the bay that is an
+// end of the beam. Summed in 64 bits; empty when the bay does not exist or the
+// total does not fit 32 bits.
+std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool realLength);
+
+}  // namespace vek
