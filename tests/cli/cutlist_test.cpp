@@ -1,1 +1,104 @@
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cutlist.h"
+
+using namespace vek;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun run(std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    const int status = runCutlist(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+int lineCount(const std::string& s)
+{
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+TEST(Cutlist, ExitStatusAndMessages)
+{
+    const std::vector<std::string> beam2 = {"--spans", "400,400", "--supports", "50,50,50", "--splice", "100"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = beam2;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* errHas;
+    } cases[] = {
+        {with({"--detail", "2"}), 0, ""},
+        {with({"--detail=4", "--depth=60", "--format=csv", "--real-length"}), 0, ""},
+        {with({"--detail", "1", "--depth", ""}), 0, ""},
+        {with({}), 2, "missing option --detail"},
+        {with({"--detail", "7"}), 2, "--detail"},
+        {with({"--detail", "2x"}), 2, "--detail"},
+        {with({"--detail", "4"}), 2, "missing option --depth"},
+        {with({"--detail", "1", "--colour", "red"}), 2, "unknown option"},
+        {with({"--detail", "1", "--format", "xml"}), 2, "--format"},
+        {with({"--detail", "1", "--detail", "2"}), 2, "twice"},
+        {with({"--detail"}), 2, "needs a value"},
+        {{"--detail", "1", "--spans", "1,2,3,4,5,6,7,8", "--supports", "1,2,3,4,5,6,7,8,9", "--splice", "1"}, 2, "1 to 7"},
+        {{"--detail", "1", "--spans", "400,400", "--supports", "50,50", "--splice", "1"}, 2, "3 values"},
+        {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"}, 3, "please input all data"},
+        {with({"--detail", "5", "--depth", ""}), 3, "please input all data"},
+        {{"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", ""}, 3, "please input all data"},
+        {{"--detail", "1", "--spans", "1e999", "--supports", "50,50", "--splice", "1"}, 3, "finite"},
+        {{"--detail", "3", "--spans", "-900", "--supports", "50,50", "--splice", "1"}, 3, "more than 0"},
+        {with({"--detail", "6", "--depth", "3e9"}), 3, "too large"},
+    };
+    for (const auto& c : cases) {
+        std::string call;
+        for (const auto& a : c.args) call += a + ' ';
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << call;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << call << "\n" << r.err;
+        if (c.status == 0) {
+            EXPECT_TRUE(r.err.empty()) << call;
+        } else {
+            EXPECT_TRUE(r.out.empty()) << "nothing on stdout when not solved: " << call;
+        }
+        if (c.status == 3) {
+            EXPECT_EQ(lineCount(r.err), 1) << call;
+            EXPECT_EQ(r.err.find("  "), std::string::npos) << "the message is trimmed";
+        }
+    }
+}
+
+TEST(Cutlist, JsonOfEveryDetailAndSpanCountCarriesTheWholeDrawing)
+{
+    for (int detail = 1; detail <= 6; ++detail) {
+        for (int n = 1; n <= 7; ++n) {
+            std::string spans = "400", supports = "50,50";
+            for (int i = 2; i <= n; ++i) {
+                spans += ",400";
+                supports += ",50";
+            }
+            const CliRun r = run({"--detail", std::to_string(detail), "--spans", spans, "--supports", supports,
+                               "--splice", "100", "--depth", "60", "--format", "json"});
+            ASSERT_EQ(r.status, 0);
+            std::size_t primitives = 0;
+            for (std::size_t p = r.out.find("{\"op\""); p != std::string::npos; p = r.out.find("{\"op\"", p + 1))
+                ++primitives;
+            const std::size_t want = detail <= 3 ? 2 + 11 * n : 6 + 19 * n;
+            EXPECT_EQ(primitives, want) << "detail " << detail << ", " << n << " spans";
+            EXPECT_EQ(r.out.find("\"bentBars\": []") != std::string::npos, detail <= 3);
+            EXPECT_EQ(r.out.find("\"inclinedLeg\": null") != std::string::npos, detail <= 3);
+        }
+    }
+}
