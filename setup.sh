@@ -7,6 +7,7 @@ packages=(
     g++ cmake make
     libgtest-dev
     qt6-base-dev
+    fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )
 
 missing=()
