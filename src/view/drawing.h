@@ -33,6 +33,8 @@ struct Primitive {
     Colour colour = Colour::darkBlue;
     int size = 0;  // points, text only
     bool bold = false;
+
+    bool operator==(const Primitive&) const = default;
 };
 
 using Drawing = std::vector<Primitive>;

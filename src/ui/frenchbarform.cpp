@@ -1,0 +1,510 @@
+#include "ui/frenchbarform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "ui/beam_sketch.h"
+#include "ui/elevation_canvas.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+#include "view/length_query.h"
+
+namespace vek::ui {
+
+namespace {
+
+// What each solve button is: the detail it names, and either the tabs its own
+// solver serves or the variant it sets before routing to the tab's solver.
+struct CommandInfo {
+    const char* name;
+    int detail;
+    Family family;
+    bool solver;
+    int firstTab, lastTab;  // solver buttons only
+    int variant;            // variant buttons only
+    int left;               // twips
+};
+
+constexpr CommandInfo kCommands[FrenchBarForm::kCommandCount] = {
+    {"case1comnd1", 1, Family::straight, true, 0, 3, 1, 0},
+    {"case1comnd2", 1, Family::straight, true, 4, 6, 1, 0},
+    {"case2comnd1", 2, Family::straight, false, 0, 0, 2, 1920},
+    {"case3comnd1", 3, Family::straight, false, 0, 0, 3, 3840},
+    {"case4comnd1", 4, Family::bent, true, 0, 2, 1, 5760},
+    {"case4comnd2", 4, Family::bent, true, 3, 4, 1, 5760},
+    {"case4comnd3", 4, Family::bent, true, 5, 5, 1, 5760},
+    {"case4comnd4", 4, Family::bent, true, 6, 6, 1, 5760},
+    {"case5comnd1", 5, Family::bent, false, 0, 0, 2, 7680},
+    {"case6comnd1", 6, Family::bent, false, 0, 0, 3, 9600},
+};
+
+const CommandInfo& info(FrenchBarForm::Command c) { return kCommands[c]; }
+
+// The solver button of a family that serves this tab.
+FrenchBarForm::Command solverFor(Family family, int tab)
+{
+    for (int i = 0; i < FrenchBarForm::kCommandCount; ++i) {
+        const CommandInfo& c = kCommands[i];
+        if (c.solver && c.family == family && tab >= c.firstTab && tab <= c.lastTab)
+            return static_cast<FrenchBarForm::Command>(i);
+    }
+    return family == Family::straight ? FrenchBarForm::case1comnd1 : FrenchBarForm::case4comnd1;
+}
+
+const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN",  "THREE SPAN", "FOUR SPAN",
+                                             "FIVE SPAN", "SIX SPAN", "SEVEN SPAN"};
+
+constexpr int kIdleCaptionLength = 40;
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect twipsRect)
+{
+    auto* b = new CaptionButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(twRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return b;
+}
+
+QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect twipsRect, int shiftUp)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setGeometry(twRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()).translated(0, -shiftUp));
+    e->setFont(makeFont("Estrangelo Edessa", 12, true));
+    setBackground(e, Qt::white);
+    setTextColour(e, QColor(128, 0, 0));
+    return e;
+}
+
+QLabel* makeCaption(QWidget* parent, const QString& text, int left, int top, int shiftUp)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(makeFont("Stylus BT", 10, true));
+    l->adjustSize();
+    l->move(tw(left), tw(top) - shiftUp);
+    return l;
+}
+
+}  // namespace
+
+FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts)
+{
+    setObjectName("frenchbarform");
+    setWindowTitle("Vek");
+    setFixedSize(tw(14370), tw(10000));
+
+    buildTabs();
+    buildCanvas();
+    buildToolRow();
+    buildQueryRow();
+    buildCommands();
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->setGeometry(0, tw(9650), tw(14370), tw(350));
+    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
+    status->addWidget(new QLabel("Vertion 1"), 1);
+    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
+
+    setAllIdle();
+    setLengthQueryVisible(false);
+    updateVisibleSolvers();
+}
+
+void FrenchBarForm::buildTabs()
+{
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("SSTab");
+    tabs_->setGeometry(twRect(0, 0, 14370, 3750));
+    tabs_->tabBar()->setFont(makeFont("Comic Sans MS", 9, true));
+    const BeamTexts defaults = BeamTexts::defaults(kMaxSpans);
+    for (int t = 0; t < kMaxSpans; ++t) {
+        auto* page = new QWidget;
+        tabs_->addTab(page, kTabCaptions[t]);
+    }
+    // Positions on a page are measured from the top of the tab control.
+    const int shiftUp = tabs_->tabBar()->sizeHint().height() + 2;
+    for (int t = 0; t < kMaxSpans; ++t) {
+        QWidget* page = tabs_->widget(t);
+        const int n = t + 1;
+        const QString suffix = QString::number(n);
+        auto* sketch = new BeamSketch(n, page);
+        sketch->setGeometry(twRect(0, 0, 14325, 3500).translated(0, -shiftUp));
+        TabBoxes& b = boxes_[static_cast<std::size_t>(t)];
+        for (int j = 1; j <= n + 1; ++j)
+            b.supports.push_back(makeBox(page, QString("X%1Text%2").arg(j).arg(suffix),
+                                         QString::fromStdString(defaults.supports[0]), supportBoxTwips(n, j),
+                                         shiftUp));
+        for (int i = 1; i <= n; ++i)
+            b.spans.push_back(makeBox(page, QString("L%1Text%2").arg(i).arg(suffix),
+                                      QString::fromStdString(defaults.spans[0]), spanBoxTwips(n, i), shiftUp));
+        b.splice = makeBox(page, "spiicetxt" + suffix, QString::fromStdString(defaults.splice),
+                           QRect(1200, 1440, 700, 375), shiftUp);
+        b.depth = makeBox(page, "bText" + suffix, QString::fromStdString(defaults.depth), QRect(1200, 2760, 700, 375),
+                          shiftUp);
+        makeCaption(page, "Length of Splice (cm)", 200, 1180, shiftUp);
+        makeCaption(page, "Beam depth (cm)", 200, 2500, shiftUp);
+        makeCaption(page, "all dimension in (cm). ", 200, 3240, shiftUp);
+        if (n == kMaxSpans) makeCaption(page, "all dimension in   cm ", 11800, 3240, shiftUp);
+    }
+    tabs_->setCurrentIndex(2);
+    connect(tabs_, &QTabWidget::currentChanged, this, &FrenchBarForm::tabChanged);
+}
+
+void FrenchBarForm::buildCanvas()
+{
+    pic_ = new ElevationCanvas(canvas_, drawing_, this);
+    pic_->setGeometry(twRect(0, 4440, kRestWidth, kSurfaceHeight));
+    connect(pic_, &ElevationCanvas::pressed, this, [this](double x) {
+        canvas_.press(x);
+        pic_->setCursor(Qt::OpenHandCursor);
+    });
+    connect(pic_, &ElevationCanvas::moved, this, [this](double x) {
+        if (!canvas_.dragging()) return;
+        canvas_.move(x);
+        syncScrollValue();
+        pic_->update();
+    });
+    connect(pic_, &ElevationCanvas::released, this, [this] {
+        canvas_.release();
+        pic_->setCursor(Qt::ArrowCursor);
+    });
+    connect(pic_, &ElevationCanvas::doubleClicked, this, [this] {
+        canvas_.requestFit();
+        reSolveActive();
+    });
+
+    scroll_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_->setObjectName("HScroll1");
+    scroll_->setGeometry(twRect(0, 8550, 14355, 320));
+    scroll_->setRange(0, 0);
+    scroll_->setSingleStep(500);
+    scroll_->setPageStep(3000);
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        canvas_.scrollTo(value);
+        pic_->update();
+    });
+
+    const QCursor tool = yellowArrowCursor();
+    auto* zoomIn = makeButton(this, "zincmd", "", QRect(13290, 4480, 525, 400));
+    zoomIn->setIcon(magnifierIcon(true));
+    zoomIn->setToolTip("Zoom In");
+    setBackground(zoomIn, QColor(255, 255, 192));
+    zoomIn->setCursor(tool);
+    connect(zoomIn, &QPushButton::clicked, this, [this] {
+        if (canvas_.zoomIn()) reSolveActive();
+    });
+    auto* zoomOut = makeButton(this, "zoutcmd", "", QRect(13830, 4480, 525, 400));
+    zoomOut->setIcon(magnifierIcon(false));
+    zoomOut->setToolTip("Zoom Out");
+    setBackground(zoomOut, QColor(255, 255, 128));
+    zoomOut->setCursor(tool);
+    connect(zoomOut, &QPushButton::clicked, this, [this] {
+        if (canvas_.zoomOut()) reSolveActive();
+    });
+}
+
+void FrenchBarForm::buildToolRow()
+{
+    const QCursor tool = yellowArrowCursor();
+    const QColor teal(0, 192, 192);
+
+    auto* cls = makeButton(this, "CLScomnd", "Cleer Screen", QRect(7, 3750, 1980, 705));
+    cls->setToolTip("delete all drawing");
+    cls->setFont(makeFont("Arial Narrow", 15.75, true));
+    setBackground(cls, teal);
+    cls->setCursor(tool);
+    connect(cls, &QPushButton::clicked, this, &FrenchBarForm::clearScreen);
+
+    // A plain button frames the check box and does nothing.
+    auto* frame = makeButton(this, "", "Real Length", QRect(2000, 3750, 1920, 705));
+    setBackground(frame, teal);
+    frame->setCursor(tool);
+    frame->setFocusPolicy(Qt::NoFocus);
+    realLength_ = new QCheckBox("Real Length", this);
+    realLength_->setObjectName("numbchk");
+    realLength_->setGeometry(twRect(2070, 3820, 1775, 600));
+    realLength_->setFont(makeFont("Arial", 12, true));
+    realLength_->setToolTip("checked meening you can know  real calculate length .");
+    setBackground(realLength_, teal);
+    realLength_->setCursor(tool);
+    connect(realLength_, &QCheckBox::clicked, this, [this] {
+        canvas_.fitIfAtRest();
+        reSolveActive();
+    });
+
+    caption_ = new QLabel("v     e     k", this);
+    caption_->setObjectName("solvecasecmd");
+    caption_->setGeometry(twRect(7040, 3850, 3400, 520));
+    caption_->setFont(makeFont("Trebuchet MS", 15.75, true));
+    setTextColour(caption_, QColor(64, 0, 64));
+    captionTimer_ = new QTimer(this);
+    captionTimer_->setObjectName("Timercaption");
+    captionTimer_->setInterval(150);
+    connect(captionTimer_, &QTimer::timeout, this, &FrenchBarForm::captionTimerTick);
+
+    const QString detailsTip = "back to show all details can vek solve it .";
+    auto* calc = makeButton(this, "calcucmd", "", QRect(11670, 3750, 540, 705));
+    calc->setIcon(calculatorIcon());
+    calc->setIconSize(QSize(tw(400), tw(560)));
+    calc->setToolTip(detailsTip);
+    setBackground(calc, QColor(113, 214, 247));
+    calc->setCursor(tool);
+    connect(calc, &QPushButton::clicked, this, &FrenchBarForm::calculatorRequested);
+    // The window's default button: Enter starts the calculator.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, calc, &QPushButton::click);
+
+    auto* details = makeButton(this, "showcasescomnd", "SHOW DETAILS", QRect(12220, 3750, 2145, 705));
+    details->setToolTip(detailsTip);
+    details->setFont(makeFont("Comic Sans MS", 11.25, true));
+    setBackground(details, QColor(121, 224, 242));
+    details->setCursor(tool);
+    connect(details, &QPushButton::clicked, this, &FrenchBarForm::showDetailsRequested);
+
+    auto* quit = makeButton(this, "endcomnd", "Quit", QRect(11530, 8880, 2805, 735));
+    quit->setToolTip("Exit program");
+    quit->setFont(makeFont("Stylus BT", 26.25, true));
+    setBackground(quit, teal);
+    quit->setCursor(Qt::SizeAllCursor);
+    connect(quit, &QPushButton::clicked, this, &FrenchBarForm::quitRequested);
+    // The cancel button: Esc asks to quit.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, quit, &QPushButton::click);
+}
+
+void FrenchBarForm::buildQueryRow()
+{
+    const auto locked = [this](const char* name, const QString& text, QRect r) {
+        auto* e = new QLineEdit(text, this);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setGeometry(twRect(r.x(), r.y(), r.width(), r.height()));
+        setBackground(e, paleYellow);
+        setTextColour(e, QColor(0, 0, 128));
+        return e;
+    };
+    queryBand_ = locked("", "", QRect(25, 4600, 3860, 300));
+    queryBand_->setFrame(false);
+    queryText_ = locked("txtlengthtxt", "Total length for bent bar in bay no. ", QRect(7, 4600, 2480, 300));
+    bayList_ = new QComboBox(this);
+    bayList_->setObjectName("lengthCmb");
+    bayList_->setEditable(true);
+    bayList_->setInsertPolicy(QComboBox::NoInsert);
+    bayList_->setGeometry(twRect(2520, 4605, 735, 315));
+    bayList_->setFont(makeFont("MS Sans Serif", 8.25, true));
+    setTextColour(bayList_, QColor(128, 0, 0));
+    bayList_->setEditText("no.");
+    connect(bayList_, &QComboBox::activated, this, &FrenchBarForm::lengthPicked);
+    total_ = locked("lengthtxt", "", QRect(3280, 4600, 650, 300));
+    total_->setAlignment(Qt::AlignCenter);
+    total_->setFont(makeFont("Century Gothic", 9.75, true));
+}
+
+void FrenchBarForm::buildCommands()
+{
+    for (int i = 0; i < kCommandCount; ++i) {
+        const CommandInfo& c = kCommands[i];
+        auto* b = makeButton(this, c.name, QString("SOLVE AS DETAIL %1").arg(c.detail), QRect(c.left, 8880, 1880, 735));
+        b->setFont(makeFont("Comic Sans MS", 11.25, true));
+        b->setCursor(Qt::PointingHandCursor);
+        if (c.detail == 4) b->setLayoutDirection(Qt::RightToLeft);
+        buttons_[static_cast<std::size_t>(i)] = b;
+        const auto command = static_cast<Command>(i);
+        connect(b, &QPushButton::clicked, this, [this, command] { click(command); });
+    }
+}
+
+void FrenchBarForm::click(Command c)
+{
+    const CommandInfo& ci = info(c);
+    if (ci.solver) {
+        runSolver(c);
+        return;
+    }
+    detailVariant_ = ci.variant;
+    runSolver(solverFor(ci.family, tabs_->currentIndex()));
+    setActive(c);  // even when the solve stopped at a message
+}
+
+void FrenchBarForm::runSolver(Command solver)
+{
+    const CommandInfo& ci = info(solver);
+    const bool bent = ci.family == Family::bent;
+    const int tab = tabs_->currentIndex();
+    if (tab < ci.firstTab || tab > ci.lastTab) {
+        finishSolve(solver, bent);
+        return;
+    }
+
+    clearCanvas();
+    const int detail = (bent ? 3 : 0) + detailVariant_;
+    const SolveResult result = solveBeam(tabTexts(tab), detail, realLength_->isChecked());
+    if (!result.ok()) {
+        // Nothing of an earlier solve changes: the bent-bar records stay as they were.
+        prompts_.ask(this, errorPrompt(QString::fromStdString(refusalMessage(result.refusal))));
+        detailVariant_ = 1;
+        return;
+    }
+    const Solution& s = *result.solution;
+    canvas_.prepare(s.totalLength);
+    syncScrollValue();
+    drawing_ = s.drawing;
+    pic_->update();
+    if (s.bent) {
+        bent_ = s.bent;
+        fillLengthQuery(s.spanCount);
+    }
+    finishSolve(solver, bent);
+}
+
+void FrenchBarForm::finishSolve(Command own, bool lengthQueryShown)
+{
+    const std::optional<ScrollRange> range = canvas_.scrollLimits();
+    if (!range) {
+        prompts_.ask(this, outOfMemoryPrompt());
+        detailVariant_ = 1;
+        return;
+    }
+    setScrollRange(*range);
+    setActive(own);
+    detailVariant_ = 1;
+    captionTick_ = 0;
+    caption_->setText("");
+    captionTimer_->start();
+    setLengthQueryVisible(lengthQueryShown);
+}
+
+void FrenchBarForm::reSolveActive()
+{
+    if (active_) click(*active_);
+}
+
+void FrenchBarForm::setAllIdle() { setActive(std::nullopt); }
+
+void FrenchBarForm::setActive(std::optional<Command> c)
+{
+    active_ = c;
+    for (int i = 0; i < kCommandCount; ++i)
+        setBackground(buttons_[static_cast<std::size_t>(i)], active_ == static_cast<Command>(i) ? activeGreen : idleBlue);
+}
+
+void FrenchBarForm::updateVisibleSolvers()
+{
+    const int tab = tabs_->currentIndex();
+    for (int i = 0; i < kCommandCount; ++i) {
+        const CommandInfo& c = kCommands[i];
+        buttons_[static_cast<std::size_t>(i)]->setVisible(!c.solver || (tab >= c.firstTab && tab <= c.lastTab));
+    }
+}
+
+void FrenchBarForm::tabChanged()
+{
+    clearCanvas();
+    setScrollRange(kRestScroll);
+    setActive(std::nullopt);
+    canvas_.setZoom(kStartZoom);
+    setLengthQueryVisible(false);
+    updateVisibleSolvers();
+}
+
+void FrenchBarForm::clearScreen()
+{
+    setScrollRange(kRestScroll);
+    clearCanvas();
+    setActive(std::nullopt);
+    setLengthQueryVisible(false);
+}
+
+void FrenchBarForm::clearCanvas()
+{
+    drawing_.clear();
+    pic_->update();
+}
+
+void FrenchBarForm::setScrollRange(const ScrollRange& r)
+{
+    scroll_->setRange(0, r.max);
+    scroll_->setSingleStep(r.smallChange);
+    scroll_->setPageStep(r.largeChange);
+    syncScrollValue();
+}
+
+void FrenchBarForm::syncScrollValue()
+{
+    // The scroll bar always shows where the surface stands, so a later scroll
+    // moves on from there.
+    const QSignalBlocker block(scroll_);
+    scroll_->setValue(canvas_.scrollValue());
+    canvas_.scrollTo(scroll_->value());
+}
+
+void FrenchBarForm::setLengthQueryVisible(bool visible)
+{
+    queryBand_->setVisible(visible);
+    queryText_->setVisible(visible);
+    bayList_->setVisible(visible);
+    total_->setVisible(visible);
+    if (visible) {
+        queryBand_->raise();
+        queryText_->raise();
+        bayList_->raise();
+        total_->raise();
+    }
+}
+
+void FrenchBarForm::fillLengthQuery(int spanCount)
+{
+    bayList_->clear();
+    for (int i = 1; i <= spanCount; ++i) bayList_->addItem(QString::number(i));
+    bayList_->setCurrentIndex(-1);
+    bayList_->setEditText("no.");
+    total_->setText("");
+}
+
+void FrenchBarForm::lengthPicked(int index)
+{
+    const std::optional<std::int32_t> total =
+        bent_ ? bentBarTotal(*bent_, index + 1, realLength_->isChecked()) : std::nullopt;
+    total_->setText(!total || *total == 0 ? QString() : QString::number(*total));
+}
+
+void FrenchBarForm::captionTimerTick()
+{
+    ++captionTick_;
+    if (active_) {
+        const QString text = QString("As detail %1").arg(info(*active_).detail);
+        caption_->setText(text.left(captionTick_));
+    } else {
+        caption_->setText("v    e    k");
+        captionTimer_->stop();
+    }
+    if (captionTick_ == kIdleCaptionLength) {
+        caption_->setText("");
+        captionTick_ = 0;
+    }
+}
+
+BeamTexts FrenchBarForm::tabTexts(int tab) const
+{
+    const TabBoxes& b = boxes_[static_cast<std::size_t>(tab)];
+    BeamTexts t;
+    for (const QLineEdit* e : b.spans) t.spans.push_back(e->text().toStdString());
+    for (const QLineEdit* e : b.supports) t.supports.push_back(e->text().toStdString());
+    t.splice = b.splice->text().toStdString();
+    t.depth = b.depth->text().toStdString();
+    return t;
+}
+
+}  // namespace vek::ui

@@ -1,0 +1,117 @@
+// frenchbarform: the calculator window. Input tabs, the ten solve commands, the
+// elevation canvas and the bent-bar length query. It reads its boxes, calls
+// the engine and paints what comes back; it holds only interaction state.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "details/solution.h"
+#include "ui/prompts.h"
+#include "view/canvas.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+
+namespace vek::ui {
+
+class ElevationCanvas;
+
+class FrenchBarForm : public QWidget {
+    Q_OBJECT
+public:
+    // The ten solve buttons, in the order a re-solve examines them.
+    enum Command {
+        case1comnd1,
+        case1comnd2,
+        case2comnd1,
+        case3comnd1,
+        case4comnd1,
+        case4comnd2,
+        case4comnd3,
+        case4comnd4,
+        case5comnd1,
+        case6comnd1,
+    };
+    static constexpr int kCommandCount = 10;
+
+    explicit FrenchBarForm(Prompts& prompts, QWidget* parent = nullptr);
+
+    std::optional<Command> activeCommand() const { return active_; }
+    int detailVariant() const { return detailVariant_; }
+    const Canvas& canvas() const { return canvas_; }
+    const Drawing& drawing() const { return drawing_; }
+    const std::optional<BentBars>& bentBars() const { return bent_; }
+    int captionTick() const { return captionTick_; }
+    QPushButton* commandButton(Command c) const { return buttons_[static_cast<std::size_t>(c)]; }
+
+    // Re-runs the solve of the active command, if any.
+    void reSolveActive();
+    // Every solve button to idle, as at start-up.
+    void setAllIdle();
+    // One tick of the caption animation.
+    void captionTimerTick();
+
+signals:
+    void showDetailsRequested();
+    void calculatorRequested();
+    void quitRequested();
+
+private:
+    void buildTabs();
+    void buildToolRow();
+    void buildCanvas();
+    void buildQueryRow();
+    void buildCommands();
+
+    void click(Command c);
+    void runSolver(Command solver);
+    void finishSolve(Command own, bool lengthQueryShown);
+    void setActive(std::optional<Command> c);
+    void updateVisibleSolvers();
+    void tabChanged();
+    void clearScreen();
+    void clearCanvas();
+    void setScrollRange(const ScrollRange& r);
+    void syncScrollValue();
+    void setLengthQueryVisible(bool visible);
+    void fillLengthQuery(int spanCount);
+    void lengthPicked(int index);
+    BeamTexts tabTexts(int tab) const;
+
+    Prompts& prompts_;
+    Canvas canvas_;
+    Drawing drawing_;
+    std::optional<Command> active_;
+    int detailVariant_ = 1;
+    int captionTick_ = 0;
+    std::optional<BentBars> bent_;
+
+    QTabWidget* tabs_ = nullptr;
+    struct TabBoxes {
+        std::vector<QLineEdit*> spans, supports;
+        QLineEdit* splice = nullptr;
+        QLineEdit* depth = nullptr;
+    };
+    std::array<TabBoxes, kMaxSpans> boxes_;
+    std::array<QPushButton*, kCommandCount> buttons_{};
+    ElevationCanvas* pic_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QCheckBox* realLength_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QTimer* captionTimer_ = nullptr;
+    QLineEdit* queryBand_ = nullptr;
+    QLineEdit* queryText_ = nullptr;
+    QComboBox* bayList_ = nullptr;
+    QLineEdit* total_ = nullptr;
+};
+
+}  // namespace vek::ui

@@ -1,0 +1,128 @@
+#include "ui/look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWidget>
+
+namespace vek::ui {
+
+QColor toQColor(Colour c)
+{
+    const Rgb v = rgb(c);
+    return QColor(v.r, v.g, v.b);
+}
+
+void installFontSubstitutes()
+{
+    QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "DejaVu Sans"});
+    QFont::insertSubstitutions("Stylus BT", {"Comic Neue", "DejaVu Sans"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Arial Narrow", {"Liberation Sans Narrow", "DejaVu Sans Condensed"});
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Trebuchet MS", {"DejaVu Sans"});
+    QFont::insertSubstitutions("Estrangelo Edessa", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Century Gothic", {"URW Gothic", "DejaVu Sans"});
+    QFont::insertSubstitutions("Impact", {"Bebas Neue", "DejaVu Sans Condensed"});
+    QFont::insertSubstitutions("Narkisim", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("SuperFrench", {"Dancing Script", "DejaVu Serif"});
+}
+
+QFont makeFont(const QString& family, double pointSize, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+void CaptionButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    p.setPen(palette().color(QPalette::ButtonText));
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap |
+                      (layoutDirection() == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    p.drawText(rect().adjusted(3, 2, -3, -2), flags, caption);
+}
+
+QCursor yellowArrowCursor()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF arrow[] = {{1, 1}, {1, 22}, {6.5, 17}, {10.5, 26}, {14, 24.5}, {10, 16}, {17, 16}};
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(QColor(255, 230, 0));
+    p.drawPolygon(arrow, 7);
+    p.end();
+    return QCursor(pm, 0, 0);
+}
+
+QIcon magnifierIcon(bool zoomIn)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(29, 29));
+    p.setPen(QPen(Qt::black, 2.5));
+    p.setBrush(QColor(220, 240, 255));
+    p.drawEllipse(QPointF(13, 13), 10, 10);
+    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 13), QPointF(18, 13));
+    if (zoomIn) p.drawLine(QPointF(13, 8), QPointF(13, 18));
+    p.end();
+    return QIcon(pm);
+}
+
+QIcon calculatorIcon()
+{
+    QPixmap pm(32, 44);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(70, 70, 80));
+    p.drawRoundedRect(QRectF(2, 2, 28, 40), 4, 4);
+    p.setBrush(QColor(190, 230, 190));
+    p.drawRect(QRectF(6, 6, 20, 9));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) {
+            p.setBrush(row == 3 && col == 2 ? QColor(240, 140, 40) : QColor(230, 230, 230));
+            p.drawRect(QRectF(6 + col * 7.5, 18 + row * 5.8, 5, 4));
+        }
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace vek::ui

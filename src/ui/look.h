@@ -1,0 +1,44 @@
+// Colours, fonts, cursors and icons that the windows share.
+#pragma once
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QPushButton>
+
+#include "view/drawing.h"
+
+class QWidget;
+
+namespace vek::ui {
+
+inline const QColor activeGreen{100, 255, 0};
+inline const QColor idleBlue{100, 170, 250};
+inline const QColor selectedPink{255, 100, 255};
+inline const QColor paleYellow{255, 255, 192};
+
+QColor toQColor(Colour c);
+
+// Lookalikes from Debian's free fonts for the faces the windows name.
+void installFontSubstitutes();
+QFont makeFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
+
+void setBackground(QWidget* w, const QColor& c);
+void setTextColour(QWidget* w, const QColor& c);
+
+// A command button whose caption wraps onto a second line when it is too long
+// for one, as captions do on narrow buttons; text() stays the caption.
+class CaptionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+QCursor yellowArrowCursor();
+QIcon magnifierIcon(bool zoomIn);
+QIcon calculatorIcon();
+
+}  // namespace vek::ui

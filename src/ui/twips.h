@@ -1,0 +1,18 @@
+// Window positions are twips (1/1440 inch): 15 twips to a logical pixel at 96 dpi.
+// Qt's own high-DPI scaling takes it from there.
+#pragma once
+
+#include <QRect>
+
+namespace vek::ui {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+
+inline int tw(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
+inline double toTwips(double pixels) { return pixels * kTwipsPerPixel; }
+inline QRect twRect(double left, double top, double width, double height)
+{
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+}  // namespace vek::ui

@@ -1,0 +1,346 @@
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "details/solution.h"
+#include "ui/frenchbarform.h"
+#include "ui/look.h"
+#include "ui_fixture.h"
+
+using namespace vek;
+using namespace vek::ui;
+using namespace vek::ui::test;
+using Form = FrenchBarForm;
+
+namespace {
+
+class Calculator : public ::testing::Test {
+protected:
+    RecordingPrompts prompts;
+    Form form{prompts};
+
+    QTabWidget* tabs() { return child<QTabWidget>(&form, "SSTab"); }
+    QScrollBar* scroll() { return child<QScrollBar>(&form, "HScroll1"); }
+    QLabel* caption() { return child<QLabel>(&form, "solvecasecmd"); }
+    QTimer* captionTimer() { return child<QTimer>(&form, "Timercaption"); }
+    QComboBox* bays() { return child<QComboBox>(&form, "lengthCmb"); }
+    QString total() { return child<QLineEdit>(&form, "lengthtxt")->text(); }
+    bool queryShown() { return !child<QWidget>(&form, "lengthCmb")->isHidden(); }
+    QColor colour(Form::Command c) { return form.commandButton(c)->palette().color(QPalette::Button); }
+
+    void pick(int bay)
+    {
+        bays()->setCurrentIndex(bay - 1);
+        emit bays()->activated(bay - 1);
+    }
+
+    // Exactly one green button, the given one, or none.
+    void expectMarked(std::optional<Form::Command> green)
+    {
+        EXPECT_EQ(form.activeCommand(), green);
+        for (int i = 0; i < Form::kCommandCount; ++i) {
+            const auto c = static_cast<Form::Command>(i);
+            EXPECT_EQ(colour(c), green == c ? activeGreen : idleBlue) << i;
+        }
+    }
+
+    void expectDrawingOf(int spans, int detail, bool realLength = false)
+    {
+        const SolveResult r = solveBeam(BeamTexts::defaults(spans), detail, realLength);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(form.drawing(), r.solution->drawing) << spans << " spans, detail " << detail;
+    }
+};
+
+const char* buttonName(Form::Command c)
+{
+    static const char* names[] = {"case1comnd1", "case1comnd2", "case2comnd1", "case3comnd1", "case4comnd1",
+                                  "case4comnd2", "case4comnd3", "case4comnd4", "case5comnd1", "case6comnd1"};
+    return names[c];
+}
+
+}  // namespace
+
+TEST_F(Calculator, OpensOnTheThreeSpanTabWithItsDefaults)
+{
+    EXPECT_EQ(form.windowTitle(), "Vek");
+    EXPECT_EQ(tabs()->currentIndex(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "ONE SPAN");
+    EXPECT_EQ(tabs()->tabText(6), "SEVEN SPAN");
+    EXPECT_EQ(child<QLineEdit>(&form, "L2Text5")->text(), "400");
+    EXPECT_EQ(child<QLineEdit>(&form, "X6Text5")->text(), "50");
+    EXPECT_EQ(child<QLineEdit>(&form, "spiicetxt5")->text(), "100");
+    EXPECT_EQ(child<QLineEdit>(&form, "bText5")->text(), "60");
+    EXPECT_FALSE(form.findChild<QLineEdit*>("X3Text1")) << "one span has two supports";
+    EXPECT_EQ(form.canvas().zoom(), 9);
+    expectMarked(std::nullopt);
+    EXPECT_FALSE(queryShown());
+    EXPECT_FALSE(captionTimer()->isActive());
+    EXPECT_EQ(form.commandButton(Form::case4comnd2)->text(), "SOLVE AS DETAIL 4");
+    EXPECT_EQ(form.commandButton(Form::case4comnd2)->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(form.commandButton(Form::case5comnd1)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(child<QWidget>(&form, "CLScomnd")->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(child<QWidget>(&form, "PIC")->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Every tab shows the solvers that serve it, and every visible command solves
+// its detail for that tab's span count.
+TEST_F(Calculator, RoutingOnEveryTab)
+{
+    const std::vector<Form::Command> visibleSolvers[kMaxSpans] = {
+        {Form::case1comnd1, Form::case4comnd1}, {Form::case1comnd1, Form::case4comnd1},
+        {Form::case1comnd1, Form::case4comnd1}, {Form::case1comnd1, Form::case4comnd2},
+        {Form::case1comnd2, Form::case4comnd2}, {Form::case1comnd2, Form::case4comnd3},
+        {Form::case1comnd2, Form::case4comnd4},
+    };
+    const int detailOf[] = {1, 1, 2, 3, 4, 4, 4, 4, 5, 6};
+    for (int tab = 0; tab < kMaxSpans; ++tab) {
+        tabs()->setCurrentIndex(tab);
+        for (int i = 0; i < Form::kCommandCount; ++i) {
+            const auto c = static_cast<Form::Command>(i);
+            const bool solver = c == Form::case1comnd1 || c == Form::case1comnd2 || detailOf[i] == 4;
+            const bool visible = !solver || std::count(visibleSolvers[tab].begin(), visibleSolvers[tab].end(), c);
+            EXPECT_EQ(!form.commandButton(c)->isHidden(), visible) << "tab " << tab << ' ' << buttonName(c);
+            if (!visible) continue;
+            click(&form, buttonName(c));
+            expectDrawingOf(tab + 1, detailOf[i]);
+            expectMarked(c);
+            EXPECT_EQ(form.detailVariant(), 1);
+            EXPECT_EQ(queryShown(), detailOf[i] >= 4);
+        }
+    }
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(Calculator, EmptyBoxStopsTheSolveWithItsMessage)
+{
+    click(&form, "case2comnd1");
+    setText(&form, "L2Text3", "");
+    click(&form, "case3comnd1");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].title, "error");
+    EXPECT_EQ(prompts.asked[0].text, "                   please input all data                  ");
+    EXPECT_TRUE(form.drawing().empty());
+    EXPECT_EQ(form.detailVariant(), 1);
+    expectMarked(Form::case3comnd1);  // a variant button marks itself whatever the outcome
+
+    setText(&form, "L2Text3", "400");
+    click(&form, "case1comnd1");
+    expectDrawingOf(3, 1);
+
+    setText(&form, "X1Text3", "-1400");
+    click(&form, "case1comnd1");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].title, "error");
+    EXPECT_EQ(prompts.asked[1].text.toStdString(), refusalMessage(Refusal::notPositiveLength));
+    EXPECT_TRUE(form.drawing().empty());
+}
+
+TEST_F(Calculator, MouseOrKeyboardTabChangeResetsTheSolveState)
+{
+    tabs()->setCurrentIndex(6);
+    click(&form, "case5comnd1");
+    click(&form, "zoutcmd");
+    EXPECT_EQ(form.canvas().zoom(), 10);
+    ASSERT_FALSE(form.drawing().empty());
+
+    QTest::keyClick(tabs()->tabBar(), Qt::Key_Left);  // to the six-span tab by keyboard
+    EXPECT_EQ(tabs()->currentIndex(), 5);
+    EXPECT_TRUE(form.drawing().empty());
+    expectMarked(std::nullopt);
+    EXPECT_EQ(form.canvas().zoom(), 9);
+    EXPECT_EQ(scroll()->maximum(), 0);
+    EXPECT_EQ(scroll()->singleStep(), 1);
+    EXPECT_EQ(scroll()->pageStep(), 100);
+    EXPECT_FALSE(queryShown());
+    // The visible solvers follow the tab however it changed.
+    EXPECT_FALSE(form.commandButton(Form::case4comnd4)->isVisibleTo(&form));
+    EXPECT_TRUE(form.commandButton(Form::case4comnd3)->isVisibleTo(&form));
+    click(&form, "case4comnd3");
+    expectDrawingOf(6, 4);
+}
+
+TEST_F(Calculator, ScrollRangesOfTheDefaultBeams)
+{
+    const struct {
+        int tab;
+        int max, small, large;
+    } cases[] = {{2, 0, 1, 100}, {3, 2300, 115, 230}, {6, 14450, 722, 1445}};
+    for (const auto& c : cases) {
+        tabs()->setCurrentIndex(c.tab);
+        click(&form, "case2comnd1");
+        EXPECT_EQ(scroll()->maximum(), c.max) << c.tab;
+        EXPECT_EQ(scroll()->singleStep(), c.small) << c.tab;
+        EXPECT_EQ(scroll()->pageStep(), c.large) << c.tab;
+    }
+    scroll()->setValue(5000);
+    EXPECT_EQ(form.canvas().left(), -5000);
+}
+
+TEST_F(Calculator, ZoomAndDoubleClickReSolveTheActiveDetail)
+{
+    tabs()->setCurrentIndex(6);
+    click(&form, "case6comnd1");
+    EXPECT_EQ(form.canvas().width(), 28800);
+
+    click(&form, "zoutcmd");
+    EXPECT_EQ(form.canvas().width(), 32000) << "zoom 10 x 3200";
+    expectMarked(Form::case6comnd1);
+    expectDrawingOf(7, 6);
+
+    QTest::mouseDClick(child<QWidget>(&form, "PIC"), Qt::LeftButton);
+    EXPECT_EQ(form.canvas().width(), 14350);
+    EXPECT_EQ(form.canvas().zoom(), 5);
+    EXPECT_EQ(scroll()->maximum(), 0);
+    expectDrawingOf(7, 6);
+
+    click(&form, "zincmd");  // at the rest width: nothing
+    EXPECT_EQ(form.canvas().zoom(), 5);
+    click(&form, "zoutcmd");
+    EXPECT_EQ(form.canvas().width(), 19200);
+}
+
+TEST_F(Calculator, RealLengthReSolvesWithTheOtherLabels)
+{
+    tabs()->setCurrentIndex(1);
+    click(&form, "case2comnd1");
+    click(&form, "numbchk");
+    expectDrawingOf(2, 2, true);
+    expectMarked(Form::case2comnd1);
+    EXPECT_FALSE(form.canvas().fitOnNextSolve()) << "the fit was used by the re-solve";
+
+    click(&form, "CLScomnd");
+    click(&form, "numbchk");  // nothing active: only the fit rule
+    EXPECT_TRUE(form.drawing().empty());
+    EXPECT_TRUE(form.canvas().fitOnNextSolve());
+}
+
+TEST_F(Calculator, CanvasTooWideStopsWithOutOfMemory)
+{
+    tabs()->setCurrentIndex(6);
+    click(&form, "case1comnd2");
+    for (int i = 0; i < 3; ++i) click(&form, "zoutcmd");
+    ASSERT_EQ(form.canvas().zoom(), 12);
+    for (int i = 1; i <= 7; ++i) setText(&form, QString("L%1Text7").arg(i), "600");
+    const int maxBefore = scroll()->maximum();
+    click(&form, "case4comnd4");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].title, "out of memory");
+    EXPECT_EQ(prompts.asked[0].text, " scale is out of memory ");
+    EXPECT_EQ(prompts.asked[0].icon, Prompt::Icon::question);
+    expectMarked(Form::case1comnd2);
+    EXPECT_EQ(scroll()->maximum(), maxBefore);
+    EXPECT_FALSE(form.drawing().empty()) << "the drawing stays";
+    EXPECT_EQ(form.detailVariant(), 1);
+}
+
+TEST_F(Calculator, LengthQueryTotals)
+{
+    click(&form, "case4comnd1");  // three spans, detail 4
+    ASSERT_TRUE(queryShown());
+    EXPECT_EQ(child<QLineEdit>(&form, "txtlengthtxt")->text(), "Total length for bent bar in bay no. ");
+    ASSERT_EQ(bays()->count(), 3);
+    EXPECT_EQ(bays()->itemText(0), "1");
+    EXPECT_EQ(bays()->currentText(), "no.");
+    EXPECT_EQ(total(), "");
+    pick(2);
+    EXPECT_EQ(total(), "851");
+    pick(1);
+    EXPECT_EQ(total(), "741");
+
+    click(&form, "numbchk");  // re-solves: the list is refilled and the result emptied
+    EXPECT_EQ(bays()->currentText(), "no.");
+    EXPECT_EQ(total(), "");
+    pick(2);
+    EXPECT_EQ(total(), "847");
+
+    click(&form, "case1comnd1");
+    EXPECT_FALSE(queryShown());
+}
+
+TEST_F(Calculator, AZeroTotalShowsNothing)
+{
+    tabs()->setCurrentIndex(0);
+    setText(&form, "bText1", "5");  // no rise, no legs, hooks of -5
+    setText(&form, "L1Text1", "0");
+    setText(&form, "X1Text1", "10");
+    setText(&form, "X2Text1", "10");
+    click(&form, "case4comnd1");
+    ASSERT_TRUE(form.bentBars());
+    pick(1);
+    EXPECT_EQ(total(), "");
+}
+
+TEST_F(Calculator, CaptionTypesTheDetailAndStopsWhenNothingIsActive)
+{
+    click(&form, "case5comnd1");
+    EXPECT_TRUE(captionTimer()->isActive());
+    EXPECT_EQ(captionTimer()->interval(), 150);
+    EXPECT_EQ(caption()->text(), "");
+    const QString text = "As detail 5";
+    for (int tick = 1; tick <= 39; ++tick) {
+        form.captionTimerTick();
+        EXPECT_EQ(caption()->text(), text.left(tick)) << tick;
+    }
+    form.captionTimerTick();
+    EXPECT_EQ(caption()->text(), "") << "blank at tick 40";
+    EXPECT_EQ(form.captionTick(), 0);
+    form.captionTimerTick();
+    EXPECT_EQ(caption()->text(), "A");
+
+    click(&form, "CLScomnd");
+    expectMarked(std::nullopt);
+    EXPECT_FALSE(queryShown());
+    EXPECT_TRUE(form.drawing().empty());
+    form.captionTimerTick();
+    EXPECT_EQ(caption()->text(), "v    e    k");
+    EXPECT_FALSE(captionTimer()->isActive());
+}
+
+TEST_F(Calculator, DragKeepsTheSurfaceUnderThePointerAndTheScrollBarInStep)
+{
+    tabs()->setCurrentIndex(6);
+    click(&form, "case1comnd2");  // 28800 twips wide
+    auto* pic = child<QWidget>(&form, "PIC");
+    const auto send = [&](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, 50), pic->mapToGlobal(QPointF(x, 50)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(pic, &e);
+    };
+    send(QEvent::MouseButtonPress, 600, Qt::LeftButton);
+    EXPECT_EQ(pic->cursor().shape(), Qt::OpenHandCursor);
+    send(QEvent::MouseMove, 550, Qt::LeftButton);
+    send(QEvent::MouseMove, 500, Qt::LeftButton);
+    EXPECT_EQ(form.canvas().left(), -1500) << "100 pixels are 1500 twips";
+    EXPECT_EQ(scroll()->value(), 1500);
+    send(QEvent::MouseButtonRelease, 500, Qt::NoButton);
+    EXPECT_EQ(pic->cursor().shape(), Qt::ArrowCursor);
+
+    scroll()->setValue(scroll()->value() + scroll()->singleStep());
+    EXPECT_EQ(form.canvas().left(), -(1500 + 722)) << "a later scroll moves on from where the drag left it";
+}
+
+TEST_F(Calculator, RefusedSolveKeepsTheStoredBentBars)
+{
+    click(&form, "case4comnd1");
+    ASSERT_TRUE(form.bentBars());
+    const BentBars before = *form.bentBars();
+    setText(&form, "bText3", "90");
+    setText(&form, "spiicetxt3", "");
+    click(&form, "case4comnd1");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(form.bentBars()->beamDepth, before.beamDepth);
+    EXPECT_EQ(form.bentBars()->inclinedLeg, before.inclinedLeg);
+    EXPECT_EQ(form.bentBars()->bays, before.bays);
+    pick(2);
+    EXPECT_EQ(total(), "851") << "the visible query still adds the solved bars' own hooks";
+}
+
+TEST_F(Calculator, SolverOutsideItsTabsOnlyFinishes)
+{
+    // Reachable only from code now that the visible solvers follow the tab.
+    tabs()->setCurrentIndex(4);
+    emit form.commandButton(Form::case1comnd1)->clicked();
+    EXPECT_TRUE(form.drawing().empty());
+    expectMarked(Form::case1comnd1);
+    EXPECT_TRUE(prompts.asked.empty());
+}

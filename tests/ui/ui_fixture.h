@@ -1,0 +1,52 @@
+// Helpers for driving the windows under the offscreen platform.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <vector>
+
+#include "ui/prompts.h"
+
+namespace vek::ui::test {
+
+// Answers every prompt as told and keeps what was asked.
+class RecordingPrompts : public Prompts {
+public:
+    bool ask(QWidget*, const Prompt& p) override
+    {
+        asked.push_back(p);
+        return answer;
+    }
+    std::vector<Prompt> asked;
+    bool answer = true;
+};
+
+template <typename T = QWidget>
+T* child(const QWidget* parent, const QString& name)
+{
+    T* w = parent->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+inline void click(const QWidget* parent, const QString& name)
+{
+    auto* b = child<QAbstractButton>(parent, name);
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline void setText(const QWidget* parent, const QString& name, const QString& text)
+{
+    child<QLineEdit>(parent, name)->setText(text);
+}
+
+}  // namespace vek::ui::test
