@@ -298,6 +298,8 @@ void FrenchBarForm::buildQueryRow()
     queryBand_ = locked("", "", QRect(25, 4600, 3860, 300));
     queryBand_->setFrame(false);
     queryText_ = locked("txtlengthtxt", "Total length for bent bar in bay no. ", QRect(7, 4600, 2480, 300));
+    queryText_->setFont(makeFont("MS Sans Serif", 7));
+    queryText_->setCursorPosition(0);
     bayList_ = new QComboBox(this);
     bayList_->setObjectName("lengthCmb");
     bayList_->setEditable(true);
