@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QScreen>
 
-#include "ui/frenchbarform.h"
+#include "app/launcher.h"
+#include "app/vek_app.h"
 #include "ui/look.h"
 #include "ui/prompts.h"
 
@@ -9,11 +9,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
+    QApplication::setWindowIcon(vek::ui::appIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
 
     vek::ui::MessageBoxPrompts prompts;
-    vek::ui::FrenchBarForm calculator(prompts);
-    calculator.move(calculator.screen()->availableGeometry().center() - calculator.rect().center());
-    calculator.show();
+    vek::app::ProcessLauncher launcher;
+    vek::app::VekApp shell(prompts, launcher, [] { QApplication::exit(0); });
+    shell.start();
     return app.exec();
 }

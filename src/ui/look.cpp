@@ -126,3 +126,34 @@ QIcon calculatorIcon()
 }
 
 }  // namespace vek::ui
+
+namespace vek::ui {
+
+QIcon appIcon()
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(128, 0, 0), 2));
+    p.setBrush(paleYellow);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 8, 8);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(QColor(215, 215, 205));
+    p.drawRect(QRectF(6, 20, 52, 24));
+    p.fillRect(QRectF(6, 44, 8, 10), QColor(0, 128, 0));
+    p.fillRect(QRectF(50, 44, 8, 10), QColor(0, 128, 0));
+    const QPointF bent[] = {{9, 34}, {9, 24}, {20, 24}, {27, 38}, {37, 38}, {44, 24}, {55, 24}, {55, 34}};
+    p.setPen(QPen(QColor(0, 0, 128), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(bent, 8);
+    p.setPen(QPen(QColor(0, 0, 255), 2));
+    p.drawLine(QPointF(9, 41), QPointF(55, 41));
+    p.setPen(QColor(128, 0, 0));
+    p.setFont(QFont("Arial", 9, QFont::Bold));
+    p.drawText(QRectF(0, 4, 64, 14), Qt::AlignCenter, "Vek");
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace vek::ui

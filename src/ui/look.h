@@ -40,5 +40,6 @@ protected:
 QCursor yellowArrowCursor();
 QIcon magnifierIcon(bool zoomIn);
 QIcon calculatorIcon();
+QIcon appIcon();
 
 }  // namespace vek::ui

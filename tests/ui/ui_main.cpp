@@ -4,8 +4,23 @@
 
 #include "ui/look.h"
 
+namespace {
+
+// The offscreen platform cannot raise windows and says so every time; the rest
+// of Qt's messages are worth seeing.
+QtMessageHandler standardHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains("does not support raise()")) return;
+    if (standardHandler) standardHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    standardHandler = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");

@@ -1,0 +1,186 @@
+#include "app/mainfrm.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "details/solution.h"
+#include "ui/elevation_canvas.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+
+namespace vek::app {
+
+using ui::makeFont;
+using ui::tw;
+using ui::twRect;
+
+namespace {
+
+constexpr int kFullFade = 255;
+constexpr int kFadeStep = 3;
+
+QLabel* label(QWidget* parent, const QString& text, double left, double top, const QFont& f,
+              const QColor& colour = Qt::black)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(f);
+    ui::setTextColour(l, colour);
+    l->adjustSize();
+    l->move(tw(left), tw(top));
+    return l;
+}
+
+void colouredRule(QWidget* parent, double left, double top, double width, const QColor& c)
+{
+    auto* line = new QFrame(parent);
+    line->setGeometry(twRect(left, top, width, 30));
+    ui::setBackground(line, c);
+}
+
+// The right half: a bent-bar elevation as the menu's picture.
+class MenuPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        const SolveResult r = solveBeam(BeamTexts::defaults(2), 4, false);
+        if (!r.ok()) return;
+        Canvas canvas;
+        canvas.prepare(r.solution->totalLength);
+        const double bandW = kRestWidth / ui::kTwipsPerPixel, bandH = kSurfaceHeight / ui::kTwipsPerPixel;
+        p.scale(width() / bandW, height() / bandH);
+        ui::paintDrawing(p, canvas, r.solution->drawing);
+    }
+};
+
+}  // namespace
+
+const QString& MainForm::phrase()
+{
+    static const QString text = QString::fromUtf8("بسم الله الرحمن الرحيم");
+    return text;
+}
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)), timer_(new QTimer(this))
+{
+    setObjectName("mainfrm");
+    setWindowTitle("Vek  program");
+    setFixedSize(tw(11385), tw(7395));
+    ui::setBackground(this, ui::paleYellow);
+
+    label(this, "Vek   ", 300, 150, makeFont("Comic Sans MS", 40, true, true), QColor(128, 0, 0));
+    label(this, "version ", 2700, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
+    label(this, "1 ", 3500, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
+    colouredRule(this, 200, 1150, 5300, QColor(0, 128, 128));
+    const char* info[] = {"+ Vek is useful for cuting beams steel",
+                          "bars in most Reinforcement details .",
+                          "(difference between beams spans shoud not be",
+                          "more than 40% )",
+                          "+ it is preferred to adjust screen ",
+                          "resolution to",
+                          "(1024 *768",
+                          "pixels )",
+                          " you can see all vek front ."};
+    double top = 1300;
+    for (const char* line : info) {
+        label(this, line, 250, top, makeFont("Arial", 10, true), QColor(0, 0, 128));
+        top += 330;
+    }
+    colouredRule(this, 200, top + 60, 5300, QColor(190, 0, 100));
+    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150,
+          makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, "questions and notes: the Vek team", 250, top + 400, makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, "December 2026", 250, top + 650, makeFont("Arial", 8), QColor(60, 60, 60));
+
+    auto* picture = new MenuPicture(this);
+    picture->setGeometry(twRect(5800, 300, 5400, 4900));
+
+    const QColor cyan(0, 255, 255);
+    auto* details = new QPushButton("Show details", this);
+    details->setObjectName("shdetcmd");
+    details->setGeometry(twRect(50, 5520, 2415, 855));
+    details->setFont(makeFont("Comic Sans MS", 18, true));
+    details->setToolTip("you can show all details can vek solve it .");
+    details->setCursor(Qt::PointingHandCursor);
+    ui::setBackground(details, ui::idleBlue);
+    connect(details, &QPushButton::clicked, this, &MainForm::detailsRequested);
+
+    auto* run = new QPushButton(" Vek", this);
+    run->setObjectName("runvekcmd");
+    run->setGeometry(twRect(2520, 5520, 1695, 855));
+    run->setFont(makeFont("Stylus BT", 27.75, true));
+    run->setToolTip("run program");
+    run->setCursor(Qt::PointingHandCursor);
+    ui::setBackground(run, cyan);
+    connect(run, &QPushButton::clicked, this, &MainForm::runRequested);
+
+    auto* quit = new QPushButton("Quit", this);
+    quit->setObjectName("exitmaincmd");
+    quit->setGeometry(twRect(4260, 5520, 1575, 855));
+    quit->setFont(makeFont("Comic Sans MS", 21.75));
+    quit->setToolTip("Exit program");
+    quit->setCursor(Qt::SizeAllCursor);
+    ui::setBackground(quit, ui::idleBlue);
+    connect(quit, &QPushButton::clicked, this, &MainForm::quitRequested);
+
+    // Enter presses " Vek", Esc presses "Quit".
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, run, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, quit, &QPushButton::click);
+
+    // The marquee band between two black boxes.
+    for (double left : {50.0, 9015.0}) {
+        auto* box = new QFrame(this);
+        box->setGeometry(twRect(left, 6430, 2100, 480));
+        ui::setBackground(box, Qt::black);
+    }
+    marquee_->setObjectName("movelab");
+    marquee_->setGeometry(twRect(2160, 6430, 6855, 480));
+    marquee_->setFont(makeFont("Arial", 20.25, true));
+    marquee_->setLayoutDirection(Qt::RightToLeft);
+    marquee_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    ui::setBackground(marquee_, Qt::black);
+    ui::setTextColour(marquee_, QColor(0, 0, 0));
+    marquee_->setText(phrase());
+    timer_->setObjectName("Timer1");
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &MainForm::fadeTick);
+    timer_->start();
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->setGeometry(0, tw(7000), tw(11385), tw(395));
+    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
+    status->addWidget(new QLabel("Vertion 1"), 1);
+    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
+}
+
+void MainForm::fadeTick()
+{
+    if (fadeLevel_ == kFullFade) {
+        fadeLevel_ = 0;
+        marquee_->setText(phrase());
+    }
+    fadeLevel_ += kFadeStep;
+    if (fadeLevel_ >= kFullFade) timer_->stop();
+    ui::setTextColour(marquee_, QColor(0, fadeLevel_, fadeLevel_));
+}
+
+void MainForm::restartMarquee()
+{
+    marquee_->setText("");
+    timer_->start();
+}
+
+}  // namespace vek::app

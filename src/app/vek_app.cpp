@@ -1,0 +1,156 @@
+#include "app/vek_app.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/detailsfrm.h"
+#include "app/mainfrm.h"
+#include "app/welcomefrm.h"
+#include "ui/frenchbarform.h"
+
+namespace vek::app {
+
+namespace {
+
+ui::Prompt quitQuestion()
+{
+    return {"Exit", "  Thank u 4 use my program , Are you Sure you Want to Exit ? ", ui::Prompt::Icon::question,
+            true};
+}
+
+ui::Prompt farewell() { return {"Exit", "  Thank u 4 use my program ", ui::Prompt::Icon::question, false}; }
+
+ui::Prompt noCalculator()
+{
+    return {"calculator",
+            "No calculator program could be started. Install one of: " + calculatorPrograms().join(", ") + ".",
+            ui::Prompt::Icon::information, false};
+}
+
+}  // namespace
+
+VekApp::VekApp(ui::Prompts& prompts, Launcher& launcher, std::function<void()> quit)
+    : prompts_(prompts), launcher_(launcher), quit_(std::move(quit))
+{
+}
+
+VekApp::~VekApp() = default;
+
+void VekApp::start()
+{
+    calculator_ = std::make_unique<ui::FrenchBarForm>(prompts_);
+    calculator_->installEventFilter(this);
+    connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this,
+            [this] { showGallery("back to vek"); });
+    connect(calculator_.get(), &ui::FrenchBarForm::calculatorRequested, this, &VekApp::startSystemCalculator);
+    connect(calculator_.get(), &ui::FrenchBarForm::quitRequested, this, [this] { askQuit(calculator_.get()); });
+
+    // On creation the calculator hides itself, idles its buttons and shows the splash.
+    calculator_->hide();
+    calculator_->setAllIdle();
+    splash_ = std::make_unique<WelcomeForm>();
+    connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
+    show(splash_.get());
+}
+
+void VekApp::splashExpired()
+{
+    if (!splash_) return;
+    splash_->timer()->stop();
+    splash_->close();
+    if (startupCounter_ == 1) show(&ensureMenu());
+    ++startupCounter_;
+}
+
+MainForm& VekApp::ensureMenu()
+{
+    if (!menu_) {
+        menu_ = std::make_unique<MainForm>();
+        menu_->installEventFilter(this);
+        connect(menu_.get(), &MainForm::runRequested, this, &VekApp::showCalculator);
+        connect(menu_.get(), &MainForm::detailsRequested, this, [this] { showGallery("Vek"); });
+        connect(menu_.get(), &MainForm::quitRequested, this, [this] { askQuit(menu_.get()); });
+    }
+    return *menu_;
+}
+
+DetailsForm& VekApp::ensureGallery()
+{
+    if (!gallery_) {
+        gallery_ = std::make_unique<DetailsForm>();
+        gallery_->installEventFilter(this);
+        connect(gallery_.get(), &DetailsForm::mainMenuRequested, this, &VekApp::showMainMenu);
+        connect(gallery_.get(), &DetailsForm::runRequested, this, &VekApp::showCalculator);
+        connect(gallery_.get(), &DetailsForm::quitRequested, this, [this] { askQuit(gallery_.get()); });
+    }
+    return *gallery_;
+}
+
+void VekApp::show(QWidget* w)
+{
+    if (!w->isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            w->move(screen->availableGeometry().center() - w->rect().center());
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void VekApp::hide(QWidget* w)
+{
+    if (w) w->hide();
+}
+
+void VekApp::showCalculator()
+{
+    hide(menu_.get());
+    hide(splash_.get());
+    show(calculator_.get());
+    hide(gallery_.get());
+}
+
+void VekApp::showGallery(const QString& runCaption)
+{
+    ensureGallery().setRunCaption(runCaption);
+    hide(menu_.get());
+    hide(splash_.get());
+    hide(calculator_.get());
+    show(gallery_.get());
+}
+
+void VekApp::showMainMenu()
+{
+    show(&ensureMenu());
+    hide(splash_.get());
+    hide(calculator_.get());
+    hide(gallery_.get());
+    menu_->restartMarquee();
+}
+
+void VekApp::askQuit(QWidget* from)
+{
+    if (!prompts_.ask(from, quitQuestion())) return;
+    ending_ = true;
+    quit_();
+}
+
+void VekApp::startSystemCalculator()
+{
+    if (!startCalculator(launcher_)) prompts_.ask(calculator_.get(), noCalculator());
+}
+
+bool VekApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing a main window by its close box ends the program, after a word of thanks.
+    if (event->type() == QEvent::Close && !ending_) {
+        ending_ = true;
+        prompts_.ask(qobject_cast<QWidget*>(watched), farewell());
+        quit_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vek::app

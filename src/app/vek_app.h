@@ -1,0 +1,68 @@
+// The application shell: start-up order, moving between the four windows, the
+// exit confirmations and the system calculator.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "app/launcher.h"
+#include "ui/prompts.h"
+
+class QWidget;
+
+namespace vek::ui {
+class FrenchBarForm;
+}
+
+namespace vek::app {
+
+class WelcomeForm;
+class MainForm;
+class DetailsForm;
+
+class VekApp : public QObject {
+    Q_OBJECT
+public:
+    // `quit` ends the program; the real one ends the event loop.
+    VekApp(ui::Prompts& prompts, Launcher& launcher, std::function<void()> quit);
+    ~VekApp() override;
+
+    // Creates the calculator, which hides itself and shows the splash.
+    void start();
+
+    ui::FrenchBarForm* calculator() const { return calculator_.get(); }
+    WelcomeForm* splash() const { return splash_.get(); }
+    MainForm* mainMenu() const { return menu_.get(); }      // null until first shown
+    DetailsForm* gallery() const { return gallery_.get(); }  // null until first shown
+    int startupCounter() const { return startupCounter_; }
+
+    // The splash timer's expiry.
+    void splashExpired();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainForm& ensureMenu();
+    DetailsForm& ensureGallery();
+    void show(QWidget* w);
+    void hide(QWidget* w);
+    void showCalculator();
+    void showGallery(const QString& runCaption);
+    void showMainMenu();
+    void askQuit(QWidget* from);
+    void startSystemCalculator();
+
+    ui::Prompts& prompts_;
+    Launcher& launcher_;
+    std::function<void()> quit_;
+    bool ending_ = false;
+    int startupCounter_ = 1;
+    std::unique_ptr<ui::FrenchBarForm> calculator_;
+    std::unique_ptr<WelcomeForm> splash_;
+    std::unique_ptr<MainForm> menu_;
+    std::unique_ptr<DetailsForm> gallery_;
+};
+
+}  // namespace vek::app
