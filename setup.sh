@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
     g++ cmake make
-    libgtest-dev
+    libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     qt6-base-dev
     fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )

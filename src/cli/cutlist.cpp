@@ -158,6 +158,33 @@ std::int32_t hookLength(const BentBars& bent, int bay)
     return (bent.beamDepth - 10) * ((bay == 1 ? 1 : 0) + (bay == n ? 1 : 0));
 }
 
+}  // namespace
+
+std::string drawingJson(const Drawing& drawing)
+{
+    std::ostringstream out;
+    out << "[";
+    for (std::size_t i = 0; i < drawing.size(); ++i) {
+        const Primitive& p = drawing[i];
+        out << (i ? ",\n" : "\n") << "    {";
+        if (p.op == Primitive::Op::line) {
+            out << "\"op\": \"line\", \"x1\": " << num(p.x1) << ", \"y1\": " << num(p.y1) << ", \"x2\": " << num(p.x2)
+                << ", \"y2\": " << num(p.y2);
+        } else {
+            out << "\"op\": \"text\", \"x\": " << num(p.x1) << ", \"y\": " << num(p.y1)
+                << ", \"text\": " << jsonString(p.text);
+        }
+        out << ", \"colour\": \"" << colourName(p.colour) << "\"";
+        if (p.op == Primitive::Op::text)
+            out << ", \"size\": " << p.size << ", \"bold\": " << (p.bold ? "true" : "false");
+        out << "}";
+    }
+    out << (drawing.empty() ? "]" : "\n  ]");
+    return out.str();
+}
+
+namespace {
+
 void writeJson(const Solution& s, std::ostream& out)
 {
     out << "{\n";
@@ -193,23 +220,7 @@ void writeJson(const Solution& s, std::ostream& out)
     } else {
         out << "],\n  \"inclinedLeg\": null,\n  \"beamDepth\": null,\n";
     }
-    out << "  \"drawing\": [";
-    for (std::size_t i = 0; i < s.drawing.size(); ++i) {
-        const Primitive& p = s.drawing[i];
-        out << (i ? ",\n" : "\n") << "    {";
-        if (p.op == Primitive::Op::line) {
-            out << "\"op\": \"line\", \"x1\": " << num(p.x1) << ", \"y1\": " << num(p.y1) << ", \"x2\": " << num(p.x2)
-                << ", \"y2\": " << num(p.y2);
-        } else {
-            out << "\"op\": \"text\", \"x\": " << num(p.x1) << ", \"y\": " << num(p.y1)
-                << ", \"text\": " << jsonString(p.text);
-        }
-        out << ", \"colour\": \"" << colourName(p.colour) << "\"";
-        if (p.op == Primitive::Op::text)
-            out << ", \"size\": " << p.size << ", \"bold\": " << (p.bold ? "true" : "false");
-        out << "}";
-    }
-    out << "\n  ]\n}\n";
+    out << "  \"drawing\": " << drawingJson(s.drawing) << "\n}\n";
 }
 
 void writeCsv(const Solution& s, std::ostream& out)

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "view/drawing.h"
+
 namespace vek {
 
 // Runs the command with its arguments (without the program name); returns the
 // exit status: 0 solved, 2 the call is wrong, 3 the beam is refused.
 int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The "drawing" list of the JSON cutting list.
+std::string drawingJson(const Drawing& drawing);
 
 }  // namespace vek
