@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
-#include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 
@@ -75,9 +73,8 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
         picture->setVisible(k == 1);
         pictures_[static_cast<std::size_t>(k - 1)] = picture;
 
-        auto* b = new QPushButton(QString("SHOW DETAIL %1").arg(k), this);
-        b->setObjectName(QString("d%1cmd").arg(k));
-        b->setGeometry(twRect(10920, kButtonTops[k - 1], 1935, 855));
+        auto* b = ui::makeButton(this, QString("d%1cmd").arg(k), QString("SHOW DETAIL %1").arg(k), 10920,
+                                 kButtonTops[k - 1], 1935, 855);
         b->setFont(makeFont("Comic Sans MS", 12, true));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, k] { showDetail(k); });
@@ -108,42 +105,28 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
     connect(clockTimer, &QTimer::timeout, this, &DetailsForm::clockTick);
     clockTimer->start();
 
-    auto* back = new QPushButton("Main menu", this);
-    back->setObjectName("backcmd");
-    back->setGeometry(twRect(960, 7200, 2655, 855));
+    auto* back = ui::makeButton(this, "backcmd", "Main menu", 960, 7200, 2655, 855);
     back->setFont(makeFont("Narkisim", 24));
     back->setCursor(Qt::PointingHandCursor);
     ui::setBackground(back, ui::idleBlue);
     connect(back, &QPushButton::clicked, this, &DetailsForm::mainMenuRequested);
 
-    run_ = new QPushButton("Vek", this);
-    run_->setObjectName("runcmd");
-    run_->setGeometry(twRect(3720, 7200, 4455, 855));
+    run_ = ui::makeButton(this, "runcmd", "Vek", 3720, 7200, 4455, 855);
     run_->setFont(makeFont("SuperFrench", 27.75, true));
     run_->setToolTip("ran program");
     run_->setCursor(Qt::PointingHandCursor);
     ui::setBackground(run_, QColor(100, 225, 250));
     connect(run_, &QPushButton::clicked, this, &DetailsForm::runRequested);
 
-    auto* quit = new QPushButton("Quit", this);
-    quit->setObjectName("endcom");
-    quit->setGeometry(twRect(8280, 7200, 2535, 855));
+    auto* quit = ui::makeButton(this, "endcom", "Quit", 8280, 7200, 2535, 855);
     quit->setFont(makeFont("Comic Sans MS", 24));
     quit->setToolTip("Exit program");
     quit->setCursor(Qt::SizeAllCursor);
     ui::setBackground(quit, ui::idleBlue);
     connect(quit, &QPushButton::clicked, this, &DetailsForm::quitRequested);
 
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, run_, &QPushButton::click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, quit, &QPushButton::click);
-
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    status->setGeometry(0, tw(8200), tw(13020), tw(395));
-    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
-    status->addWidget(new QLabel("Vertion 1"), 1);
-    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
+    ui::setDefaultAndCancel(this, run_, quit);
+    ui::addStatusBar(this, 8200);
 
     showDetail(1);
 }

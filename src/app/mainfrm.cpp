@@ -1,12 +1,8 @@
 #include "app/mainfrm.h"
 
-#include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
-#include <QShortcut>
-#include <QStatusBar>
 #include <QTimer>
 
 #include "details/solution.h"
@@ -107,37 +103,28 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
     picture->setGeometry(twRect(5800, 300, 5400, 4900));
 
     const QColor cyan(0, 255, 255);
-    auto* details = new QPushButton("Show details", this);
-    details->setObjectName("shdetcmd");
-    details->setGeometry(twRect(50, 5520, 2415, 855));
+    auto* details = ui::makeButton(this, "shdetcmd", "Show details", 50, 5520, 2415, 855);
     details->setFont(makeFont("Comic Sans MS", 18, true));
     details->setToolTip("you can show all details can vek solve it .");
     details->setCursor(Qt::PointingHandCursor);
     ui::setBackground(details, ui::idleBlue);
     connect(details, &QPushButton::clicked, this, &MainForm::detailsRequested);
 
-    auto* run = new QPushButton(" Vek", this);
-    run->setObjectName("runvekcmd");
-    run->setGeometry(twRect(2520, 5520, 1695, 855));
+    auto* run = ui::makeButton(this, "runvekcmd", " Vek", 2520, 5520, 1695, 855);
     run->setFont(makeFont("Stylus BT", 27.75, true));
     run->setToolTip("run program");
     run->setCursor(Qt::PointingHandCursor);
     ui::setBackground(run, cyan);
     connect(run, &QPushButton::clicked, this, &MainForm::runRequested);
 
-    auto* quit = new QPushButton("Quit", this);
-    quit->setObjectName("exitmaincmd");
-    quit->setGeometry(twRect(4260, 5520, 1575, 855));
+    auto* quit = ui::makeButton(this, "exitmaincmd", "Quit", 4260, 5520, 1575, 855);
     quit->setFont(makeFont("Comic Sans MS", 21.75));
     quit->setToolTip("Exit program");
     quit->setCursor(Qt::SizeAllCursor);
     ui::setBackground(quit, ui::idleBlue);
     connect(quit, &QPushButton::clicked, this, &MainForm::quitRequested);
 
-    // Enter presses " Vek", Esc presses "Quit".
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, run, &QPushButton::click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, quit, &QPushButton::click);
+    ui::setDefaultAndCancel(this, run, quit);
 
     // The marquee band between two black boxes.
     for (double left : {50.0, 9015.0}) {
@@ -158,12 +145,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
     connect(timer_, &QTimer::timeout, this, &MainForm::fadeTick);
     timer_->start();
 
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    status->setGeometry(0, tw(7000), tw(11385), tw(395));
-    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
-    status->addWidget(new QLabel("Vertion 1"), 1);
-    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
+    ui::addStatusBar(this, 7000);
 }
 
 void MainForm::fadeTick()

@@ -2,15 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -68,14 +63,6 @@ const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN",  "THREE SP
 
 constexpr int kIdleCaptionLength = 40;
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect twipsRect)
-{
-    auto* b = new CaptionButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(twRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
-    return b;
-}
-
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect twipsRect, int shiftUp)
 {
     auto* e = new QLineEdit(text, parent);
@@ -110,12 +97,7 @@ FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent
     buildQueryRow();
     buildCommands();
 
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    status->setGeometry(0, tw(9650), tw(14370), tw(350));
-    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
-    status->addWidget(new QLabel("Vertion 1"), 1);
-    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
+    addStatusBar(this, 9650);
 
     setAllIdle();
     setLengthQueryVisible(false);
@@ -197,7 +179,7 @@ void FrenchBarForm::buildCanvas()
     });
 
     const QCursor tool = yellowArrowCursor();
-    auto* zoomIn = makeButton(this, "zincmd", "", QRect(13290, 4480, 525, 400));
+    auto* zoomIn = makeButton(this, "zincmd", "", 13290, 4480, 525, 400);
     zoomIn->setIcon(magnifierIcon(true));
     zoomIn->setToolTip("Zoom In");
     setBackground(zoomIn, QColor(255, 255, 192));
@@ -205,7 +187,7 @@ void FrenchBarForm::buildCanvas()
     connect(zoomIn, &QPushButton::clicked, this, [this] {
         if (canvas_.zoomIn()) reSolveActive();
     });
-    auto* zoomOut = makeButton(this, "zoutcmd", "", QRect(13830, 4480, 525, 400));
+    auto* zoomOut = makeButton(this, "zoutcmd", "", 13830, 4480, 525, 400);
     zoomOut->setIcon(magnifierIcon(false));
     zoomOut->setToolTip("Zoom Out");
     setBackground(zoomOut, QColor(255, 255, 128));
@@ -220,7 +202,7 @@ void FrenchBarForm::buildToolRow()
     const QCursor tool = yellowArrowCursor();
     const QColor teal(0, 192, 192);
 
-    auto* cls = makeButton(this, "CLScomnd", "Cleer Screen", QRect(7, 3750, 1980, 705));
+    auto* cls = makeButton(this, "CLScomnd", "Cleer Screen", 7, 3750, 1980, 705);
     cls->setToolTip("delete all drawing");
     cls->setFont(makeFont("Arial Narrow", 15.75, true));
     setBackground(cls, teal);
@@ -228,7 +210,7 @@ void FrenchBarForm::buildToolRow()
     connect(cls, &QPushButton::clicked, this, &FrenchBarForm::clearScreen);
 
     // A plain button frames the check box and does nothing.
-    auto* frame = makeButton(this, "", "Real Length", QRect(2000, 3750, 1920, 705));
+    auto* frame = makeButton(this, "", "Real Length", 2000, 3750, 1920, 705);
     setBackground(frame, teal);
     frame->setCursor(tool);
     frame->setFocusPolicy(Qt::NoFocus);
@@ -255,32 +237,29 @@ void FrenchBarForm::buildToolRow()
     connect(captionTimer_, &QTimer::timeout, this, &FrenchBarForm::captionTimerTick);
 
     const QString detailsTip = "back to show all details can vek solve it .";
-    auto* calc = makeButton(this, "calcucmd", "", QRect(11670, 3750, 540, 705));
+    auto* calc = makeButton(this, "calcucmd", "", 11670, 3750, 540, 705);
     calc->setIcon(calculatorIcon());
     calc->setIconSize(QSize(tw(400), tw(560)));
     calc->setToolTip(detailsTip);
     setBackground(calc, QColor(113, 214, 247));
     calc->setCursor(tool);
     connect(calc, &QPushButton::clicked, this, &FrenchBarForm::calculatorRequested);
-    // The window's default button: Enter starts the calculator.
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, calc, &QPushButton::click);
 
-    auto* details = makeButton(this, "showcasescomnd", "SHOW DETAILS", QRect(12220, 3750, 2145, 705));
+    auto* details = makeButton(this, "showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705);
     details->setToolTip(detailsTip);
     details->setFont(makeFont("Comic Sans MS", 11.25, true));
     setBackground(details, QColor(121, 224, 242));
     details->setCursor(tool);
     connect(details, &QPushButton::clicked, this, &FrenchBarForm::showDetailsRequested);
 
-    auto* quit = makeButton(this, "endcomnd", "Quit", QRect(11530, 8880, 2805, 735));
+    auto* quit = makeButton(this, "endcomnd", "Quit", 11530, 8880, 2805, 735);
     quit->setToolTip("Exit program");
     quit->setFont(makeFont("Stylus BT", 26.25, true));
     setBackground(quit, teal);
     quit->setCursor(Qt::SizeAllCursor);
     connect(quit, &QPushButton::clicked, this, &FrenchBarForm::quitRequested);
-    // The cancel button: Esc asks to quit.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, quit, &QPushButton::click);
+    // Enter starts the calculator, Esc asks to quit.
+    setDefaultAndCancel(this, calc, quit);
 }
 
 void FrenchBarForm::buildQueryRow()
@@ -318,7 +297,7 @@ void FrenchBarForm::buildCommands()
 {
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandInfo& c = kCommands[i];
-        auto* b = makeButton(this, c.name, QString("SOLVE AS DETAIL %1").arg(c.detail), QRect(c.left, 8880, 1880, 735));
+        auto* b = makeButton(this, c.name, QString("SOLVE AS DETAIL %1").arg(c.detail), c.left, 8880, 1880, 735);
         b->setFont(makeFont("Comic Sans MS", 11.25, true));
         b->setCursor(Qt::PointingHandCursor);
         if (c.detail == 4) b->setLayoutDirection(Qt::RightToLeft);

@@ -1,11 +1,18 @@
 #include "ui/look.h"
 
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
 #include <QPainter>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWidget>
+
+#include "ui/twips.h"
 
 namespace vek::ui {
 
@@ -70,6 +77,34 @@ void CaptionButton::paintEvent(QPaintEvent*)
     const int flags = Qt::AlignCenter | Qt::TextWordWrap |
                       (layoutDirection() == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     p.drawText(rect().adjusted(3, 2, -3, -2), flags, caption);
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, double left, double top,
+                        double width, double height)
+{
+    auto* b = new CaptionButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(twRect(left, top, width, height));
+    return b;
+}
+
+void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstractButton* cancelButton)
+{
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(QKeySequence(key), window), &QShortcut::activated, defaultButton,
+                         &QAbstractButton::click);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancelButton,
+                     &QAbstractButton::click);
+}
+
+void addStatusBar(QWidget* window, double topTwips)
+{
+    auto* status = new QStatusBar(window);
+    status->setSizeGripEnabled(false);
+    status->setGeometry(0, tw(topTwips), window->width(), window->height() - tw(topTwips));
+    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
+    status->addWidget(new QLabel("Vertion 1"), 1);
+    status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
 }
 
 QCursor yellowArrowCursor()

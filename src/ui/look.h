@@ -37,6 +37,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A command button (wrapping its caption when needed) at a place in twips.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, double left, double top,
+                        double width, double height);
+// Enter presses the window's default button and Esc its cancel button.
+void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstractButton* cancelButton);
+// The status bar along a window's bottom edge: a credit line, "Vertion 1", the date.
+void addStatusBar(QWidget* window, double topTwips);
+
 QCursor yellowArrowCursor();
 QIcon magnifierIcon(bool zoomIn);
 QIcon calculatorIcon();
