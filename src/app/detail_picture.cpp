@@ -65,23 +65,14 @@ void DetailPicture::paintEvent(QPaintEvent*)
 
     // The elevation at the rest width, scaled into the picture; only its lines
     // and bay captions, the numbers give way to the rules.
-    Canvas canvas;
-    canvas.prepare(s.totalLength);
     Drawing lines;
     for (const Primitive& prim : s.drawing)
         if (prim.op == Primitive::Op::line || prim.size == kBayCaptionSize) lines.push_back(prim);
-    const double bandW = kRestWidth / ui::kTwipsPerPixel, bandH = kSurfaceHeight / ui::kTwipsPerPixel;
     const double top = height() * 0.12;
-    p.save();
-    p.translate(0, top);
-    p.scale(width() / bandW, height() * 0.8 / bandH);
-    ui::paintDrawing(p, canvas, lines);
-    p.restore();
-
-    const auto X = [&](double beamPos) { return canvas.toX(0.05 * s.elevationScale + beamPos) / ui::kTwipsPerPixel * width() / bandW; };
-    const auto Y = [&](double fraction) {
-        return top + canvas.toY(fraction * s.elevationScale) / ui::kTwipsPerPixel * (height() * 0.8) / bandH;
-    };
+    const ui::FittedElevation elevation(QRectF(0, top, width(), height() * 0.8), s.totalLength);
+    elevation.paint(p, lines);
+    const auto X = [&](double beamPos) { return elevation.at(beamPos, 0).x(); };
+    const auto Y = [&](double fraction) { return elevation.at(0, fraction).y(); };
 
     const BeamInput in = readBeamInput(beam, familyOf(detail_));
     const Faces f(in);

@@ -51,12 +51,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), Qt::white);
         const SolveResult r = solveBeam(BeamTexts::defaults(2), 4, false);
-        if (!r.ok()) return;
-        Canvas canvas;
-        canvas.prepare(r.solution->totalLength);
-        const double bandW = kRestWidth / ui::kTwipsPerPixel, bandH = kSurfaceHeight / ui::kTwipsPerPixel;
-        p.scale(width() / bandW, height() / bandH);
-        ui::paintDrawing(p, canvas, r.solution->drawing);
+        if (r.ok()) ui::FittedElevation(rect(), r.solution->totalLength).paint(p, r.solution->drawing);
     }
 };
 

@@ -44,15 +44,9 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     // A bent-bar elevation of a three-span beam as the picture.
     const SolveResult r = solveBeam(BeamTexts::defaults(3), 5, false);
     if (r.ok()) {
-        Canvas canvas;
-        canvas.prepare(r.solution->totalLength);
-        p.save();
-        p.translate(width() * 0.03, height() * 0.42);
-        const double bandW = kRestWidth / ui::kTwipsPerPixel, bandH = kSurfaceHeight / ui::kTwipsPerPixel;
-        p.scale(width() * 0.94 / bandW, height() * 0.5 / bandH);
-        p.fillRect(QRectF(0, 0, bandW, bandH), QColor(255, 255, 255, 200));
-        ui::paintDrawing(p, canvas, r.solution->drawing);
-        p.restore();
+        const QRectF frame(width() * 0.03, height() * 0.42, width() * 0.94, height() * 0.5);
+        p.fillRect(frame, QColor(255, 255, 255, 200));
+        ui::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
     }
     p.setPen(QColor(60, 60, 60));
     p.setFont(QFont("Arial", 10));

@@ -40,6 +40,30 @@ void paintDrawing(QPainter& painter, const Canvas& canvas, const Drawing& drawin
     }
 }
 
+FittedElevation::FittedElevation(const QRectF& target, double totalLength)
+    : target_(target),
+      sx_(target.width() / (kRestWidth / kTwipsPerPixel)),
+      sy_(target.height() / (kSurfaceHeight / kTwipsPerPixel))
+{
+    canvas_.prepare(totalLength);
+}
+
+QPointF FittedElevation::at(double beamPosition, double heightFraction) const
+{
+    const double S = canvas_.scale();
+    return {target_.left() + canvas_.toX(0.05 * S + beamPosition) / kTwipsPerPixel * sx_,
+            target_.top() + canvas_.toY(heightFraction * S) / kTwipsPerPixel * sy_};
+}
+
+void FittedElevation::paint(QPainter& painter, const Drawing& drawing) const
+{
+    painter.save();
+    painter.translate(target_.topLeft());
+    painter.scale(sx_, sy_);
+    paintDrawing(painter, canvas_, drawing);
+    painter.restore();
+}
+
 void ElevationCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
