@@ -152,12 +152,6 @@ std::string barName(const Bar& b, int spanCount)
     return "";
 }
 
-std::int32_t hookLength(const BentBars& bent, int bay)
-{
-    const int n = static_cast<int>(bent.bays.size());
-    return (bent.beamDepth - 10) * ((bay == 1 ? 1 : 0) + (bay == n ? 1 : 0));
-}
-
 }  // namespace
 
 std::string drawingJson(const Drawing& drawing)
@@ -240,7 +234,7 @@ void writeCsv(const Solution& s, std::ostream& out)
             << bentBarTotal(*s.bent, bay, s.realLength).value_or(0) << ",,," << colourName(bayColour(bay)) << ','
             << r.leftTopReal << ',' << r.leftTopRounded << ',' << r.bottomReal << ',' << r.bottomRounded << ','
             << r.rightTopReal << ',' << r.rightTopRounded << ',' << s.bent->inclinedLeg << ','
-            << hookLength(*s.bent, bay) << '\n';
+            << bentBarHooks(*s.bent, bay) << '\n';
     }
 }
 
@@ -272,10 +266,10 @@ void writeTable(const Solution& s, std::ostream& out)
         const auto pair = [](std::int32_t whole, std::int32_t cut) {
             return std::to_string(whole) + " (" + std::to_string(cut) + ")";
         };
-        std::snprintf(line, sizeof line, "%-8s %13s %13s %13s %8d %7d %12d %12d\n",
+        std::snprintf(line, sizeof line, "%-8s %13s %13s %13s %8d %7lld %12d %12d\n",
                       ("bay " + std::to_string(bay)).c_str(), pair(r.leftTopReal, r.leftTopRounded).c_str(),
                       pair(r.bottomReal, r.bottomRounded).c_str(), pair(r.rightTopReal, r.rightTopRounded).c_str(),
-                      2 * s.bent->inclinedLeg, hookLength(*s.bent, bay),
+                      2 * s.bent->inclinedLeg, static_cast<long long>(bentBarHooks(*s.bent, bay)),
                       bentBarTotal(*s.bent, bay, true).value_or(0), bentBarTotal(*s.bent, bay, false).value_or(0));
         out << line;
     }

@@ -11,13 +11,17 @@ std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool rea
     const BayBentBar& r = bars.bays[static_cast<std::size_t>(bay - 1)];
     std::int64_t total = realLength ? std::int64_t{r.leftTopReal} + r.rightTopReal + r.bottomReal
                                     : std::int64_t{r.leftTopRounded} + r.rightTopRounded + r.bottomRounded;
-    const std::int64_t hook = std::int64_t{bars.beamDepth} - 10;
-    if (bay == 1) total += hook;
-    if (bay == n) total += hook;
-    total += 2 * std::int64_t{bars.inclinedLeg};
+    total += bentBarHooks(bars, bay) + 2 * std::int64_t{bars.inclinedLeg};
     if (total < std::numeric_limits<std::int32_t>::min() || total > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(total);
+}
+
+std::int64_t bentBarHooks(const BentBars& bars, int bay)
+{
+    const int n = static_cast<int>(bars.bays.size());
+    const std::int64_t hook = std::int64_t{bars.beamDepth} - 10;
+    return (bay == 1 ? hook : 0) + (bay == n ? hook : 0);
 }
 
 }  // namespace vek

@@ -14,4 +14,7 @@ namespace vek {
 // total does not fit 32 bits.
 std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool realLength);
 
+// The hooks of a bay's bent bar: depth - 10 at each of its ends that is an end of the beam.
+std::int64_t bentBarHooks(const BentBars& bars, int bay);
+
 }  // namespace vek
