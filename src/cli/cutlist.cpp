@@ -256,7 +256,7 @@ void writeTable(const Solution& s, std::ostream& out)
     }
     if (!s.bent) return;
     out << "\nBent bars: beam depth " << s.bent->beamDepth << " cm, each inclined leg " << s.bent->inclinedLeg
-        << " cm, each end hook " << s.bent->beamDepth - 10 << " cm (whole cm, cut in brackets)\n";
+        << " cm, each end hook " << hookLength(s.bent->beamDepth) << " cm (whole cm, cut in brackets)\n";
     std::snprintf(line, sizeof line, "%-8s %13s %13s %13s %8s %7s %12s %12s\n", "bent bar", "left top run",
                   "bottom run", "right top run", "2 legs", "hooks", "total real", "total cut");
     out << line;

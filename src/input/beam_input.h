@@ -25,6 +25,8 @@ struct BeamTexts {
 
     // The texts every tab starts with: spans "400", supports "50", splice "100", depth "60".
     static BeamTexts defaults(int spanCount);
+
+    bool operator==(const BeamTexts&) const = default;
 };
 
 // The number a text begins with. Blanks, tabs and line feeds are dropped wherever

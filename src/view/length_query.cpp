@@ -20,7 +20,7 @@ std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool rea
 std::int64_t bentBarHooks(const BentBars& bars, int bay)
 {
     const int n = static_cast<int>(bars.bays.size());
-    const std::int64_t hook = std::int64_t{bars.beamDepth} - 10;
+    const std::int64_t hook = hookLength(bars.beamDepth);
     return (bay == 1 ? hook : 0) + (bay == n ? hook : 0);
 }
 

@@ -14,6 +14,9 @@ namespace vek {
 // total does not fit 32 bits.
 std::optional<std::int32_t> bentBarTotal(const BentBars& bars, int bay, bool realLength);
 
+// The hook at an end of the beam: the beam depth less 10 cm.
+inline std::int64_t hookLength(std::int32_t beamDepth) { return std::int64_t{beamDepth} - 10; }
+
 // The hooks of a bay's bent bar: depth - 10 at each of its ends that is an end of the beam.
 std::int64_t bentBarHooks(const BentBars& bars, int bay);
 

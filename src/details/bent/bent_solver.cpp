@@ -11,12 +11,14 @@ BendGeometry bendGeometry(std::int32_t beamDepth)
 {
     BendGeometry g;
     g.rise = static_cast<double>(static_cast<std::int64_t>(beamDepth) - 5);
-    g.run = beamDepth <= 60 ? g.rise : g.rise / 1.732;
+    g.run = bendAngle(beamDepth) == 45 ? g.rise : g.rise / 1.732;
     g.r = std::floor(g.run);
     g.m = g.r + 0.5 * g.rise;
     g.inclinedLeg = roundHalfEven(std::sqrt(g.run * g.run + g.rise * g.rise));
     return g;
 }
+
+int bendAngle(std::int32_t beamDepth) { return beamDepth <= 60 ? 45 : 60; }
 
 namespace {
 
@@ -211,7 +213,7 @@ Refusal solveBent(const BeamInput& beam, int variant, bool realLength, Solution&
         d.drawLine(d.canvasX(bends[i].Q + g.r), top, d.canvasX(bends[i].Q), foot, lay.bentColour);
         d.number(bends[i].Q + layout.legFactor * g.r, lay.rightLegLabel, leg, lay.bentColour);
     }
-    const std::int64_t hook = static_cast<std::int64_t>(beamDepth) - 10;
+    const std::int64_t hook = hookLength(beamDepth);
     const auto drawHook = [&](double x, double labelX, const HookLayout& h) {
         d.drawLine(d.canvasX(x), d.heightY(h.from), d.canvasX(x), d.heightY(h.to), h.colour);
         d.number(labelX, kHookLabelHeight, hook, h.colour);

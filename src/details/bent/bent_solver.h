@@ -18,6 +18,9 @@ struct BendGeometry {
 
 BendGeometry bendGeometry(std::int32_t beamDepth);
 
+// The bend angle in degrees: 45 up to a depth of 60 cm, 60 above it.
+int bendAngle(std::int32_t beamDepth);
+
 // Fills bars, bent records and drawing of `out`; refuses values that do not fit
 // whole 32-bit centimetres.
 Refusal solveBent(const BeamInput& beam, int variant, bool realLength, Solution& out);

@@ -1,0 +1,366 @@
+#include "schedule/project.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace vek {
+
+using Json = nlohmann::ordered_json;
+
+std::string_view roleKey(Role r)
+{
+    switch (r) {
+    case Role::bottom: return "bottom";
+    case Role::support: return "support";
+    case Role::spanTop: return "spanTop";
+    case Role::bent: return "bent";
+    }
+    return "";
+}
+
+bool detailHasRole(int detail, Role r)
+{
+    const bool bent = detail >= 4;
+    if (r == Role::support) return !bent;
+    if (r == Role::bent) return bent;
+    return true;
+}
+
+bool isBarDiameter(int d)
+{
+    return std::find(kBarDiameters.begin(), kBarDiameters.end(), d) != kBarDiameters.end();
+}
+
+namespace {
+
+// A refusal of the whole file; `where` is the path of the offending value.
+struct Refused {
+    std::string where;
+    std::string what;
+};
+
+std::string describe(const Json& j)
+{
+    std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+
+// Reads one JSON object, key by key, and refuses any key it was not asked for.
+class ObjectReader {
+public:
+    ObjectReader(const Json& j, std::string path) : j_(j), path_(std::move(path))
+    {
+        if (!j_.is_object()) throw Refused{path_, "must be an object, not " + describe(j_)};
+    }
+
+    std::string at(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+
+    const Json* find(std::string_view key)
+    {
+        seen_.insert(std::string(key));
+        const auto it = j_.find(std::string(key));
+        return it == j_.end() ? nullptr : &*it;
+    }
+
+    const Json& require(std::string_view key)
+    {
+        const Json* v = find(key);
+        if (!v) throw Refused{at(key), "is missing"};
+        return *v;
+    }
+
+    // Refuses the keys nobody asked for; call after reading every known key.
+    void finish() const
+    {
+        for (auto it = j_.begin(); it != j_.end(); ++it)
+            if (!seen_.count(it.key())) throw Refused{at(it.key()), "is not a key of this format"};
+    }
+
+private:
+    const Json& j_;
+    std::string path_;
+    std::set<std::string> seen_;
+};
+
+int wholeNumber(const Json& j, const std::string& where, long long lo, long long hi)
+{
+    const std::string range = "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    double v = 0;
+    if (j.is_number_integer()) {
+        const long long i = j.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
+                                                         j.get<unsigned long long>(), 1ULL << 62))
+                                                   : j.get<long long>();
+        if (i < lo || i > hi) throw Refused{where, describe(j) + " is out of range: " + range};
+        return static_cast<int>(i);
+    }
+    if (!j.is_number_float()) throw Refused{where, range + ", not " + describe(j)};
+    v = j.get<double>();
+    if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi))
+        throw Refused{where, describe(j) + ": " + range};
+    return static_cast<int>(v);
+}
+
+std::string text(const Json& j, const std::string& where)
+{
+    if (!j.is_string()) throw Refused{where, "must be a text, not " + describe(j)};
+    return j.get<std::string>();
+}
+
+// A box value: its text, or a JSON number taken as its value.
+std::string boxText(const Json& j, const std::string& where)
+{
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_number()) {
+        const double v = j.get<double>();
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    }
+    throw Refused{where, "must be the text of a box or a number, not " + describe(j)};
+}
+
+std::vector<std::string> boxTexts(const Json& j, const std::string& where, std::size_t lo, std::size_t hi)
+{
+    if (!j.is_array()) throw Refused{where, "must be a list of box values, not " + describe(j)};
+    if (j.size() < lo || j.size() > hi)
+        throw Refused{where, "must hold " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                                 " values, not " + std::to_string(j.size())};
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < j.size(); ++i) out.push_back(boxText(j[i], where + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+int diameter(const Json& j, const std::string& where)
+{
+    const int d = wholeNumber(j, where, 0, 1000);
+    if (!isBarDiameter(d)) throw Refused{where, std::to_string(d) + " is not a bar diameter"};
+    return d;
+}
+
+BarSet readBarSet(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    BarSet b;
+    b.count = wholeNumber(o.require("count"), o.at("count"), 0, kMaxBarsPerRole);
+    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    o.finish();
+    return b;
+}
+
+Member readMember(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    Member m;
+    m.name = text(o.require("name"), o.at("name"));
+    if (m.name.empty()) throw Refused{o.at("name"), "must not be empty"};
+    if (const Json* c = o.find("count")) m.count = wholeNumber(*c, o.at("count"), 1, kMaxMemberCount);
+    m.detail = wholeNumber(o.require("detail"), o.at("detail"), 1, 6);
+    m.texts.spans = boxTexts(o.require("spans"), o.at("spans"), kMinSpans, kMaxSpans);
+    const std::size_t n = m.texts.spans.size();
+    m.texts.supports = boxTexts(o.require("supports"), o.at("supports"), n + 1, n + 1);
+    m.texts.splice = boxText(o.require("splice"), o.at("splice"));
+    if (const Json* d = o.find("depth")) m.texts.depth = boxText(*d, o.at("depth"));
+    if (const Json* bars = o.find("bars")) {
+        ObjectReader b(*bars, o.at("bars"));
+        for (Role r : kRoles) {
+            const Json* set = b.find(roleKey(r));
+            if (!set) continue;
+            if (!detailHasRole(m.detail, r))
+                throw Refused{b.at(roleKey(r)), "detail " + std::to_string(m.detail) + " has no " +
+                                                    (r == Role::support ? "support" : "bent") + " bars"};
+            m.barsOf(r) = readBarSet(*set, b.at(roleKey(r)));
+        }
+        b.finish();
+    }
+    o.finish();
+    return m;
+}
+
+LooseBar readLooseBar(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    LooseBar b;
+    b.mark = text(o.require("mark"), o.at("mark"));
+    if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
+    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
+    b.length = wholeNumber(o.require("length"), o.at("length"), 1, kMaxLength);
+    o.finish();
+    return b;
+}
+
+Project readProjectJson(const Json& j)
+{
+    ObjectReader o(j, "");
+    if (text(o.require("format"), "format") != "vek-project")
+        throw Refused{"format", "must be \"vek-project\"; this is not a Vek project file"};
+    const int version = wholeNumber(o.require("version"), "version", 0, 1 << 30);
+    if (version != 1) throw Refused{"version", std::to_string(version) + " is not a version this Vek reads (1)"};
+
+    Project p;
+    if (const Json* n = o.find("name")) p.name = text(*n, "name");
+    if (const Json* s = o.find("stock")) {
+        if (!s->is_array() || s->empty()) throw Refused{"stock", "must be a list of one or more stock lengths in cm"};
+        p.stock.clear();
+        for (std::size_t i = 0; i < s->size(); ++i)
+            p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength));
+    }
+    if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength);
+
+    const Json& members = o.require("members");
+    if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string where = "members[" + std::to_string(i) + "]";
+        p.members.push_back(readMember(members[i], where));
+        if (!names.insert(p.members.back().name).second)
+            throw Refused{where + ".name", "\"" + p.members.back().name + "\" names another member too"};
+    }
+    if (const Json* loose = o.find("looseBars")) {
+        if (!loose->is_array()) throw Refused{"looseBars", "must be a list, not " + describe(*loose)};
+        std::set<std::string> marks;
+        for (std::size_t i = 0; i < loose->size(); ++i) {
+            const std::string where = "looseBars[" + std::to_string(i) + "]";
+            p.looseBars.push_back(readLooseBar((*loose)[i], where));
+            if (!marks.insert(p.looseBars.back().mark).second)
+                throw Refused{where + ".mark", "\"" + p.looseBars.back().mark + "\" marks another loose bar too"};
+        }
+    }
+    o.finish();
+    return p;
+}
+
+// The parser's own message without its prefix: "line 14, column 9: syntax error ...".
+std::string parseMessage(const nlohmann::json::parse_error& e)
+{
+    std::string what = e.what();
+    const auto at = what.find("at line ");
+    if (at != std::string::npos) what = what.substr(at + 3);
+    else if (const auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    return what;
+}
+
+// Refuses a key given twice in one object: a file must not be read two ways.
+struct DuplicateKey {
+    std::string key;
+};
+
+// Indented JSON that keeps short things on one line: lists of values and
+// objects of values (a bar set) read as they would be typed.
+void writeJson(const Json& j, const std::string& indent, std::string& out)
+{
+    const auto dump = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const bool flat = std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_primitive(); });
+    const bool object = j.is_object();
+    if (j.is_primitive()) {
+        out += dump(j);
+        return;
+    }
+    const std::string inner = indent + "  ";
+    out += object ? "{" : "[";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it != j.begin()) out += ",";
+        out += flat ? (it == j.begin() ? "" : " ") : "\n" + inner;
+        if (object) out += dump(Json(it.key())) + ": ";
+        writeJson(*it, inner, out);
+    }
+    if (!flat) out += "\n" + indent;
+    out += object ? "}" : "]";
+}
+
+}  // namespace
+
+ProjectRead readProject(std::string_view text)
+{
+    std::vector<std::set<std::string>> keys;
+    const auto noDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start: keys.emplace_back(); break;
+        case Json::parse_event_t::object_end: keys.pop_back(); break;
+        case Json::parse_event_t::key:
+            if (!keys.back().insert(parsed.get<std::string>()).second) throw DuplicateKey{parsed.get<std::string>()};
+            break;
+        default: break;
+        }
+        return true;
+    };
+    try {
+        const Json j = Json::parse(text.begin(), text.end(), noDuplicates);
+        return {readProjectJson(j), {}};
+    } catch (const nlohmann::json::parse_error& e) {
+        return {std::nullopt, parseMessage(e)};
+    } catch (const nlohmann::json::exception& e) {
+        return {std::nullopt, e.what()};
+    } catch (const DuplicateKey& d) {
+        return {std::nullopt, "the key \"" + d.key + "\" is given twice in one object"};
+    } catch (const Refused& r) {
+        return {std::nullopt, (r.where.empty() ? "the file " : r.where + ": ") + r.what};
+    }
+}
+
+std::string writeProject(const Project& p)
+{
+    Json j;
+    j["format"] = "vek-project";
+    j["version"] = 1;
+    j["name"] = p.name;
+    j["stock"] = p.stock;
+    j["keepOffcut"] = p.keepOffcut;
+    j["members"] = Json::array();
+    for (const Member& m : p.members) {
+        Json jm;
+        jm["name"] = m.name;
+        jm["count"] = m.count;
+        jm["detail"] = m.detail;
+        jm["spans"] = m.texts.spans;
+        jm["supports"] = m.texts.supports;
+        jm["splice"] = m.texts.splice;
+        if (m.detail >= 4 || !m.texts.depth.empty()) jm["depth"] = m.texts.depth;
+        Json bars = Json::object();
+        for (Role r : kRoles)
+            if (const auto& set = m.barsOf(r))
+                bars[std::string(roleKey(r))] = Json{{"count", set->count}, {"diameter", set->diameter}};
+        jm["bars"] = bars;
+        j["members"].push_back(jm);
+    }
+    j["looseBars"] = Json::array();
+    for (const LooseBar& b : p.looseBars)
+        j["looseBars"].push_back(
+            Json{{"mark", b.mark}, {"diameter", b.diameter}, {"count", b.count}, {"length", b.length}});
+    std::string out;
+    writeJson(j, "", out);
+    return out + "\n";
+}
+
+Project exampleProject()
+{
+    Project p;
+    p.name = "Example floor";
+    Member b1;
+    b1.name = "B1";
+    b1.count = 2;
+    b1.detail = 4;
+    b1.texts = BeamTexts::defaults(2);
+    b1.barsOf(Role::bottom) = BarSet{2, 16};
+    b1.barsOf(Role::spanTop) = BarSet{2, 12};
+    b1.barsOf(Role::bent) = BarSet{1, 16};
+    Member b2;
+    b2.name = "B2";
+    b2.detail = 1;
+    b2.texts = BeamTexts::defaults(3);
+    b2.texts.spans = {"450", "500", "450"};
+    b2.texts.depth.clear();
+    b2.barsOf(Role::bottom) = BarSet{3, 16};
+    b2.barsOf(Role::support) = BarSet{2, 16};
+    b2.barsOf(Role::spanTop) = BarSet{2, 12};
+    p.members = {b1, b2};
+    p.looseBars = {LooseBar{"L1", 8, 40, 180}};
+    return p;
+}
+
+}  // namespace vek

@@ -1,0 +1,88 @@
+// A project: the beams of a floor with the bars chosen for them, and loose bars.
+// A plain value, read from and written to the `.vek` JSON file.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/beam_input.h"
+
+namespace vek {
+
+// The bar roles of a beam, in schedule order. Support bars belong to the
+// straight-bar details, bent bars to the bent-bar details.
+enum class Role { bottom, support, spanTop, bent };
+inline constexpr std::array<Role, 4> kRoles = {Role::bottom, Role::support, Role::spanTop, Role::bent};
+
+// The role's key in the project file: bottom, support, spanTop, bent.
+std::string_view roleKey(Role r);
+bool detailHasRole(int detail, Role r);
+
+// The bar diameters (mm) a project may use, ascending.
+inline constexpr std::array<int, 15> kBarDiameters = {6, 8, 10, 12, 14, 16, 18, 20, 22, 25, 28, 32, 36, 40, 50};
+bool isBarDiameter(int d);
+
+// How many bars of one role lie side by side in the section, and their diameter.
+struct BarSet {
+    int count = 0;  // 0: not scheduled
+    int diameter = 16;
+
+    bool operator==(const BarSet&) const = default;
+};
+
+struct Member {
+    std::string name;
+    int count = 1;  // members of this kind
+    int detail = 1;
+    BeamTexts texts;  // exactly as typed; depth is empty when a straight-bar detail has none
+    std::array<std::optional<BarSet>, 4> bars;  // by Role; empty: the role is not in the file
+
+    const std::optional<BarSet>& barsOf(Role r) const { return bars[static_cast<std::size_t>(r)]; }
+    std::optional<BarSet>& barsOf(Role r) { return bars[static_cast<std::size_t>(r)]; }
+    bool operator==(const Member&) const = default;
+};
+
+// A straight bar that is not part of a beam.
+struct LooseBar {
+    std::string mark;
+    int diameter = 12;
+    int count = 1;
+    int length = 0;  // cm
+
+    bool operator==(const LooseBar&) const = default;
+};
+
+struct Project {
+    std::string name;
+    std::vector<int> stock = {1200};  // cm
+    int keepOffcut = 100;             // cm
+    std::vector<Member> members;
+    std::vector<LooseBar> looseBars;
+
+    bool operator==(const Project&) const = default;
+};
+
+// Limits of the file's whole numbers.
+inline constexpr int kMaxMemberCount = 9999;
+inline constexpr int kMaxBarsPerRole = 99;
+inline constexpr int kMaxLooseCount = 99999;
+inline constexpr int kMaxLength = 100000;  // cm, for stock and loose bars
+
+struct ProjectRead {
+    std::optional<Project> project;
+    std::string error;  // names the place: "members[2].bars.bent.diameter: 15 is not a bar diameter"
+};
+
+// Reads a project file's text. Anything not in the format refuses the whole file.
+ProjectRead readProject(std::string_view text);
+
+// The file's text, keys in the order of the format; reading it gives back the same project.
+std::string writeProject(const Project& project);
+
+// A small project that schedules without a warning: a start for a new file.
+Project exampleProject();
+
+}  // namespace vek

@@ -1,0 +1,242 @@
+#include "schedule/schedule.h"
+
+#include <algorithm>
+#include <map>
+
+#include "details/bent/bent_solver.h"
+#include "details/solution.h"
+#include "view/length_query.h"
+
+namespace vek {
+
+std::string_view rowRoleName(RowRole r)
+{
+    switch (r) {
+    case RowRole::bottomBar: return "bottomBar";
+    case RowRole::supportBar: return "supportBar";
+    case RowRole::spanTopBar: return "spanTopBar";
+    case RowRole::bentBar: return "bentBar";
+    case RowRole::loose: return "loose";
+    }
+    return "";
+}
+
+double massPerMetre(int diameter)
+{
+    static const std::map<int, double> table = {
+        {6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {14, 1.208}, {16, 1.579}, {18, 1.998}, {20, 2.466},
+        {22, 2.984}, {25, 3.854}, {28, 4.834}, {32, 6.313}, {36, 7.990}, {40, 9.864}, {50, 15.413}};
+    const auto it = table.find(diameter);
+    return it == table.end() ? 0.0 : it->second;
+}
+
+namespace {
+
+// One bar of one member before identical bars share a mark.
+struct Item {
+    int index = 0;  // bay or support
+    int length = 0;
+    bool bent = false;
+    std::vector<int> segments;
+};
+
+RowRole rowRole(Role r)
+{
+    switch (r) {
+    case Role::bottom: return RowRole::bottomBar;
+    case Role::support: return RowRole::supportBar;
+    case Role::spanTop: return RowRole::spanTopBar;
+    case Role::bent: return RowRole::bentBar;
+    }
+    return RowRole::loose;
+}
+
+std::string straightBarName(const Bar& b, int spanCount)
+{
+    switch (b.kind) {
+    case BarKind::bottomBar: return "bottom bar of bay " + std::to_string(b.index);
+    case BarKind::supportBar: return "support bar over support " + std::to_string(b.index);
+    case BarKind::spanTopBar:
+        return spanCount == 1 ? std::string("top bar") : "span top bar of bay " + std::to_string(b.index);
+    }
+    return "";
+}
+
+BarKind barKindOf(Role r)
+{
+    return r == Role::support ? BarKind::supportBar : r == Role::spanTop ? BarKind::spanTopBar : BarKind::bottomBar;
+}
+
+class MemberItems {
+public:
+    MemberItems(const Member& m, const Solution& s, std::vector<ScheduleWarning>& warnings)
+        : member_(m), solution_(s), warnings_(warnings)
+    {
+    }
+
+    std::vector<Item> of(Role role) const { return role == Role::bent ? bentItems() : straightItems(role); }
+
+private:
+    void warn(const std::string& message) const { warnings_.push_back({member_.name, std::nullopt, message}); }
+
+    std::vector<Item> straightItems(Role role) const
+    {
+        std::vector<Item> items;
+        for (const Bar& b : solution_.bars) {
+            if (b.kind != barKindOf(role)) continue;
+            const int cut = static_cast<int>(b.cut);
+            if (cut <= 0) {
+                warn(straightBarName(b, solution_.spanCount) + ": length " + std::to_string(cut) +
+                     " cm cannot be cut; not scheduled");
+                continue;
+            }
+            items.push_back({b.index, cut, false, {cut}});
+        }
+        return items;
+    }
+
+    // Segments from the left end: [hook,] left top run, leg, bottom run, leg, right top run[, hook].
+    std::vector<Item> bentItems() const
+    {
+        std::vector<Item> items;
+        if (!solution_.bent) return items;
+        const BentBars& bent = *solution_.bent;
+        const int n = static_cast<int>(bent.bays.size());
+        const std::int64_t hook = hookLength(bent.beamDepth);
+        for (int bay = 1; bay <= n; ++bay) {
+            const BayBentBar& r = bent.bays[static_cast<std::size_t>(bay - 1)];
+            std::vector<std::pair<const char*, std::int64_t>> parts;
+            if (bay == 1) parts.emplace_back("hook", hook);
+            parts.insert(parts.end(), {{"left top run", r.leftTopRounded},
+                                       {"inclined leg", bent.inclinedLeg},
+                                       {"bottom run", r.bottomRounded},
+                                       {"inclined leg", bent.inclinedLeg},
+                                       {"right top run", r.rightTopRounded}});
+            if (bay == n) parts.emplace_back("hook", hook);
+            const auto unbendable =
+                std::find_if(parts.begin(), parts.end(), [](const auto& part) { return part.second <= 0; });
+            if (unbendable != parts.end()) {
+                warn("bent bar of bay " + std::to_string(bay) + ": " + unbendable->first + " " +
+                     std::to_string(unbendable->second) + " cm cannot be bent; not scheduled");
+                continue;
+            }
+            Item item{bay, bentBarTotal(bent, bay, false).value_or(0), true, {}};
+            for (const auto& part : parts) item.segments.push_back(static_cast<int>(part.second));
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
+    const Member& member_;
+    const Solution& solution_;
+    std::vector<ScheduleWarning>& warnings_;
+};
+
+// A bar turned round is the same bar: compare segments in the order that sorts first.
+std::vector<int> canonical(const std::vector<int>& segments)
+{
+    std::vector<int> reversed(segments.rbegin(), segments.rend());
+    return std::min(segments, reversed);
+}
+
+std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+void finishRow(ScheduleRow& row)
+{
+    row.total = static_cast<long long>(row.barsEach) * row.members;
+    row.massPerMetre = massPerMetre(row.diameter);
+    row.mass = static_cast<double>(row.total) * row.length / 100.0 * row.massPerMetre;
+}
+
+// Identical items of one role share a mark, in order of their first bay or support.
+void addMemberRows(const Member& m, const Solution& s, Schedule& out)
+{
+    const MemberItems items(m, s, out.warnings);
+    int mark = 0;
+    for (Role role : kRoles) {
+        const auto& set = m.barsOf(role);
+        if (!set || set->count == 0 || !detailHasRole(m.detail, role)) continue;
+        std::vector<ScheduleRow> rows;
+        std::vector<std::vector<int>> keys;
+        for (const Item& item : items.of(role)) {
+            const std::vector<int> key = canonical(item.segments);
+            const auto same = std::find(keys.begin(), keys.end(), key);
+            if (same != keys.end()) {
+                ScheduleRow& row = rows[static_cast<std::size_t>(same - keys.begin())];
+                row.at.push_back(item.index);
+                row.barsEach += set->count;
+                continue;
+            }
+            ScheduleRow row;
+            row.member = m.name;
+            row.role = rowRole(role);
+            row.at = {item.index};
+            row.diameter = set->diameter;
+            row.barsEach = set->count;
+            row.members = m.count;
+            row.length = item.length;
+            row.bent = item.bent;
+            row.segments = item.segments;
+            if (item.bent) row.angle = bendAngle(s.bent->beamDepth);
+            rows.push_back(std::move(row));
+            keys.push_back(key);
+        }
+        for (ScheduleRow& row : rows) {
+            row.mark = m.name + "-" + twoDigits(++mark);
+            finishRow(row);
+            out.rows.push_back(std::move(row));
+        }
+    }
+}
+
+void addTotals(Schedule& s)
+{
+    std::map<int, DiameterTotal> byDiameter;
+    for (const ScheduleRow& row : s.rows) {
+        DiameterTotal& t = byDiameter[row.diameter];
+        t.diameter = row.diameter;
+        t.count += row.total;
+        t.metres += static_cast<double>(row.total) * row.length / 100.0;
+        t.mass += row.mass;
+    }
+    for (const auto& [d, t] : byDiameter) {
+        s.totals.push_back(t);
+        s.mass += t.mass;
+    }
+}
+
+std::string trimmed(const std::string& s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+ScheduleResult makeSchedule(const Project& project, const std::vector<int>* stock)
+{
+    Schedule out;
+    out.project = project.name;
+    for (const Member& m : project.members) {
+        const SolveResult solved = solveBeam(m.texts, m.detail, false);
+        if (!solved.ok()) return {std::nullopt, "member \"" + m.name + "\": " + trimmed(refusalMessage(solved.refusal))};
+        addMemberRows(m, *solved.solution, out);
+    }
+    for (const LooseBar& b : project.looseBars) {
+        ScheduleRow row;
+        row.mark = b.mark;
+        row.role = RowRole::loose;
+        row.diameter = b.diameter;
+        row.barsEach = b.count;
+        row.length = b.length;
+        row.segments = {b.length};
+        finishRow(row);
+        out.rows.push_back(std::move(row));
+    }
+    addTotals(out);
+    (void)stock;
+    return {std::move(out), {}};
+}
+
+}  // namespace vek

@@ -1,0 +1,72 @@
+// The bar schedule of a project: every scheduled bar as a marked row with its
+// length, shape, count and mass, the totals per diameter, and what could not be
+// scheduled.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/project.h"
+#include "schedule/stock_plan.h"
+
+namespace vek {
+
+enum class RowRole { bottomBar, supportBar, spanTopBar, bentBar, loose };
+std::string_view rowRoleName(RowRole r);
+
+// Nominal mass of a bar in kg per metre (three decimals, as the bar tables give
+// it: the section pi d^2 / 4 mm^2 times 0.00785 kg per mm^2 per metre); 0 for a
+// diameter that is not a bar diameter.
+double massPerMetre(int diameter);
+
+struct ScheduleRow {
+    std::optional<std::string> member;  // empty for loose bars
+    std::string mark;
+    RowRole role = RowRole::loose;
+    std::vector<int> at;  // bays or supports it covers
+    int diameter = 0;
+    int barsEach = 0;  // bars of this mark in one member
+    int members = 1;
+    long long total = 0;  // barsEach x members
+    int length = 0;       // cm, as cut
+    bool bent = false;
+    std::vector<int> segments;  // cm, from the left end; they add up to the length
+    std::optional<int> angle;   // bent bars: 45 or 60 degrees
+    double massPerMetre = 0;
+    double mass = 0;  // kg: total x length / 100 x massPerMetre
+};
+
+struct DiameterTotal {
+    int diameter = 0;
+    long long count = 0;
+    double metres = 0;
+    double mass = 0;
+};
+
+struct ScheduleWarning {
+    std::optional<std::string> member;
+    std::optional<std::string> mark;
+    std::string message;
+};
+
+struct Schedule {
+    std::string project;
+    std::vector<ScheduleRow> rows;
+    std::vector<DiameterTotal> totals;  // ascending diameter
+    double mass = 0;
+    std::optional<std::vector<DiameterPlan>> stockPlan;
+    std::vector<ScheduleWarning> warnings;
+};
+
+struct ScheduleResult {
+    std::optional<Schedule> schedule;
+    std::string error;  // a member whose beam the engine refuses: its name and the engine's message
+};
+
+// Solves every member with cut lengths ("Real Length" unticked), marks its bars
+// and plans the stock. `stock` replaces the project's stock lengths when given.
+ScheduleResult makeSchedule(const Project& project, const std::vector<int>* stock = nullptr);
+
+}  // namespace vek

@@ -1,0 +1,21 @@
+// A schedule as text: a table for a person, CSV for a spreadsheet, JSON for a program.
+#pragma once
+
+#include <string>
+
+#include "schedule/schedule.h"
+
+namespace vek {
+
+// Comma-separated with decimal points, or the dialect of comma-decimal locales:
+// semicolons between fields and decimal commas.
+enum class CsvDialect { point, comma };
+
+std::string scheduleTable(const Schedule& s);
+std::string scheduleCsv(const Schedule& s, CsvDialect dialect);
+std::string scheduleJson(const Schedule& s);
+
+// "bent 45: 50 + 70 + 78 + 235 + 78 + 230" or "straight 510".
+std::string shapeText(const ScheduleRow& row);
+
+}  // namespace vek

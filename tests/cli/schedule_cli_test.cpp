@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/schedule_cli.h"
+#include "schedule/project.h"
+
+using namespace vek;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = runSchedule(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A project file in the test's own temporary folder.
+std::string file(const std::string& name, const std::string& text)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("vek_schedule_cli_" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+}  // namespace
+
+TEST(ScheduleCli, ExitStatusAndMessages)
+{
+    const std::string example = file("example.vek", writeProject(exampleProject()));
+    Project refused = exampleProject();
+    refused.members[1].texts.spans[1] = "";
+    const std::string empty = file("empty.vek", writeProject(refused));
+    const std::string broken = file("broken.vek", "{\"format\": \"vek-project\",\n\"version\": 1,\n\"members\": [}");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line of stderr
+    } cases[] = {
+        {{example}, 0, ""},
+        {{example, "--format", "json", "--stock", "1200,600"}, 0, ""},
+        {{}, 2, "vek-schedule: no project file given"},
+        {{example, example}, 2, "vek-schedule: give one project file"},
+        {{example, "--format", "xml"}, 2, "vek-schedule: --format must be table, csv or json"},
+        {{example, "--format", "csv", "--format", "csv"}, 2, "vek-schedule: option --format is given twice"},
+        {{example, "--stock", "1200,abc"}, 2, "vek-schedule: --stock must list whole lengths in cm from 1 to 100000"},
+        {{example, "--stock", "0"}, 2, "vek-schedule: --stock must list whole lengths in cm from 1 to 100000"},
+        {{example, "--csv-locale", "fr"}, 2, "vek-schedule: --csv-locale must be en or de"},
+        {{example, "--colour"}, 2, "vek-schedule: unknown option '--colour'"},
+        {{example + ".missing"}, 3, "vek-schedule: " + example + ".missing: cannot be read (No such file or directory)"},
+        {{broken}, 3, "vek-schedule: " + broken + ": line 3, column 13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        {{empty}, 3, "vek-schedule: " + empty + ": member \"B2\": please input all data"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)
+{
+    const Outcome created = run({"--new"});
+    ASSERT_EQ(created.status, 0);
+    const Outcome scheduled = run({file("new.vek", created.out), "--format", "json"});
+    ASSERT_EQ(scheduled.status, 0) << scheduled.err;
+    const auto json = nlohmann::json::parse(scheduled.out);
+    EXPECT_TRUE(json["warnings"].empty());
+    EXPECT_FALSE(json["rows"].empty());
+    EXPECT_GT(json["mass"].get<double>(), 0);
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "random_beams.h"
+#include "schedule/project.h"
+
+using namespace vek;
+
+namespace {
+
+const char* const kB1 = R"({
+  "format": "vek-project", "version": 1, "name": "Block A",
+  "members": [
+    {"name": "B1", "count": 2, "detail": 4, "spans": ["400", 400.5], "supports": ["50", "50", "50"],
+     "splice": "100", "depth": 60,
+     "bars": {"bottom": {"count": 2, "diameter": 16}, "bent": {"count": 1, "diameter": 16}}}
+  ]
+})";
+
+}  // namespace
+
+TEST(ProjectFile, ReadsBoxTextsNumbersAndDefaults)
+{
+    const ProjectRead r = readProject(kB1);
+    ASSERT_TRUE(r.project) << r.error;
+    const Project& p = *r.project;
+    EXPECT_EQ(p.name, "Block A");
+    EXPECT_EQ(p.stock, std::vector<int>{1200});
+    EXPECT_EQ(p.keepOffcut, 100);
+    ASSERT_EQ(p.members.size(), 1u);
+    const Member& m = p.members[0];
+    EXPECT_EQ(m.texts.spans, (std::vector<std::string>{"400", "400.5"}));  // a number is taken as its value
+    EXPECT_EQ(m.texts.depth, "60");
+    EXPECT_EQ(m.barsOf(Role::bottom), (BarSet{2, 16}));
+    EXPECT_FALSE(m.barsOf(Role::spanTop));
+    EXPECT_TRUE(p.looseBars.empty());
+}
+
+TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
+{
+    // The example, a project with every kind of value, and random members.
+    std::vector<Project> projects = {exampleProject(), *readProject(kB1).project, Project{}};
+    test::RandomBeams beams(11);
+    std::mt19937 rng(5);
+    Project random;
+    random.name = "Quotes \" and \\ and ünïcödé";
+    random.stock = {1200, 600};
+    random.keepOffcut = 0;
+    for (int i = 0; i < 50; ++i) {
+        const test::RandomBeam b = beams.next();
+        Member m;
+        m.name = "M" + std::to_string(i);
+        m.count = static_cast<int>(rng() % 20 + 1);
+        m.detail = b.detail;
+        m.texts = b.texts;
+        if (b.detail <= 3 && i % 2) m.texts.depth.clear();
+        for (Role role : kRoles)
+            if (detailHasRole(m.detail, role) && rng() % 3) m.barsOf(role) = BarSet{int(rng() % 5), kBarDiameters[rng() % 15]};
+        random.members.push_back(m);
+    }
+    random.looseBars = {{"L,1", 12, 30, 340}, {"L2", 50, 1, 100000}};
+    projects.push_back(random);
+    for (const Project& p : projects) {
+        const std::string text = writeProject(p);
+        const ProjectRead back = readProject(text);
+        ASSERT_TRUE(back.project) << back.error << "\n" << text;
+        EXPECT_EQ(*back.project, p) << text;
+        EXPECT_EQ(writeProject(*back.project), text);
+    }
+}
+
+TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
+{
+    const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const auto member = [](const std::string& extra) {
+        return R"({"format": "vek-project", "version": 1, "members": [{"name": "B0", "detail": 1, "spans": [400], "supports": [50, 50], "splice": 100}, {"name": "B1", "detail": 4, "spans": ["400"], "supports": ["50", "50"], "splice": "100")" +
+               extra + "}]}";
+    };
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"{\n  \"format\": \"vek-project\",\n  \"version\": 1\n  \"members\": []\n}",
+         "line 4, column 11: syntax error while parsing object - unexpected string literal; expected '}'"},
+        {"[1, 2]", "the file must be an object, not [1,2]"},
+        {R"({"format": "vek-projekt", "version": 1, "members": []})",
+         "format: must be \"vek-project\"; this is not a Vek project file"},
+        {R"({"format": "vek-project", "version": 2, "members": []})", "version: 2 is not a version this Vek reads (1)"},
+        {R"({"format": "vek-project", "members": []})", "version: is missing"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "colour": "red"})", "colour: is not a key of this format"},
+        {R"({"format": "vek-project", "version": 1, "version": 1, "members": []})",
+         "the key \"version\" is given twice in one object"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "stock": []})",
+         "stock: must be a list of one or more stock lengths in cm"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "stock": [1200, 0]})",
+         "stock[1]: 0 is out of range: must be a whole number from 1 to 100000"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "keepOffcut": 10.5})",
+         "keepOffcut: 10.5: must be a whole number from 0 to 100000"},
+        {member(R"(, "bars": {"bent": {"count": 1, "diameter": 15}})"),
+         "members[1].bars.bent.diameter: 15 is not a bar diameter"},
+        {member(R"(, "bars": {"support": {"count": 1, "diameter": 16}})"),
+         "members[1].bars.support: detail 4 has no support bars"},
+        {member(R"(, "bars": {"bottom": {"count": 100, "diameter": 16}})"),
+         "members[1].bars.bottom.count: 100 is out of range: must be a whole number from 0 to 99"},
+        {member(R"(, "bars": {"bottom": {"count": "2", "diameter": 16}})"),
+         "members[1].bars.bottom.count: must be a whole number from 0 to 99, not \"2\""},
+        {member(R"(, "bars": {"top": {"count": 2, "diameter": 16}})"), "members[1].bars.top: is not a key of this format"},
+        {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999"},
+        {member(R"(, "depth": null)"), "members[1].depth: must be the text of a box or a number, not null"},
+        {replaced(member(R"(, "supports": ["50"])"), R"("supports": ["50", "50"], )", ""),
+         "members[1].supports: must hold 2 values, not 1"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B0")"), "members[1].name: \"B0\" names another member too"},
+        {replaced(member(""), R"("spans": ["400"])", R"("spans": [])"), "members[1].spans: must hold 1 to 7 values, not 0"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L1", "diameter": 12, "count": 3}]})",
+         "looseBars[0].length: is missing"},
+    };
+    for (const auto& c : cases) {
+        const ProjectRead r = readProject(c.text);
+        EXPECT_FALSE(r.project) << c.text;
+        EXPECT_EQ(r.error, c.message) << c.text;
+    }
+}

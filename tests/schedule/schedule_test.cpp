@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <random>
+
+#include "details/solution.h"
+#include "random_beams.h"
+#include "schedule/schedule.h"
+#include "view/length_query.h"
+
+using namespace vek;
+
+namespace {
+
+Member member(const std::string& name, int detail, std::vector<std::string> spans, int count = 1)
+{
+    Member m;
+    m.name = name;
+    m.detail = detail;
+    m.count = count;
+    m.texts = BeamTexts::defaults(static_cast<int>(spans.size()));
+    m.texts.spans = std::move(spans);
+    return m;
+}
+
+Schedule scheduled(const Project& p)
+{
+    const ScheduleResult r = makeSchedule(p);
+    EXPECT_TRUE(r.schedule) << r.error;
+    return r.schedule ? *r.schedule : Schedule{};
+}
+
+}  // namespace
+
+TEST(Schedule, MarksMergeIdenticalBarsOfAMemberAndCarryTheWindowsLengths)
+{
+    Member b1 = member("B1", 4, {"400", "400"}, 2);
+    b1.barsOf(Role::bottom) = BarSet{2, 16};
+    b1.barsOf(Role::spanTop) = BarSet{2, 12};
+    b1.barsOf(Role::bent) = BarSet{1, 16};
+    Project p;
+    p.members = {b1};
+    p.looseBars = {{"L1", 12, 30, 340}};
+    const Schedule s = scheduled(p);
+
+    ASSERT_EQ(s.rows.size(), 4u);
+    const struct {
+        const char* mark;
+        RowRole role;
+        std::vector<int> at;
+        int diameter, barsEach, total, length;
+        std::vector<int> segments;
+    } expected[] = {
+        {"B1-01", RowRole::bottomBar, {1, 2}, 16, 4, 8, 510, {510}},
+        {"B1-02", RowRole::spanTopBar, {1, 2}, 12, 4, 8, 395, {395}},
+        // Bay 2's bent bar is bay 1's turned round.
+        {"B1-03", RowRole::bentBar, {1, 2}, 16, 2, 4, 741, {50, 70, 78, 235, 78, 230}},
+        {"L1", RowRole::loose, {}, 12, 30, 30, 340, {340}},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ScheduleRow& r = s.rows[i];
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.mark);
+        EXPECT_EQ(r.mark, e.mark);
+        EXPECT_EQ(r.role, e.role);
+        EXPECT_EQ(r.at, e.at);
+        EXPECT_EQ(r.diameter, e.diameter);
+        EXPECT_EQ(r.barsEach, e.barsEach);
+        EXPECT_EQ(r.total, e.total);
+        EXPECT_EQ(r.length, e.length);
+        EXPECT_EQ(r.segments, e.segments);
+        EXPECT_EQ(r.members, i < 3 ? 2 : 1);
+        EXPECT_EQ(r.member, i < 3 ? std::optional<std::string>("B1") : std::nullopt);
+    }
+    EXPECT_EQ(s.rows[2].angle, 45);
+    EXPECT_DOUBLE_EQ(s.rows[0].mass, 8 * 5.10 * 1.579);
+    EXPECT_DOUBLE_EQ(s.rows[3].mass, 30 * 3.40 * 0.888);
+    ASSERT_EQ(s.totals.size(), 2u);
+    EXPECT_EQ(s.totals[0].diameter, 12);
+    EXPECT_EQ(s.totals[0].count, 38);
+    EXPECT_DOUBLE_EQ(s.totals[0].metres, 8 * 3.95 + 30 * 3.40);
+    EXPECT_DOUBLE_EQ(s.mass, s.totals[0].mass + s.totals[1].mass);
+    EXPECT_TRUE(s.warnings.empty());
+    EXPECT_FALSE(s.stockPlan && s.stockPlan->empty());
+}
+
+TEST(Schedule, MassPerMetreFollowsTheNominalSection)
+{
+    const double tables[][2] = {{6, 0.222}, {8, 0.395}, {10, 0.617}, {12, 0.888}, {16, 1.579},
+                                {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413}, {14, 1.208},
+                                {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
+    for (const auto& [d, kg] : tables) EXPECT_EQ(massPerMetre(static_cast<int>(d)), kg) << d;
+    // The tables round their own way in the last decimal (Ø25, Ø40); never further off.
+    for (int d : kBarDiameters) EXPECT_NEAR(massPerMetre(d), M_PI * d * d / 4 * 0.00785, 0.0011) << d;
+    EXPECT_EQ(massPerMetre(15), 0);
+}
+
+TEST(Schedule, BarsThatCannotBeCutOrBentAreWarnedNotScheduled)
+{
+    // Bay 2 of 60 cm: its bent bar's bottom run is -105 cm; detail 2's span of
+    // 100 cm next to 1000 gives a negative span top bar.
+    Member bent = member("B7", 4, {"400", "60"});
+    bent.barsOf(Role::bent) = BarSet{1, 16};
+    bent.barsOf(Role::bottom) = BarSet{0, 16};  // a role of 0 bars is not scheduled at all
+    Member straight = member("B8", 2, {"100", "1000"});
+    straight.barsOf(Role::spanTop) = BarSet{2, 12};
+    Project p;
+    p.members = {bent, straight};
+    const Schedule s = scheduled(p);
+
+    ASSERT_EQ(s.warnings.size(), 2u);
+    EXPECT_EQ(s.warnings[0].member, "B7");
+    EXPECT_EQ(s.warnings[0].message, "bent bar of bay 2: bottom run -105 cm cannot be bent; not scheduled");
+    EXPECT_EQ(s.warnings[1].member, "B8");
+    EXPECT_EQ(s.warnings[1].message.rfind("span top bar of bay 1: length -", 0), 0u) << s.warnings[1].message;
+    for (const ScheduleRow& r : s.rows) EXPECT_GT(r.length, 0);
+    ASSERT_FALSE(s.rows.empty());
+    EXPECT_EQ(s.rows[0].mark, "B7-01");
+    EXPECT_EQ(s.rows[0].at, std::vector<int>{1});
+}
+
+TEST(Schedule, DeepBeamsBendAtSixtyDegrees)
+{
+    Member m = member("B1", 5, {"600"});
+    m.texts.depth = "80";
+    m.barsOf(Role::bent) = BarSet{2, 20};
+    Project p;
+    p.members = {m};
+    const Schedule s = scheduled(p);
+    ASSERT_EQ(s.rows.size(), 1u);
+    EXPECT_EQ(s.rows[0].angle, 60);
+    EXPECT_EQ(s.rows[0].segments.front(), 70);  // the hooks: depth - 10
+    EXPECT_EQ(s.rows[0].segments.back(), 70);
+}
+
+TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
+{
+    Member ok = member("B1", 1, {"400"});
+    Member empty = member("B2", 4, {"400", ""});
+    Member zero = member("B3", 1, {"0"});
+    zero.texts.supports = {"0", "0"};
+    for (const auto& [bad, message] : {std::pair{empty, "member \"B2\": please input all data"},
+                                       std::pair{zero, "member \"B3\": the total length of the beam must be more than 0 cm"}}) {
+        Project p;
+        p.members = {ok, bad};
+        const ScheduleResult r = makeSchedule(p);
+        EXPECT_FALSE(r.schedule);
+        EXPECT_EQ(r.error, message);
+    }
+}
+
+TEST(Properties, RandomProjectsScheduleConsistently)
+{
+    test::RandomBeams beams(99);
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        Project p;
+        for (int i = 0; i < 25; ++i) {
+            const test::RandomBeam b = beams.next();
+            Member m;
+            m.name = "M" + std::to_string(i);
+            m.count = static_cast<int>(rng() % 4 + 1);
+            m.detail = b.detail;
+            m.texts = b.texts;
+            for (Role role : kRoles)
+                if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{int(rng() % 4), kBarDiameters[rng() % 15]};
+            p.members.push_back(m);
+        }
+        p.looseBars = {{"L1", 12, static_cast<int>(rng() % 50 + 1), static_cast<int>(rng() % 1500 + 1)}};
+        const Schedule s = scheduled(p);
+
+        std::map<int, std::pair<long long, double>> byDiameter;
+        for (const ScheduleRow& r : s.rows) {
+            SCOPED_TRACE(r.mark);
+            ASSERT_TRUE(std::isfinite(r.mass));
+            EXPECT_EQ(r.total, static_cast<long long>(r.barsEach) * r.members);
+            EXPECT_DOUBLE_EQ(r.mass, static_cast<double>(r.total) * r.length / 100 * r.massPerMetre);
+            EXPECT_EQ(std::accumulate(r.segments.begin(), r.segments.end(), 0), r.length);
+            for (int segment : r.segments) EXPECT_GT(segment, 0);
+            byDiameter[r.diameter].first += r.total;
+            byDiameter[r.diameter].second += r.mass;
+            if (!r.member) continue;
+
+            // Every length is the engine's own cut length (or bent total) of each bar it covers.
+            const Member& m = *std::find_if(p.members.begin(), p.members.end(),
+                                            [&](const Member& x) { return x.name == *r.member; });
+            const Solution sol = *solveBeam(m.texts, m.detail, false).solution;
+            for (int at : r.at) {
+                if (r.role == RowRole::bentBar) {
+                    EXPECT_EQ(bentBarTotal(*sol.bent, at, false), r.length);
+                    continue;
+                }
+                const BarKind kind = r.role == RowRole::bottomBar    ? BarKind::bottomBar
+                                     : r.role == RowRole::supportBar ? BarKind::supportBar
+                                                                     : BarKind::spanTopBar;
+                const auto bar = std::find_if(sol.bars.begin(), sol.bars.end(),
+                                              [&](const Bar& b) { return b.kind == kind && b.index == at; });
+                ASSERT_NE(bar, sol.bars.end());
+                EXPECT_EQ(bar->cut, r.length);
+            }
+        }
+        ASSERT_EQ(s.totals.size(), byDiameter.size());
+        double whole = 0;
+        for (const DiameterTotal& t : s.totals) {
+            EXPECT_EQ(t.count, byDiameter[t.diameter].first);
+            EXPECT_NEAR(t.mass, byDiameter[t.diameter].second, 1e-9);
+            whole += t.mass;
+        }
+        EXPECT_NEAR(s.mass, whole, 1e-9);
+    }
+}
