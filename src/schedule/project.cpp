@@ -236,12 +236,11 @@ Project readProjectJson(const Json& j)
 }
 
 // The parser's own message without its prefix: "line 14, column 9: syntax error ...".
-std::string parseMessage(const nlohmann::json::parse_error& e)
+std::string parseMessage(const nlohmann::json::exception& e)
 {
     std::string what = e.what();
-    const auto at = what.find("at line ");
-    if (at != std::string::npos) what = what.substr(at + 3);
-    else if (const auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    if (const auto at = what.find("at line "); at != std::string::npos) return what.substr(at + 3);
+    if (const auto close = what.find("] "); close != std::string::npos) return what.substr(close + 2);
     return what;
 }
 
@@ -292,10 +291,8 @@ ProjectRead readProject(std::string_view text)
     try {
         const Json j = Json::parse(text.begin(), text.end(), noDuplicates);
         return {readProjectJson(j), {}};
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, parseMessage(e)};
     } catch (const nlohmann::json::exception& e) {
-        return {std::nullopt, e.what()};
+        return {std::nullopt, parseMessage(e)};
     } catch (const DuplicateKey& d) {
         return {std::nullopt, "the key \"" + d.key + "\" is given twice in one object"};
     } catch (const Refused& r) {

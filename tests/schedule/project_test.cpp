@@ -111,6 +111,7 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         {member(R"(, "bars": {"top": {"count": 2, "diameter": 16}})"), "members[1].bars.top: is not a key of this format"},
         {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999"},
         {member(R"(, "depth": null)"), "members[1].depth: must be the text of a box or a number, not null"},
+        {member(R"(, "depth": 1e400)"), "number overflow parsing '1e400'"},
         {replaced(member(R"(, "supports": ["50"])"), R"("supports": ["50", "50"], )", ""),
          "members[1].supports: must hold 2 values, not 1"},
         {replaced(member(""), R"("name": "B1")", R"("name": "B0")"), "members[1].name: \"B0\" names another member too"},
