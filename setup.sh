@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make
+    g++ cmake make pkg-config
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     qt6-base-dev

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a project file, through the reader, the writer and the
 // schedule. A file is refused whole or read whole: what is read writes back to a
 // file that reads as the same project, and a schedule that is not refused holds
-// only positive lengths, finite masses and segments that add up to each length.
+// only positive lengths, finite masses and segments that add up to each length,
+// and a stock plan whose patterns fit their stock and never beat the bound.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,13 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vek::ProjectRead again = vek::readProject(vek::writeProject(*read.project));
     check(again.project && *again.project == *read.project);
 
-    const vek::ScheduleResult result = vek::makeSchedule(*read.project);
+    vek::ScheduleResult result = vek::makeSchedule(*read.project);
     if (!result.schedule) return 0;
-    const vek::Schedule& s = *result.schedule;
+    vek::Schedule& s = *result.schedule;
     check(std::isfinite(s.mass));
     for (const vek::ScheduleRow& r : s.rows) {
         check(r.length > 0 && std::isfinite(r.mass) && r.mass >= 0);
         check(std::accumulate(r.segments.begin(), r.segments.end(), 0LL) == r.length);
+    }
+    vek::planStock(s, read.project->stock, read.project->keepOffcut);
+    for (const vek::DiameterPlan& plan : *s.stockPlan) {
+        check(plan.lowerBound <= plan.used);
+        for (const vek::CutPattern& c : plan.patterns)
+            check(c.offcut >= 0 && c.count > 0 && std::accumulate(c.pieces.begin(), c.pieces.end(), 0LL) + c.offcut == c.stock);
     }
     return 0;
 }

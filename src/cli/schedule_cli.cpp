@@ -135,12 +135,13 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "vek-schedule: " << call.project << ": " << read.error << '\n';
         return 3;
     }
-    const ScheduleResult result = makeSchedule(*read.project, call.stock ? &*call.stock : nullptr);
+    ScheduleResult result = makeSchedule(*read.project);
     if (!result.schedule) {
         err << "vek-schedule: " << call.project << ": " << result.error << '\n';
         return 3;
     }
-    const Schedule& s = *result.schedule;
+    Schedule& s = *result.schedule;
+    planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
     if (call.format == "json") {
         out << scheduleJson(s);
         return 0;

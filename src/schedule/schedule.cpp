@@ -214,7 +214,29 @@ std::string trimmed(const std::string& s)
 
 }  // namespace
 
-ScheduleResult makeSchedule(const Project& project, const std::vector<int>* stock)
+// A piece longer than the longest stock bar needs a lap that the designer must place.
+void planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut)
+{
+    const int longest = *std::max_element(stock.begin(), stock.end());
+    std::map<int, std::vector<Demand>> byDiameter;
+    for (const ScheduleRow& row : s.rows) {
+        if (row.length > longest) {
+            s.warnings.push_back({row.member, row.mark,
+                                  std::to_string(row.length) + " cm is longer than the longest stock bar (" +
+                                      std::to_string(longest) + " cm): it needs a lap; left out of the stock plan"});
+            continue;
+        }
+        byDiameter[row.diameter].push_back({row.length, row.total});
+    }
+    s.stockPlan.emplace();
+    for (const auto& [diameter, demands] : byDiameter) {
+        DiameterPlan plan = planStock(demands, stock, keepOffcut);
+        plan.diameter = diameter;
+        s.stockPlan->push_back(std::move(plan));
+    }
+}
+
+ScheduleResult makeSchedule(const Project& project)
 {
     Schedule out;
     out.project = project.name;
@@ -235,7 +257,6 @@ ScheduleResult makeSchedule(const Project& project, const std::vector<int>* stoc
         out.rows.push_back(std::move(row));
     }
     addTotals(out);
-    (void)stock;
     return {std::move(out), {}};
 }
 

@@ -65,8 +65,12 @@ struct ScheduleResult {
     std::string error;  // a member whose beam the engine refuses: its name and the engine's message
 };
 
-// Solves every member with cut lengths ("Real Length" unticked), marks its bars
-// and plans the stock. `stock` replaces the project's stock lengths when given.
-ScheduleResult makeSchedule(const Project& project, const std::vector<int>* stock = nullptr);
+// Solves every member with cut lengths ("Real Length" unticked) and marks its
+// bars; the stock plan is left empty (planStock below fills it).
+ScheduleResult makeSchedule(const Project& project);
+
+// Plans, per diameter, how the schedule's pieces are cut from the stock lengths;
+// a piece longer than the longest stock is left out with a warning.
+void planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut);
 
 }  // namespace vek

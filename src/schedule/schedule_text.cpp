@@ -86,6 +86,13 @@ std::string shapeText(const ScheduleRow& row)
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }
 
+std::string patternText(const CutPattern& c)
+{
+    std::string pieces = joined(c.pieces, " ");
+    return std::to_string(c.count) + " × [" + pieces + " | " + std::to_string(c.offcut) + "] of " +
+           std::to_string(c.stock);
+}
+
 std::string scheduleTable(const Schedule& s)
 {
     std::ostringstream out;
@@ -101,6 +108,18 @@ std::string scheduleTable(const Schedule& s)
     for (const DiameterTotal& t : s.totals)
         totals.add({std::to_string(t.diameter), std::to_string(t.count), fixed(t.metres, 2), fixed(t.mass, 2)});
     out << totals.str() << "\nWhole mass: " << fixed(s.mass, 2) << " kg\n";
+    if (s.stockPlan && !s.stockPlan->empty()) {
+        out << "\nStock plan: [pieces | offcut] of stock, in cm\n";
+        for (const DiameterPlan& p : *s.stockPlan) {
+            std::string bars;
+            for (const StockUse& u : p.bars)
+                bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
+            out << "\nØ" << p.diameter << ": " << bars << " cm = " << p.used << " cm of stock (no plan can use less than "
+                << p.lowerBound << "); offcuts kept " << p.kept << " cm, waste " << p.waste << " cm ("
+                << fixed(p.wastePercent, 1) << "%)\n";
+            for (const CutPattern& c : p.patterns) out << "  " << patternText(c) << "\n";
+        }
+    }
     if (!s.warnings.empty()) {
         out << "\nWarnings\n\n";
         for (const ScheduleWarning& w : s.warnings)
@@ -136,6 +155,13 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
         for (std::size_t i = 0; i < fields.size(); ++i)
             out << (i ? std::string(1, sep) : "") << csvField(fields[i], sep);
         out << "\n";
+    }
+    if (s.stockPlan && !s.stockPlan->empty()) {
+        out << "\ndiameter" << sep << "stock" << sep << "count" << sep << "pieces" << sep << "offcut\n";
+        for (const DiameterPlan& p : *s.stockPlan)
+            for (const CutPattern& c : p.patterns)
+                out << p.diameter << sep << c.stock << sep << c.count << sep << joined(c.pieces, " ") << sep << c.offcut
+                    << "\n";
     }
     return out.str();
 }

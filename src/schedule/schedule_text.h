@@ -18,4 +18,7 @@ std::string scheduleJson(const Schedule& s);
 // "bent 45: 50 + 70 + 78 + 235 + 78 + 230" or "straight 510".
 std::string shapeText(const ScheduleRow& row);
 
+// "3 × [510 510 | 180] of 1200": how many stock bars, their pieces, the offcut, the stock length.
+std::string patternText(const CutPattern& c);
+
 }  // namespace vek

@@ -1,4 +1,9 @@
-// How the pieces of one diameter are cut from stock bars.
+// How the pieces of one diameter are cut from stock bars with the least stock:
+// column generation on the linear relaxation (patterns priced by a bounded
+// knapsack over whole centimetres, solved by COIN-OR Clp), rounding by
+// first-fit-decreasing and diving, branch and bound (COIN-OR Cbc) over the
+// generated patterns when those fall short of the bound, and first-fit-decreasing
+// alone kept as the fallback.
 #pragma once
 
 #include <vector>
@@ -37,5 +42,22 @@ struct Demand {
     int length = 0;
     long long count = 0;
 };
+
+// Work bounds: counts, never the clock, so that a plan is the same on every machine.
+struct PlanLimits {
+    int pricingRounds = 300;  // column generation rounds of the first relaxation
+    int diveSteps = 1000;     // rounding steps, each fixing at least one stock bar
+    int diveRounds = 10;      // column generation rounds after each step
+    int integerNodes = 500;   // branch-and-bound nodes, when diving misses the bound
+};
+
+// The plan for pieces that each fit the longest stock length (longer ones must be
+// left out by the caller). Never more stock than first-fit-decreasing uses.
+DiameterPlan planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
+                       const PlanLimits& limits = {});
+
+// First-fit-decreasing alone: bars of the longest stock filled in turn with the
+// longest pieces that still fit, each then cut from the shortest stock that holds it.
+DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut);
 
 }  // namespace vek

@@ -82,7 +82,7 @@ TEST(Schedule, MarksMergeIdenticalBarsOfAMemberAndCarryTheWindowsLengths)
     EXPECT_DOUBLE_EQ(s.totals[0].metres, 8 * 3.95 + 30 * 3.40);
     EXPECT_DOUBLE_EQ(s.mass, s.totals[0].mass + s.totals[1].mass);
     EXPECT_TRUE(s.warnings.empty());
-    EXPECT_FALSE(s.stockPlan && s.stockPlan->empty());
+    EXPECT_FALSE(s.stockPlan);  // planned on request
 }
 
 TEST(Schedule, MassPerMetreFollowsTheNominalSection)

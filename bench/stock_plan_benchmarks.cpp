@@ -1,0 +1,98 @@
+// The stock planner on random realistic floors: the pieces of one diameter from
+// random scheduled beams, cut from 12 m stock (and from 12 m and 6 m).
+// Counters: stock used above the lower bound, in stock bars of the longest
+// length, for the planner and for first-fit-decreasing alone.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <random>
+
+#include "details/solution.h"
+#include "schedule/stock_plan.h"
+#include "view/length_query.h"
+
+using namespace vek;
+
+namespace {
+
+// `pieces` pieces from random beams of one to seven spans of 3 to 8 m, every
+// detail, two or three bars of each role: the lengths a floor's schedule holds.
+std::vector<Demand> randomFloor(unsigned seed, long long pieces)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::map<int, long long> byLength;
+    long long n = 0;
+    while (n < pieces) {
+        const int detail = pick(1, 6);
+        BeamTexts t = BeamTexts::defaults(pick(1, 7));
+        for (auto& span : t.spans) span = std::to_string(pick(60, 160) * 5);
+        const SolveResult r = solveBeam(t, detail, false);
+        std::vector<int> lengths;
+        for (const Bar& b : r.solution->bars) lengths.push_back(static_cast<int>(b.cut));
+        if (r.solution->bent)
+            for (int bay = 1; bay <= r.solution->spanCount; ++bay)
+                lengths.push_back(bentBarTotal(*r.solution->bent, bay, false).value_or(0));
+        for (int length : lengths) {
+            if (length <= 0 || length > 1200 || n >= pieces) continue;
+            const int bars = std::min<long long>(pick(2, 3), pieces - n);
+            byLength[length] += bars;
+            n += bars;
+        }
+    }
+    std::vector<Demand> demands;
+    for (const auto& [length, count] : byLength) demands.push_back({length, count});
+    return demands;
+}
+
+std::vector<int> stockOf(int which) { return which == 0 ? std::vector<int>{1200} : std::vector<int>{1200, 600}; }
+
+void planStockFloor(benchmark::State& state)
+{
+    const std::vector<Demand> demands = randomFloor(1, state.range(0));
+    const std::vector<int> stock = stockOf(static_cast<int>(state.range(1)));
+    DiameterPlan plan;
+    for (auto _ : state) benchmark::DoNotOptimize(plan = planStock(demands, stock, 100));
+    const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
+    state.counters["planOverBound"] = static_cast<double>(plan.used - plan.lowerBound) / 1200;
+    state.counters["ffdOverBound"] = static_cast<double>(ffd.used - plan.lowerBound) / 1200;
+}
+BENCHMARK(planStockFloor)
+    ->ArgsProduct({{200, 1000, 5000}, {0, 1}})
+    ->ArgNames({"pieces", "shortStock"})
+    ->Unit(benchmark::kMillisecond);
+
+void firstFitFloor(benchmark::State& state)
+{
+    const std::vector<Demand> demands = randomFloor(1, state.range(0));
+    const std::vector<int> stock = stockOf(static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(firstFitDecreasing(demands, stock, 100));
+}
+BENCHMARK(firstFitFloor)->ArgsProduct({{200, 1000, 5000}, {0, 1}})->ArgNames({"pieces", "shortStock"});
+
+// 100 random floors of 1,000 pieces: how often the plan meets the lower bound,
+// and the largest excess, for the planner and for first-fit-decreasing.
+void planQuality(benchmark::State& state)
+{
+    const std::vector<int> stock = stockOf(static_cast<int>(state.range(0)));
+    int atBound = 0, ffdAtBound = 0;
+    long long worst = 0, ffdWorst = 0;
+    for (auto _ : state) {
+        for (unsigned seed = 100; seed < 200; ++seed) {
+            const std::vector<Demand> demands = randomFloor(seed, 1000);
+            const DiameterPlan plan = planStock(demands, stock, 100);
+            const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
+            atBound += plan.used == plan.lowerBound;
+            ffdAtBound += ffd.used == plan.lowerBound;
+            worst = std::max(worst, plan.used - plan.lowerBound);
+            ffdWorst = std::max(ffdWorst, ffd.used - plan.lowerBound);
+        }
+    }
+    state.counters["planAtBoundPercent"] = atBound;
+    state.counters["ffdAtBoundPercent"] = ffdAtBound;
+    state.counters["planWorstOverBound"] = static_cast<double>(worst);
+    state.counters["ffdWorstOverBound"] = static_cast<double>(ffdWorst);
+}
+BENCHMARK(planQuality)->Arg(0)->Arg(1)->ArgName("shortStock")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

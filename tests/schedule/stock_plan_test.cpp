@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+#include <random>
+
+#include "schedule/schedule.h"
+#include "schedule/stock_plan.h"
+
+using namespace vek;
+
+namespace {
+
+std::vector<Demand> pieces(std::initializer_list<int> lengths)
+{
+    std::vector<Demand> d;
+    for (int l : lengths) d.push_back({l, 1});
+    return d;
+}
+
+// Every piece is cut exactly once, every pattern fits its stock, the sums agree.
+void expectSound(const DiameterPlan& plan, const std::vector<Demand>& demands, const std::vector<int>& stock,
+                 int keepOffcut)
+{
+    std::map<int, long long> wanted, cut, bars;
+    for (const Demand& d : demands) wanted[d.length] += d.count;
+    long long used = 0, kept = 0, waste = 0;
+    for (const CutPattern& c : plan.patterns) {
+        ASSERT_GT(c.count, 0);
+        ASSERT_NE(std::find(stock.begin(), stock.end(), c.stock), stock.end());
+        ASSERT_TRUE(std::is_sorted(c.pieces.rbegin(), c.pieces.rend()));
+        ASSERT_FALSE(c.pieces.empty());
+        ASSERT_GE(c.offcut, 0);
+        ASSERT_EQ(std::accumulate(c.pieces.begin(), c.pieces.end(), 0) + c.offcut, c.stock);
+        for (int p : c.pieces) cut[p] += c.count;
+        bars[c.stock] += c.count;
+        used += static_cast<long long>(c.stock) * c.count;
+        (c.offcut >= keepOffcut ? kept : waste) += c.offcut * c.count;
+    }
+    EXPECT_EQ(cut, wanted);
+    EXPECT_EQ(plan.used, used);
+    EXPECT_EQ(plan.kept, kept);
+    EXPECT_EQ(plan.waste, waste);
+    long long fromBars = 0;
+    for (const StockUse& u : plan.bars) {
+        EXPECT_EQ(bars[u.stock], u.count);
+        fromBars += u.stock * u.count;
+    }
+    EXPECT_EQ(fromBars, used);
+    EXPECT_LE(plan.lowerBound, plan.used);
+}
+
+}  // namespace
+
+TEST(StockPlan, KnownOptima)
+{
+    const struct {
+        const char* name;
+        std::vector<Demand> demands;
+        std::vector<int> stock;
+        long long optimum;
+        long long firstFit;
+    } cases[] = {
+        // No 1200 bar holds three pieces over 400: half the pieces, whatever their lengths add up to.
+        {"two to a bar", pieces({410, 420, 430, 440, 450, 460, 470, 480, 590, 599}), {1200}, 6000, 6000},
+        {"two to a bar, many", {{401, 37}, {599, 20}, {450, 18}}, {1200}, 38 * 1200, 38 * 1200},
+        // First-fit-decreasing pairs 600 with 480 and needs a third bar; 600+360+240 and 480+480+240 fill two.
+        {"first fit one bar worse", pieces({600, 480, 480, 360, 240, 240}), {1200}, 2400, 3600},
+        {"exact fill", {{600, 5}}, {1200}, 3600, 3600},
+        // Three 550s: one 600 bar each beats a 1200 bar holding two plus a 600 only in offcut, not in stock.
+        {"short stock", {{550, 3}}, {1200, 600}, 1800, 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiameterPlan plan = planStock(c.demands, c.stock, 100);
+        expectSound(plan, c.demands, c.stock, 100);
+        EXPECT_EQ(plan.used, c.optimum);
+        EXPECT_EQ(plan.lowerBound, c.optimum);
+        const DiameterPlan ffd = firstFitDecreasing(c.demands, c.stock, 100);
+        expectSound(ffd, c.demands, c.stock, 100);
+        EXPECT_EQ(ffd.used, c.firstFit);
+    }
+}
+
+TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
+{
+    std::mt19937 rng(17);
+    const std::vector<std::vector<int>> stocks = {{1200}, {1200, 600}, {600, 1200, 900}};
+    for (int round = 0; round < 60; ++round) {
+        const std::vector<int>& stock = stocks[static_cast<std::size_t>(round) % stocks.size()];
+        const int longest = *std::max_element(stock.begin(), stock.end());
+        std::vector<Demand> demands;
+        const int kinds = static_cast<int>(rng() % 12 + 1);
+        for (int k = 0; k < kinds; ++k)
+            demands.push_back({static_cast<int>(rng() % longest + 1), static_cast<long long>(rng() % (round % 5 == 0 ? 400 : 8) + 1)});
+        SCOPED_TRACE(round);
+        const DiameterPlan plan = planStock(demands, stock, 100);
+        expectSound(plan, demands, stock, 100);
+        const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
+        expectSound(ffd, demands, stock, 100);
+        EXPECT_LE(plan.used, ffd.used);
+        EXPECT_LE(plan.used - plan.lowerBound, longest);
+        const DiameterPlan again = planStock(demands, stock, 100);
+        EXPECT_EQ(again.patterns, plan.patterns);
+        EXPECT_EQ(again.lowerBound, plan.lowerBound);
+    }
+}
+
+TEST(StockPlan, HugeCountsAreStillPlanned)
+{
+    const std::vector<Demand> demands = {{510, 1'000'000}, {395, 700'000}, {741, 333'333}, {85, 12}};
+    const DiameterPlan plan = planStock(demands, {1200}, 100);
+    expectSound(plan, demands, {1200}, 100);
+    EXPECT_LE(plan.used - plan.lowerBound, 1200);
+}
+
+TEST(StockPlan, PiecesLongerThanStockAreWarnedAndLeftOut)
+{
+    Project p;
+    p.stock = {600, 1200};
+    p.looseBars = {{"L1", 12, 2, 1300}, {"L2", 12, 3, 400}};
+    ScheduleResult r = makeSchedule(p);
+    ASSERT_TRUE(r.schedule);
+    planStock(*r.schedule, p.stock, p.keepOffcut);
+    ASSERT_EQ(r.schedule->warnings.size(), 1u);
+    EXPECT_EQ(r.schedule->warnings[0].mark, "L1");
+    EXPECT_EQ(r.schedule->warnings[0].message,
+              "1300 cm is longer than the longest stock bar (1200 cm): it needs a lap; left out of the stock plan");
+    ASSERT_EQ(r.schedule->stockPlan->size(), 1u);
+    const DiameterPlan& plan = r.schedule->stockPlan->front();
+    expectSound(plan, {{400, 3}}, p.stock, p.keepOffcut);
+    EXPECT_EQ(plan.used, 1200);
+
+    Schedule longer = *makeSchedule(p).schedule;
+    planStock(longer, {1400}, p.keepOffcut);
+    EXPECT_TRUE(longer.warnings.empty());
+}
