@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -62,6 +64,8 @@ const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN",  "THREE SP
                                              "FIVE SPAN", "SIX SPAN", "SEVEN SPAN"};
 
 constexpr int kIdleCaptionLength = 40;
+
+QFont totalFont() { return makeFont("Century Gothic", 9.75, true); }
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect twipsRect, int shiftUp)
 {
@@ -287,10 +291,13 @@ void FrenchBarForm::buildQueryRow()
     bayList_->setFont(makeFont("MS Sans Serif", 8.25, true));
     setTextColour(bayList_, QColor(128, 0, 0));
     bayList_->setEditText("no.");
+    // Only a pick from the list answers; typed text never reaches the field.
+    bayList_->lineEdit()->setReadOnly(true);
+    keepListKeysInList(bayList_);
     connect(bayList_, &QComboBox::activated, this, &FrenchBarForm::lengthPicked);
     total_ = locked("lengthtxt", "", QRect(3280, 4600, 650, 300));
     total_->setAlignment(Qt::AlignCenter);
-    total_->setFont(makeFont("Century Gothic", 9.75, true));
+    total_->setFont(totalFont());
 }
 
 void FrenchBarForm::buildCommands()
@@ -451,14 +458,32 @@ void FrenchBarForm::fillLengthQuery(int spanCount)
     for (int i = 1; i <= spanCount; ++i) bayList_->addItem(QString::number(i));
     bayList_->setCurrentIndex(-1);
     bayList_->setEditText("no.");
-    total_->setText("");
+    showTotal("");
 }
 
 void FrenchBarForm::lengthPicked(int index)
 {
     const std::optional<std::int32_t> total =
         bent_ ? bentBarTotal(*bent_, index + 1, realLength_->isChecked()) : std::nullopt;
-    total_->setText(!total || *total == 0 ? QString() : QString::number(*total));
+    showTotal(!total || *total == 0 ? QString() : QString::number(*total));
+}
+
+void FrenchBarForm::showTotal(const QString& text)
+{
+    // The box keeps its size; a total too long for the standard font is shown
+    // smaller, never with its leading digits scrolled out of view.
+    QStyleOptionFrame option;
+    option.initFrom(total_);
+    option.lineWidth = total_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, total_);
+    const QMargins margins = total_->textMargins();
+    const int room = total_->style()->subElementRect(QStyle::SE_LineEditContents, &option, total_).width() -
+                     margins.left() - margins.right() - 4;  // the line edit's own 2 px each side
+    QFont font = totalFont();
+    while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    total_->setFont(font);
+    total_->setText(text);
+    total_->setCursorPosition(0);
 }
 
 void FrenchBarForm::captionTimerTick()

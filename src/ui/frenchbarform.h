@@ -85,6 +85,7 @@ private:
     void setLengthQueryVisible(bool visible);
     void fillLengthQuery(int spanCount);
     void lengthPicked(int index);
+    void showTotal(const QString& text);
     BeamTexts tabTexts(int tab) const;
 
     Prompts& prompts_;

@@ -1,6 +1,9 @@
 #include "ui/look.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -95,6 +98,34 @@ void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstr
                          &QAbstractButton::click);
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancelButton,
                      &QAbstractButton::click);
+}
+
+namespace {
+
+// Claims Return, Enter and Esc from the window's shortcuts while a combo box's
+// list is open; the list itself still picks or closes on them.
+class OpenListKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) e->accept();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void keepListKeysInList(QComboBox* combo)
+{
+    // The list's own filter is installed when the view is made; ours, installed
+    // after it, sees each event first.
+    combo->view()->installEventFilter(new OpenListKeys(combo));
 }
 
 void addStatusBar(QWidget* window, double topTwips)

@@ -9,6 +9,7 @@
 
 #include "view/drawing.h"
 
+class QComboBox;
 class QWidget;
 
 namespace vek::ui {
@@ -42,6 +43,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
                         double width, double height);
 // Enter presses the window's default button and Esc its cancel button.
 void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstractButton* cancelButton);
+// Return, Enter and Esc in the combo box's open list only pick or close; with
+// the list closed they keep their window meaning.
+void keepListKeysInList(QComboBox* combo);
 // The status bar along a window's bottom edge: a credit line, "Vertion 1", the date.
 void addStatusBar(QWidget* window, double topTwips);
 

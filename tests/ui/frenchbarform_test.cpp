@@ -1,10 +1,14 @@
 #include <QLabel>
 #include <QMouseEvent>
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include "details/solution.h"
 #include "ui/frenchbarform.h"
 #include "ui/look.h"
+#include "view/length_query.h"
 #include "ui_fixture.h"
 
 using namespace vek;
@@ -256,6 +260,88 @@ TEST_F(Calculator, LengthQueryTotals)
 
     click(&form, "case1comnd1");
     EXPECT_FALSE(queryShown());
+}
+
+TEST_F(Calculator, ReturnAndEscapeInTheOpenBayListBelongToTheList)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    click(&form, "case4comnd1");  // three spans, detail 4
+    QSignalSpy calculator(&form, &Form::calculatorRequested);
+    QSignalSpy quit(&form, &Form::quitRequested);
+
+    bays()->showPopup();
+    QWidget* list = bays()->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    const int bay = bays()->currentIndex() + 1;
+    ASSERT_GE(bay, 1);
+    EXPECT_EQ(bays()->currentText(), QString::number(bay));
+    const QString picked = QString::number(*bentBarTotal(*form.bentBars(), bay, false));
+    EXPECT_EQ(total(), picked);
+    EXPECT_EQ(calculator.count(), 0) << "Return picked a bay and nothing more";
+
+    bays()->showPopup();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(quit.count(), 0) << "Escape closed the list and nothing more";
+    EXPECT_EQ(total(), picked);
+
+    // With the list closed the keys keep their window meaning.
+    QTest::keyClick(bays(), Qt::Key_Return);
+    EXPECT_EQ(calculator.count(), 1);
+    QTest::keyClick(bays(), Qt::Key_Escape);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(Calculator, TypingIntoTheBayFieldChangesNothing)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    click(&form, "case4comnd1");
+    bays()->setFocus();
+    QTest::keyClicks(bays(), "3");
+    QTest::keyClick(bays(), Qt::Key_Tab);
+    EXPECT_EQ(bays()->currentText(), "no.");
+    EXPECT_EQ(total(), "");
+
+    pick(2);
+    bays()->setFocus();
+    QTest::keyClick(bays(), Qt::Key_Backspace);
+    QTest::keyClicks(bays(), "99");
+    QTest::keyClick(bays(), Qt::Key_Tab);
+    EXPECT_EQ(bays()->currentText(), "2");
+    EXPECT_EQ(total(), "851");
+}
+
+// Depth 680600000 on one span gives a bent bar of 2147078078 cm (ten digits).
+TEST_F(Calculator, LongTotalsShowEveryDigit)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tabs()->setCurrentIndex(0);
+    auto* box = child<QLineEdit>(&form, "lengthtxt");
+    const QFont standard = box->font();
+    for (const char* depth : {"60", "1000000", "680600000"}) {
+        setText(&form, "bText1", depth);
+        click(&form, "case4comnd1");
+        pick(1);
+        const QString text = total();
+        ASSERT_FALSE(text.isEmpty()) << depth;
+        EXPECT_EQ(text.toLongLong(), *bentBarTotal(*form.bentBars(), 1, false)) << depth;
+        // Every digit inside the box's text area, none scrolled out of view.
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        const QRect area = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(text), area.width() - 4) << text.toStdString();
+        EXPECT_LE(box->font().pointSizeF(), standard.pointSizeF());
+        if (text.size() <= 3) {
+            EXPECT_EQ(box->font(), standard) << "short totals keep the standard size";
+        }
+    }
 }
 
 TEST_F(Calculator, AZeroTotalShowsNothing)
