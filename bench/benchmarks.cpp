@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -119,6 +123,63 @@ void zoomReSolves(benchmark::State& state)
     state.counters["rssAfterKiB"] = static_cast<double>(after);
 }
 BENCHMARK(zoomReSolves)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void sendMouse(QWidget* w, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// One mixed round of use, through the window's own controls, painted each time.
+void useOnce(ui::FrenchBarForm& form, int round)
+{
+    auto* tabs = form.findChild<QTabWidget*>("SSTab");
+    auto* canvas = form.findChild<QWidget*>("PIC");
+    auto* bays = form.findChild<QComboBox*>("lengthCmb");
+    tabs->setCurrentIndex(6);
+    form.commandButton(ui::FrenchBarForm::case4comnd4)->click();
+    form.findChild<QPushButton*>("zoutcmd")->click();
+    form.findChild<QPushButton*>("zincmd")->click();
+    const int bay = round % bays->count();
+    bays->setCurrentIndex(bay);
+    emit bays->activated(bay);
+    form.findChild<QCheckBox*>("numbchk")->click();
+    form.commandButton(round % 2 ? ui::FrenchBarForm::case5comnd1 : ui::FrenchBarForm::case2comnd1)->click();
+    sendMouse(canvas, QEvent::MouseButtonPress, {400, 100});
+    sendMouse(canvas, QEvent::MouseMove, QPointF(300 + round % 50, 110));
+    sendMouse(canvas, QEvent::MouseButtonRelease, QPointF(300 + round % 50, 110));
+    auto* scroll = form.findChild<QScrollBar*>("HScroll1");
+    scroll->setValue(scroll->maximum() / 2);
+    form.repaint();
+    form.findChild<QPushButton*>("CLScomnd")->click();
+    tabs->setCurrentIndex(round % 6);
+    form.repaint();
+    QCoreApplication::processEvents();
+}
+
+// Resident memory over long mixed use of the shown window: after a warm-up of
+// 200 rounds and after 2,000 more. It stays flat since coloured buttons are
+// painted flat: the style's bevels were cached per palette, and every change of
+// a button's colour made a new palette, so the cache filled towards its 10 MB.
+void soak(benchmark::State& state)
+{
+    NoPrompts prompts;
+    ui::FrenchBarForm form(prompts);
+    form.show();
+    QCoreApplication::processEvents();
+    long warm = 0, end = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) useOnce(form, i);
+        warm = residentKiB();
+        for (int i = 0; i < 2000; ++i) useOnce(form, i);
+        end = residentKiB();
+    }
+    state.counters["rssWarmKiB"] = static_cast<double>(warm);
+    state.counters["rssEndKiB"] = static_cast<double>(end);
+    state.counters["growthKiB"] = static_cast<double>(end - warm);
+}
+BENCHMARK(soak)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -70,16 +70,40 @@ void setTextColour(QWidget* w, const QColor& c)
 
 void CaptionButton::paintEvent(QPaintEvent*)
 {
+    // The face is the button's own colour, flat: a gradient would show a colour
+    // the window never chose. Hover and press only darken it.
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
-    p.drawControl(QStyle::CE_PushButton, option);
-    p.setPen(palette().color(QPalette::ButtonText));
+    QColor face = palette().color(QPalette::Button);
+    if (isDown() || isChecked())
+        face = face.darker(118);
+    else if (underMouse() && isEnabled())
+        face = face.darker(106);
+    const QRect r = rect();
+    p.fillRect(r, face);
+    p.setPen(face.darker(200));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(isDown() ? face.darker(140) : face.lighter(125));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+
+    if (!option.icon.isNull()) {
+        QStyleOptionButton label = option;
+        label.text.clear();
+        p.drawControl(QStyle::CE_PushButtonLabel, label);
+    }
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const int flags = Qt::AlignCenter | Qt::TextWordWrap |
                       (layoutDirection() == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-    p.drawText(rect().adjusted(3, 2, -3, -2), flags, caption);
+    p.drawText(r.adjusted(3, 2, -3, -2), flags, option.text);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(3, 3, -3, -3);
+        focus.backgroundColor = face;
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, double left, double top,

@@ -28,8 +28,10 @@ QFont makeFont(const QString& family, double pointSize, bool bold = false, bool 
 void setBackground(QWidget* w, const QColor& c);
 void setTextColour(QWidget* w, const QColor& c);
 
-// A command button whose caption wraps onto a second line when it is too long
-// for one, as captions do on narrow buttons; text() stays the caption.
+// A command button painted flat in its palette's Button colour, whose caption
+// wraps onto a second line when it is too long for one, as captions do on
+// narrow buttons; text() stays the caption. Every coloured button of the
+// windows is one of these.
 class CaptionButton : public QPushButton {
 public:
     using QPushButton::QPushButton;

@@ -262,6 +262,20 @@ TEST_F(Calculator, LengthQueryTotals)
     EXPECT_FALSE(queryShown());
 }
 
+TEST_F(Calculator, SolveButtonsShowTheirColoursFlatAndExact)
+{
+    click(&form, "case4comnd1");
+    for (auto [command, colour] : {std::pair{Form::case4comnd1, activeGreen}, std::pair{Form::case5comnd1, idleBlue}}) {
+        QPushButton* b = form.commandButton(command);
+        const QImage face = b->grab().toImage();
+        // Away from the caption: near the corners and the middle of each side.
+        const int w = face.width(), h = face.height();
+        for (QPoint at : {QPoint(5, 5), QPoint(w - 6, 5), QPoint(5, h - 6), QPoint(w - 6, h - 6), QPoint(5, h / 2)})
+            EXPECT_EQ(face.pixelColor(at).rgb(), colour.rgb()) << buttonName(command) << " at " << at.x() << ","
+                                                               << at.y();
+    }
+}
+
 TEST_F(Calculator, ReturnAndEscapeInTheOpenBayListBelongToTheList)
 {
     form.show();
