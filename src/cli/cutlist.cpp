@@ -48,6 +48,30 @@ std::vector<std::string> splitList(const std::string& s)
     return parts;
 }
 
+// An argument as a message quotes it: at most its first 60 characters, and
+// control bytes as \xNN, so a message stays one short printable line.
+std::string quoted(const std::string& arg)
+{
+    constexpr std::size_t kShown = 60;
+    std::string out = "'";
+    std::size_t characters = 0, i = 0;
+    for (; i < arg.size() && characters < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 continuation byte is part of the last character
+        if (characters > kShown) break;
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    while (i < arg.size() && (static_cast<unsigned char>(arg[i]) & 0xC0) == 0x80) out += arg[i++];
+    if (i < arg.size()) out += "...";
+    return out + "'";
+}
+
 Call parseCall(const std::vector<std::string>& args)
 {
     std::map<std::string, std::string> values;
@@ -60,12 +84,13 @@ Call parseCall(const std::vector<std::string>& args)
             name = name.substr(0, eq);
         }
         if (name == "--real-length" && !value) {
+            if (realLength) throw UsageError{"option --real-length is given twice"};
             realLength = true;
             continue;
         }
         if (name != "--detail" && name != "--spans" && name != "--supports" && name != "--splice" &&
             name != "--depth" && name != "--format")
-            throw UsageError{"unknown option '" + args[i] + "'"};
+            throw UsageError{"unknown option " + quoted(args[i])};
         if (!value) {
             if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
             value = args[++i];
@@ -104,12 +129,7 @@ Call parseCall(const std::vector<std::string>& args)
 }
 
 // Shortest text that reads back to the same double.
-std::string num(double v)
-{
-    char buf[64];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-}
+std::string num(double v) { return shortestText(v); }
 
 // A length for a person: at most three decimals, no trailing zeros.
 std::string readable(double v)
@@ -179,7 +199,7 @@ std::string drawingJson(const Drawing& drawing)
 
 namespace {
 
-void writeJson(const Solution& s, std::ostream& out)
+void writeJson(const Solution& s, const std::vector<Reading>& warnings, std::ostream& out)
 {
     out << "{\n";
     out << "  \"detail\": " << s.detail << ",\n";
@@ -214,6 +234,11 @@ void writeJson(const Solution& s, std::ostream& out)
     } else {
         out << "],\n  \"inclinedLeg\": null,\n  \"beamDepth\": null,\n";
     }
+    out << "  \"warnings\": [";
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        out << (i ? ",\n" : "\n") << "    {\"field\": \"" << warnings[i].name << "\", \"text\": "
+            << jsonString(warnings[i].text) << ", \"readAs\": " << num(warnings[i].readAs) << "}";
+    out << (warnings.empty() ? "],\n" : "\n  ],\n");
     out << "  \"drawing\": " << drawingJson(s.drawing) << "\n}\n";
 }
 
@@ -299,18 +324,30 @@ int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     const SolveResult result = solveBeam(call.texts, call.detail, call.realLength);
+    const Family family = isBentDetail(call.detail) ? Family::bent : Family::straight;
     if (!result.ok()) {
-        err << "vek-cutlist: " << trimmed(refusalMessage(result.refusal)) << '\n';
+        err << "vek-cutlist: " << trimmed(refusalMessage(result.refusal));
+        if (result.refusal == Refusal::emptyBox)
+            for (const NamedText& box : boxesRead(call.texts, family))
+                if (box.text.empty()) {
+                    err << " (" << box.name << " is empty)";
+                    break;
+                }
+        err << '\n';
         return 3;
     }
+    const std::vector<Reading> warnings = unplainReadings(call.texts, family);
     std::ostringstream text;
     if (call.format == "json")
-        writeJson(*result.solution, text);
+        writeJson(*result.solution, warnings, text);
     else if (call.format == "csv")
         writeCsv(*result.solution, text);
     else
         writeTable(*result.solution, text);
     out << text.str();
+    if (call.format != "json")
+        for (const Reading& w : warnings)
+            err << w.name << ": " << jsonString(w.text) << " read as " << num(w.readAs) << '\n';
     return 0;
 }
 

@@ -20,6 +20,16 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Blanks, tabs and line feeds count nowhere in a box's text.
+std::string withoutBlanks(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    return s;
+}
+
 int digitValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -101,10 +111,7 @@ double decimalValue(std::string_view s)
 
 double textValue(std::string_view text)
 {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    const std::string s = withoutBlanks(text);
 
     if (s.size() >= 2 && s[0] == '&') {
         if (s[1] == 'H' || s[1] == 'h') return radixValue(std::string_view(s).substr(2), 16);
@@ -113,15 +120,60 @@ double textValue(std::string_view text)
     return decimalValue(s);
 }
 
+std::vector<NamedText> boxesRead(const BeamTexts& texts, Family family)
+{
+    const auto numbered = [](char letter, std::size_t i) { return std::string(1, letter).append(std::to_string(i + 1)); };
+    std::vector<NamedText> boxes;
+    for (std::size_t i = 0; i < texts.spans.size(); ++i) boxes.push_back({numbered('L', i), texts.spans[i]});
+    for (std::size_t j = 0; j < texts.supports.size(); ++j) boxes.push_back({numbered('X', j), texts.supports[j]});
+    boxes.push_back({"splice", texts.splice});
+    if (family == Family::bent) boxes.push_back({"depth", texts.depth});
+    return boxes;
+}
+
 bool isComplete(const BeamTexts& texts, Family family)
 {
-    for (const auto& t : texts.spans)
-        if (t.empty()) return false;
-    for (const auto& t : texts.supports)
-        if (t.empty()) return false;
-    if (texts.splice.empty()) return false;
-    if (family == Family::bent && texts.depth.empty()) return false;
+    for (const NamedText& box : boxesRead(texts, family))
+        if (box.text.empty()) return false;
     return true;
+}
+
+bool isPlainNumber(std::string_view text)
+{
+    const std::string s = withoutBlanks(text);
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family)
+{
+    std::vector<Reading> readings;
+    for (NamedText& box : boxesRead(texts, family))
+        if (!withoutBlanks(box.text).empty() && !isPlainNumber(box.text))
+            readings.push_back({std::move(box.name), box.text, textValue(box.text)});
+    return readings;
+}
+
+std::string shortestText(double v)
+{
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
 }
 
 BeamInput readBeamInput(const BeamTexts& texts, Family family)

@@ -35,8 +35,38 @@ struct BeamTexts {
 // No leading number reads as 0; a number too large for a double reads as infinity.
 double textValue(std::string_view text);
 
+// One box that a solve reads: its name as the engineer calls it (L1..Ln,
+// X1..X(n+1), splice, depth) and its text.
+struct NamedText {
+    std::string name;
+    std::string text;
+};
+
+// The boxes a solve of the family reads, in the order L1..Ln, X1..X(n+1),
+// splice, then depth for the bent-bar details.
+std::vector<NamedText> boxesRead(const BeamTexts& texts, Family family);
+
 // True when none of the boxes the family needs is the empty text.
 bool isComplete(const BeamTexts& texts, Family family);
+
+// True when the text, with blanks, tabs and line feeds removed, is a plain
+// decimal number: a sign, digits with at most one point, an exponent with e/E.
+bool isPlainNumber(std::string_view text);
+
+// A box whose text is not empty and not a plain number: the solve still reads
+// it by the leading-number rule, and the user is told what it was read as.
+struct Reading {
+    std::string name;
+    std::string text;
+    double readAs = 0;
+
+    bool operator==(const Reading&) const = default;
+};
+
+std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family);
+
+// The shortest text that reads back to the same double.
+std::string shortestText(double v);
 
 // A beam of n spans in centimetres. Indices in the accessors are 1-based, as the
 // engineer numbers spans and supports.

@@ -55,9 +55,14 @@ TEST(Cutlist, ExitStatusAndMessages)
         {with({"--detail"}), 2, "needs a value"},
         {{"--detail", "1", "--spans", "1,2,3,4,5,6,7,8", "--supports", "1,2,3,4,5,6,7,8,9", "--splice", "1"}, 2, "1 to 7"},
         {{"--detail", "1", "--spans", "400,400", "--supports", "50,50", "--splice", "1"}, 2, "3 values"},
-        {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"}, 3, "please input all data"},
-        {with({"--detail", "5", "--depth", ""}), 3, "please input all data"},
-        {{"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", ""}, 3, "please input all data"},
+        {with({"--detail", "1", "--real-length", "--real-length"}), 2, "--real-length is given twice"},
+        {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"}, 3,
+         "please input all data (L2 is empty)\n"},
+        {{"--detail", "1", "--spans", "400,400", "--supports", "50,50,", "--splice", ""}, 3,
+         "please input all data (X3 is empty)\n"},
+        {with({"--detail", "5", "--depth", ""}), 3, "please input all data (depth is empty)\n"},
+        {{"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", ""}, 3,
+         "please input all data (splice is empty)\n"},
         {{"--detail", "1", "--spans", "1e999", "--supports", "50,50", "--splice", "1"}, 3, "finite"},
         {{"--detail", "3", "--spans", "-900", "--supports", "50,50", "--splice", "1"}, 3, "more than 0"},
         {with({"--detail", "6", "--depth", "3e9"}), 3, "too large"},
@@ -78,6 +83,27 @@ TEST(Cutlist, ExitStatusAndMessages)
             EXPECT_EQ(r.err.find("  "), std::string::npos) << "the message is trimmed";
         }
     }
+}
+
+TEST(Cutlist, AnUnknownOptionIsQuotedShortAndPrintable)
+{
+    const std::vector<std::string> beam = {"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "1"};
+    const auto firstLine = [&](const std::string& option) {
+        std::vector<std::string> args = beam;
+        args.push_back(option);
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 2);
+        return r.err.substr(0, r.err.find('\n'));
+    };
+    EXPECT_EQ(firstLine("--colour"), "vek-cutlist: unknown option '--colour'");
+    EXPECT_EQ(firstLine("--a\x01\x1b[2J\x7f"), "vek-cutlist: unknown option '--a\\x01\\x1B[2J\\x7F'");
+    EXPECT_EQ(firstLine(std::string(120000, 'x')), "vek-cutlist: unknown option '" + std::string(60, 'x') + "...'");
+    // 60 characters, not bytes: a two-byte character is never split.
+    std::string accented;
+    for (int i = 0; i < 70; ++i) accented += "\xC3\xA9";
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) sixty += "\xC3\xA9";
+    EXPECT_EQ(firstLine(accented), "vek-cutlist: unknown option '" + sixty + "...'");
 }
 
 TEST(Cutlist, JsonOfEveryDetailAndSpanCountCarriesTheWholeDrawing)

@@ -1,23 +1,37 @@
 # Runs a command line with the arguments of one golden case (one per line; a
 # project file NAME.vek beside them comes first) and compares its standard
-# output with NAME.out. With the environment variable VEK_UPDATE_GOLDEN set it
-# writes NAME.out instead: regenerate, then review the diff.
+# output with NAME.out and, when NAME.err exists, its exit status and standard
+# error with NAME.err; without NAME.err the run must succeed silently. With the
+# environment variable VEK_UPDATE_GOLDEN set it writes the files instead:
+# regenerate, then review the diff.
 file(STRINGS "${CASE}.args" args ENCODING UTF-8)
 if(EXISTS "${CASE}.vek")
     list(PREPEND args "${CASE}.vek")
 endif()
-execute_process(COMMAND "${EXE}" ${args} OUTPUT_VARIABLE actual RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${EXE} exited with ${status}")
-endif()
+execute_process(COMMAND "${EXE}" ${args} OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+set(actualErr "exit status ${status}\n${errors}")
 if(DEFINED ENV{VEK_UPDATE_GOLDEN})
     file(WRITE "${CASE}.out" "${actual}")
+    if(actualErr STREQUAL "exit status 0\n")
+        file(REMOVE "${CASE}.err")
+    else()
+        file(WRITE "${CASE}.err" "${actualErr}")
+    endif()
     return()
 endif()
+set(expectedErr "exit status 0\n")
+if(EXISTS "${CASE}.err")
+    file(READ "${CASE}.err" expectedErr)
+endif()
+get_filename_component(name "${CASE}" NAME)
 file(READ "${CASE}.out" expected)
 if(NOT actual STREQUAL expected)
-    get_filename_component(name "${CASE}" NAME)
     file(WRITE "${WORK}/${name}.actual" "${actual}")
     execute_process(COMMAND diff -u "${CASE}.out" "${WORK}/${name}.actual")
     message(FATAL_ERROR "output differs from ${CASE}.out")
+endif()
+if(NOT actualErr STREQUAL expectedErr)
+    file(WRITE "${WORK}/${name}.actual-err" "${actualErr}")
+    execute_process(COMMAND diff -u "${CASE}.err" "${WORK}/${name}.actual-err")
+    message(FATAL_ERROR "exit status or messages differ from ${CASE}.err")
 endif()

@@ -104,3 +104,29 @@ TEST(Rounding, Int32RangeIsInclusive)
     EXPECT_FALSE(fitsInt32(-2147483649.0));
     EXPECT_FALSE(fitsInt32(std::nan("")));
 }
+
+TEST(Readings, OnlyATextThatIsNotAPlainNumberIsReported)
+{
+    struct Case {
+        const char* text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"12,5", false}, {"400cm", false}, {" 4 00 ", true}, {"&H10", false}, {"1e3", true},  {"abc", false},
+        {"-0", true},    {"", false},      {"+.5", true},    {"5.", true},    {"1e", false},  {"1d3", false},
+        {"1.2.3", false}, {"E3", false},   {"-", false},     {"2.5E-1", true}, {"1e+", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isPlainNumber(c.text), c.plain) << '"' << c.text << '"';
+
+    BeamTexts t = BeamTexts::defaults(2);
+    t.spans = {"12,5", " 4 00 "};
+    t.supports = {"50", "&H10", "\t"};  // blanks alone read 0 without a word
+    t.splice = "abc";
+    t.depth = "400cm";
+    const std::vector<Reading> straight = {{"L1", "12,5", 12}, {"X2", "&H10", 16}, {"splice", "abc", 0}};
+    EXPECT_EQ(unplainReadings(t, Family::straight), straight) << "the straight-bar details never read the depth";
+    std::vector<Reading> bent = straight;
+    bent.push_back({"depth", "400cm", 400});
+    EXPECT_EQ(unplainReadings(t, Family::bent), bent);
+    EXPECT_TRUE(unplainReadings(BeamTexts::defaults(7), Family::bent).empty());
+}
