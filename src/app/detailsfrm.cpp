@@ -53,7 +53,7 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName("detailsfrm");
     setWindowTitle("details Can vek solve it");
-    setFixedSize(tw(13020), tw(8595));
+    ui::setFixedWindow(this, 13020, 8595);
     ui::setBackground(this, ui::paleYellow);
 
     auto* title = new QLabel("Vek details", this);

@@ -67,7 +67,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
 {
     setObjectName("mainfrm");
     setWindowTitle("Vek  program");
-    setFixedSize(tw(11385), tw(7395));
+    ui::setFixedWindow(this, 11385, 7395);
     ui::setBackground(this, ui::paleYellow);
 
     label(this, "Vek   ", 300, 150, makeFont("Comic Sans MS", 40, true, true), QColor(128, 0, 0));

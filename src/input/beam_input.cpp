@@ -160,12 +160,18 @@ bool isPlainNumber(std::string_view text)
     return i == s.size();
 }
 
+std::optional<double> unplainValue(std::string_view text)
+{
+    if (withoutBlanks(text).empty() || isPlainNumber(text)) return std::nullopt;
+    return textValue(text);
+}
+
 std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family)
 {
     std::vector<Reading> readings;
     for (NamedText& box : boxesRead(texts, family))
-        if (!withoutBlanks(box.text).empty() && !isPlainNumber(box.text))
-            readings.push_back({std::move(box.name), box.text, textValue(box.text)});
+        if (const std::optional<double> v = unplainValue(box.text))
+            readings.push_back({std::move(box.name), std::move(box.text), *v});
     return readings;
 }
 

@@ -65,6 +65,10 @@ struct Reading {
 
 std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family);
 
+// What a text that is neither blank nor a plain number is read as; nothing for
+// a plain number or a blank text.
+std::optional<double> unplainValue(std::string_view text);
+
 // The shortest text that reads back to the same double.
 std::string shortestText(double v);
 

@@ -93,7 +93,7 @@ FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent
 {
     setObjectName("frenchbarform");
     setWindowTitle("Vek");
-    setFixedSize(tw(14370), tw(10000));
+    setFixedWindow(this, 14370, 10125);
 
     buildTabs();
     buildCanvas();
@@ -143,6 +143,11 @@ void FrenchBarForm::buildTabs()
         makeCaption(page, "Beam depth (cm)", 200, 2500, shiftUp);
         makeCaption(page, "all dimension in (cm). ", 200, 3240, shiftUp);
         if (n == kMaxSpans) makeCaption(page, "all dimension in   cm ", 11800, 3240, shiftUp);
+        std::vector<QLineEdit*> all = b.spans;
+        all.insert(all.end(), b.supports.begin(), b.supports.end());
+        all.push_back(b.splice);
+        all.push_back(b.depth);
+        for (QLineEdit* box : all) connect(box, &QLineEdit::textChanged, this, [this, t] { markReadings(t); });
     }
     tabs_->setCurrentIndex(2);
     connect(tabs_, &QTabWidget::currentChanged, this, &FrenchBarForm::tabChanged);
@@ -224,6 +229,13 @@ void FrenchBarForm::buildToolRow()
     realLength_->setFont(makeFont("Arial", 12, true));
     realLength_->setToolTip("checked meening you can know  real calculate length .");
     setBackground(realLength_, teal);
+    {
+        // The indicator is a white box with a dark frame and tick on the teal face.
+        QPalette p = realLength_->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        realLength_->setPalette(p);
+    }
     realLength_->setCursor(tool);
     connect(realLength_, &QCheckBox::clicked, this, [this] {
         canvas_.fitIfAtRest();
@@ -337,6 +349,8 @@ void FrenchBarForm::runSolver(Command solver)
     }
 
     clearCanvas();
+    depthRead_[static_cast<std::size_t>(tab)] = bent;
+    markReadings(tab);
     const int detail = (bent ? 3 : 0) + detailVariant_;
     const SolveResult result = solveBeam(tabTexts(tab), detail, realLength_->isChecked());
     if (!result.ok()) {
@@ -500,6 +514,26 @@ void FrenchBarForm::captionTimerTick()
         caption_->setText("");
         captionTick_ = 0;
     }
+}
+
+void FrenchBarForm::markReadings(int tab)
+{
+    // A box whose text is not a plain number is still read by the leading-number
+    // rule; a thin amber frame and a tooltip say what it was read as.
+    const TabBoxes& b = boxes_[static_cast<std::size_t>(tab)];
+    const auto mark = [](QLineEdit* box, bool read) {
+        const std::optional<double> v = read ? unplainValue(box->text().toStdString()) : std::nullopt;
+        box->setToolTip(v ? QString("read as %1").arg(QString::fromStdString(shortestText(*v))) : QString());
+        box->setStyleSheet(v ? QString("QLineEdit { border: 2px solid rgb(%1, %2, %3); }")
+                                   .arg(readAsAmber.red())
+                                   .arg(readAsAmber.green())
+                                   .arg(readAsAmber.blue())
+                             : QString());
+    };
+    for (QLineEdit* box : b.spans) mark(box, true);
+    for (QLineEdit* box : b.supports) mark(box, true);
+    mark(b.splice, true);
+    mark(b.depth, depthRead_[static_cast<std::size_t>(tab)]);
 }
 
 BeamTexts FrenchBarForm::tabTexts(int tab) const

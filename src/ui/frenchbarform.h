@@ -87,6 +87,7 @@ private:
     void lengthPicked(int index);
     void showTotal(const QString& text);
     BeamTexts tabTexts(int tab) const;
+    void markReadings(int tab);
 
     Prompts& prompts_;
     Canvas canvas_;
@@ -103,6 +104,8 @@ private:
         QLineEdit* depth = nullptr;
     };
     std::array<TabBoxes, kMaxSpans> boxes_;
+    // Whether the last solve on each tab read its depth box (the bent-bar details).
+    std::array<bool, kMaxSpans> depthRead_{};
     std::array<QPushButton*, kCommandCount> buttons_{};
     ElevationCanvas* pic_ = nullptr;
     QScrollBar* scroll_ = nullptr;

@@ -59,6 +59,13 @@ void setBackground(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
+void setFixedWindow(QWidget* w, double widthTwips, double heightTwips)
+{
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    w->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
 void setTextColour(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();

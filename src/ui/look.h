@@ -18,6 +18,7 @@ inline const QColor activeGreen{100, 255, 0};
 inline const QColor idleBlue{100, 170, 250};
 inline const QColor selectedPink{255, 100, 255};
 inline const QColor paleYellow{255, 255, 192};
+inline const QColor readAsAmber{255, 176, 0};
 
 QColor toQColor(Colour c);
 
@@ -26,6 +27,9 @@ void installFontSubstitutes();
 QFont makeFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
 void setBackground(QWidget* w, const QColor& c);
+// A top-level window of a fixed size in twips, with minimise and close boxes
+// and no maximise box.
+void setFixedWindow(QWidget* w, double widthTwips, double heightTwips);
 void setTextColour(QWidget* w, const QColor& c);
 
 // A command button painted flat in its palette's Button colour, whose caption

@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QAbstractItemView>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
@@ -274,6 +275,66 @@ TEST_F(Calculator, SolveButtonsShowTheirColoursFlatAndExact)
             EXPECT_EQ(face.pixelColor(at).rgb(), colour.rgb()) << buttonName(command) << " at " << at.x() << ","
                                                                << at.y();
     }
+}
+
+TEST_F(Calculator, RealLengthIndicatorShowsBothStates)
+{
+    auto* box = child<QCheckBox>(&form, "numbchk");
+    const auto indicator = [box] {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage image = box->grab().toImage();
+        int dark = 0, white = 0;
+        for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+            for (int x = r.left() + 3; x <= r.right() - 3; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                dark += c.lightness() < 96;
+                white += c.rgb() == QColor(Qt::white).rgb();
+            }
+        return std::pair{dark, white};
+    };
+    const auto [darkOff, whiteOff] = indicator();
+    EXPECT_EQ(darkOff, 0);
+    EXPECT_GT(whiteOff, 0) << "a white box, not the teal face";
+    box->setChecked(true);
+    const auto [darkOn, whiteOn] = indicator();
+    EXPECT_GT(darkOn, 4) << "a dark tick";
+}
+
+TEST_F(Calculator, ABoxThatIsNotAPlainNumberSaysWhatItWasReadAs)
+{
+    auto* l1 = child<QLineEdit>(&form, "L1Text3");
+    auto* depth = child<QLineEdit>(&form, "bText3");
+    const auto framedAmber = [](QLineEdit* box) {
+        return box->grab().toImage().pixelColor(0, box->height() / 2).rgb() == readAsAmber.rgb();
+    };
+    struct Case {
+        const char* text;
+        const char* tip;  // "" when the box reads plainly
+    };
+    const Case cases[] = {{"12,5", "read as 12"}, {"400cm", "read as 400"}, {" 4 00 ", ""}, {"&H10", "read as 16"},
+                          {"1e3", ""},           {"abc", "read as 0"},     {"-0", ""},     {"", ""}};
+    for (const Case& c : cases) {
+        l1->setText(c.text);
+        EXPECT_EQ(l1->toolTip(), c.tip) << c.text;
+        EXPECT_EQ(framedAmber(l1), *c.tip != 0) << c.text;
+        EXPECT_EQ(l1->text(), c.text) << "the text stays as typed";
+    }
+
+    // The solve reads the box exactly as before.
+    l1->setText("400cm");
+    depth->setText("6 0x");
+    click(&form, "case1comnd1");
+    expectDrawingOf(3, 1);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(depth->toolTip(), "") << "the straight-bar details do not read the depth";
+    click(&form, "case4comnd1");
+    EXPECT_EQ(depth->toolTip(), "read as 60");
+    EXPECT_TRUE(framedAmber(depth));
+    expectDrawingOf(3, 4);
+    click(&form, "case1comnd1");
+    EXPECT_EQ(depth->toolTip(), "");
 }
 
 TEST_F(Calculator, ReturnAndEscapeInTheOpenBayListBelongToTheList)

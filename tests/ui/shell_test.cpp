@@ -8,6 +8,7 @@
 #include "app/welcomefrm.h"
 #include "ui/frenchbarform.h"
 #include "ui/look.h"
+#include "ui/twips.h"
 #include "ui_fixture.h"
 
 using namespace vek;
@@ -248,4 +249,27 @@ TEST_F(Shell, EnterStartsTheCalculatorAndEscAsksToQuit)
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].yesNo);
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(Shell, WindowsHaveTheirFixedSizesAndNoMaximiseBox)
+{
+    click(app.mainMenu(), "shdetcmd");
+    ASSERT_TRUE(app.gallery());
+    const struct {
+        QWidget* window;
+        double width, height;  // twips
+    } windows[] = {{app.mainMenu(), 11385, 7395}, {app.gallery(), 13020, 8595}, {calculator(), 14370, 10125}};
+    for (const auto& w : windows) {
+        const QString name = w.window->objectName();
+        EXPECT_EQ(w.window->size(), QSize(tw(w.width), tw(w.height))) << name.toStdString();
+        EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize()) << name.toStdString();
+        const Qt::WindowFlags f = w.window->windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowMaximizeButtonHint))
+            << name.toStdString();
+        EXPECT_TRUE(f.testFlag(Qt::WindowMinimizeButtonHint) && f.testFlag(Qt::WindowCloseButtonHint))
+            << name.toStdString();
+    }
+    const Qt::WindowFlags splash = app.splash()->windowFlags();
+    EXPECT_TRUE(splash.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(splash.testFlag(Qt::WindowMinimizeButtonHint) || splash.testFlag(Qt::WindowMaximizeButtonHint));
 }
