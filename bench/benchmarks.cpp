@@ -14,10 +14,10 @@
 #include <fstream>
 
 #include "details/solution.h"
-#include "ui/elevation_canvas.h"
+#include "render/elevation_painter.h"
 #include "ui/frenchbarform.h"
 #include "ui/prompts.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 #include "view/canvas.h"
 
 using namespace vek;
@@ -56,7 +56,7 @@ void paintSevenSpans(benchmark::State& state)
     QImage image = bandImage();
     for (auto _ : state) {
         QPainter p(&image);
-        ui::paintDrawing(p, canvas, s.drawing);
+        render::paintDrawing(p, canvas, s.drawing);
     }
     state.counters["surfaceTwips"] = canvas.width();
     state.counters["primitives"] = static_cast<double>(s.drawing.size());
@@ -95,7 +95,7 @@ long residentKiB()
     return resident * 4;
 }
 
-class NoPrompts : public ui::Prompts {
+class NoPrompts : public ui::MessageBoxPrompts {
 public:
     bool ask(QWidget*, const ui::Prompt&) override { return true; }
 };

@@ -5,8 +5,8 @@
 
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
-#include "ui/elevation_canvas.h"
-#include "ui/twips.h"
+#include "render/elevation_painter.h"
+#include "render/twips.h"
 #include "view/canvas.h"
 
 namespace vek::app {
@@ -69,7 +69,7 @@ void DetailPicture::paintEvent(QPaintEvent*)
     for (const Primitive& prim : s.drawing)
         if (prim.op == Primitive::Op::line || prim.size == kBayCaptionSize) lines.push_back(prim);
     const double top = height() * 0.12;
-    const ui::FittedElevation elevation(QRectF(0, top, width(), height() * 0.8), s.totalLength);
+    const render::FittedElevation elevation(QRectF(0, top, width(), height() * 0.8), s.totalLength);
     elevation.paint(p, lines);
     const auto X = [&](double beamPos) { return elevation.at(beamPos, 0).x(); };
     const auto Y = [&](double fraction) { return elevation.at(0, fraction).y(); };

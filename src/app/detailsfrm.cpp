@@ -10,7 +10,7 @@
 
 #include "app/detail_picture.h"
 #include "ui/look.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 
 namespace vek::app {
 

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "details/solution.h"
-#include "ui/elevation_canvas.h"
+#include "render/elevation_painter.h"
 #include "ui/look.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 
 namespace vek::app {
 
@@ -51,7 +51,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), Qt::white);
         const SolveResult r = solveBeam(BeamTexts::defaults(2), 4, false);
-        if (r.ok()) ui::FittedElevation(rect(), r.solution->totalLength).paint(p, r.solution->drawing);
+        if (r.ok()) render::FittedElevation(rect(), r.solution->totalLength).paint(p, r.solution->drawing);
     }
 };
 

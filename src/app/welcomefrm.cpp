@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "details/solution.h"
-#include "ui/elevation_canvas.h"
-#include "ui/twips.h"
+#include "render/elevation_painter.h"
+#include "render/twips.h"
 
 namespace vek::app {
 
@@ -46,7 +46,7 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     if (r.ok()) {
         const QRectF frame(width() * 0.03, height() * 0.42, width() * 0.94, height() * 0.5);
         p.fillRect(frame, QColor(255, 255, 255, 200));
-        ui::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
+        render::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
     }
     p.setPen(QColor(60, 60, 60));
     p.setFont(QFont("Arial", 10));

@@ -300,6 +300,22 @@ void writeTable(const Solution& s, std::ostream& out)
     }
 }
 
+}  // namespace
+
+std::string cuttingListText(const Solution& s)
+{
+    std::string text = "bar\treal\tcut\n";
+    for (const Bar& b : s.bars) text += barName(b, s.spanCount) + '\t' + readable(b.real) + '\t' + readable(b.cut) + '\n';
+    if (s.bent)
+        for (int bay = 1; bay <= static_cast<int>(s.bent->bays.size()); ++bay)
+            text += "bent bar, bay " + std::to_string(bay) + '\t' +
+                    std::to_string(bentBarTotal(*s.bent, bay, true).value_or(0)) + '\t' +
+                    std::to_string(bentBarTotal(*s.bent, bay, false).value_or(0)) + '\n';
+    return text;
+}
+
+namespace {
+
 std::string trimmed(const std::string& s)
 {
     const auto first = s.find_first_not_of(' ');

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/twips.h"
+#include "render/twips.h"
 
 namespace vek::ui {
 

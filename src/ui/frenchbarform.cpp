@@ -1,6 +1,12 @@
 #include "ui/frenchbarform.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDate>
+#include <QPainter>
+#include <QPrinter>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +18,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "cli/cutlist.h"
+#include "render/drawing_export.h"
 #include "ui/beam_sketch.h"
 #include "ui/elevation_canvas.h"
 #include "ui/look.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 #include "view/length_query.h"
 
 namespace vek::ui {
@@ -100,6 +108,7 @@ FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent
     buildToolRow();
     buildQueryRow();
     buildCommands();
+    buildResultActions();
 
     addStatusBar(this, 9650);
 
@@ -360,6 +369,8 @@ void FrenchBarForm::runSolver(Command solver)
         return;
     }
     const Solution& s = *result.solution;
+    solved_ = s;
+    updateResultActions();
     canvas_.prepare(s.totalLength);
     syncScrollValue();
     drawing_ = s.drawing;
@@ -432,7 +443,77 @@ void FrenchBarForm::clearScreen()
 void FrenchBarForm::clearCanvas()
 {
     drawing_.clear();
+    solved_.reset();
+    updateResultActions();
     pic_->update();
+}
+
+void FrenchBarForm::buildResultActions()
+{
+    // Reached through the drawing's context menu and the keys; no control of the
+    // window moves for them.
+    const auto add = [this](const char* text, const char* keys, void (FrenchBarForm::*slot)()) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(QKeySequence(keys));
+        connect(a, &QAction::triggered, this, slot);
+        pic_->addAction(a);
+        resultActions_.push_back(a);
+        return a;
+    };
+    add("Copy cutting list", "Ctrl+Shift+C", &FrenchBarForm::copyCuttingList);
+    add("Export drawing…", "Ctrl+E", &FrenchBarForm::exportDrawing);
+    add("Print…", "Ctrl+P", &FrenchBarForm::printDrawing);
+    pic_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QList<QKeySequence> keys;
+    for (const QAction* a : resultActions_) keys.push_back(a->shortcut());
+    for (QLineEdit* box : findChildren<QLineEdit*>()) keepKeysForWindow(box, keys);
+    updateResultActions();
+}
+
+void FrenchBarForm::updateResultActions()
+{
+    for (QAction* a : resultActions_) a->setEnabled(solved_.has_value());
+}
+
+void FrenchBarForm::copyCuttingList()
+{
+    if (!solved_) return;
+    QApplication::clipboard()->setText(QString::fromStdString(cuttingListText(*solved_)));
+}
+
+void FrenchBarForm::exportDrawing()
+{
+    if (!solved_) return;
+    const Solution s = *solved_;
+    const QString suggested = QString("vek-detail%1-%2span.pdf").arg(s.detail).arg(s.spanCount);
+    const QString name =
+        prompts_.saveFileName(this, "Export drawing", suggested, "Drawings (*.svg *.pdf *.png);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)");
+    if (name.isEmpty()) return;
+    const std::optional<render::FileKind> kind = render::kindOfFile(name);
+    if (!kind) {
+        prompts_.ask(this, {"Export drawing", "The file name must end in .svg, .pdf or .png.",
+                            Prompt::Icon::information, false});
+        return;
+    }
+    const render::Elevation e{s.drawing, s.totalLength,
+                              render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
+    const QString why = render::writeWholeFile(name, render::fileOf(e, *kind));
+    if (!why.isEmpty())
+        prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information,
+                            false});
+}
+
+void FrenchBarForm::printDrawing()
+{
+    if (!solved_) return;
+    const Solution s = *solved_;
+    prompts_.printPreview(this, [&s](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPainter p(&printer);
+        const render::Elevation e{s.drawing, s.totalLength,
+                                  render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
+        render::paintPage(p, QRectF(0, 0, printer.width(), printer.height()), e);
+    });
 }
 
 void FrenchBarForm::setScrollRange(const ScrollRange& r)

@@ -12,6 +12,7 @@
 #include "ui/prompts.h"
 #include "view/canvas.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,6 +51,8 @@ public:
     const Canvas& canvas() const { return canvas_; }
     const Drawing& drawing() const { return drawing_; }
     const std::optional<BentBars>& bentBars() const { return bent_; }
+    // The solve on the drawing, if any.
+    const std::optional<Solution>& solved() const { return solved_; }
     int captionTick() const { return captionTick_; }
     QPushButton* commandButton(Command c) const { return buttons_[static_cast<std::size_t>(c)]; }
 
@@ -71,6 +74,7 @@ private:
     void buildCanvas();
     void buildQueryRow();
     void buildCommands();
+    void buildResultActions();
 
     void click(Command c);
     void runSolver(Command solver);
@@ -87,6 +91,10 @@ private:
     void lengthPicked(int index);
     void showTotal(const QString& text);
     BeamTexts tabTexts(int tab) const;
+    void updateResultActions();
+    void copyCuttingList();
+    void exportDrawing();
+    void printDrawing();
     void markReadings(int tab);
 
     Prompts& prompts_;
@@ -96,6 +104,7 @@ private:
     int detailVariant_ = 1;
     int captionTick_ = 0;
     std::optional<BentBars> bent_;
+    std::optional<Solution> solved_;
 
     QTabWidget* tabs_ = nullptr;
     struct TabBoxes {
@@ -116,6 +125,7 @@ private:
     QLineEdit* queryText_ = nullptr;
     QComboBox* bayList_ = nullptr;
     QLineEdit* total_ = nullptr;
+    std::vector<QAction*> resultActions_;
 };
 
 }  // namespace vek::ui

@@ -15,15 +15,9 @@
 #include <QStylePainter>
 #include <QWidget>
 
-#include "ui/twips.h"
+#include "render/twips.h"
 
 namespace vek::ui {
-
-QColor toQColor(Colour c)
-{
-    const Rgb v = rgb(c);
-    return QColor(v.r, v.g, v.b);
-}
 
 void installFontSubstitutes()
 {
@@ -151,6 +145,34 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+class WindowKeys : public QObject {
+public:
+    WindowKeys(QObject* parent, QList<QKeySequence> keys) : QObject(parent), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(k->keyCombination());
+        if (!keys_.contains(pressed)) return false;
+        e->ignore();  // not the box's: the shortcut runs
+        return true;
+    }
+
+private:
+    QList<QKeySequence> keys_;
+};
+
+}  // namespace
+
+void keepKeysForWindow(QWidget* box, const QList<QKeySequence>& keys)
+{
+    box->installEventFilter(new WindowKeys(box, keys));
+}
 
 void keepListKeysInList(QComboBox* combo)
 {

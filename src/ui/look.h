@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
+#include <QList>
 #include <QPushButton>
 
 #include "view/drawing.h"
@@ -19,8 +21,6 @@ inline const QColor idleBlue{100, 170, 250};
 inline const QColor selectedPink{255, 100, 255};
 inline const QColor paleYellow{255, 255, 192};
 inline const QColor readAsAmber{255, 176, 0};
-
-QColor toQColor(Colour c);
 
 // Lookalikes from Debian's free fonts for the faces the windows name.
 void installFontSubstitutes();
@@ -52,6 +52,9 @@ void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstr
 // Return, Enter and Esc in the combo box's open list only pick or close; with
 // the list closed they keep their window meaning.
 void keepListKeysInList(QComboBox* combo);
+// The window's own shortcuts reach it even while this box has the focus (a text
+// box would otherwise keep keys such as Ctrl+E for itself).
+void keepKeysForWindow(QWidget* box, const QList<QKeySequence>& keys);
 // The status bar along a window's bottom edge: a credit line, "Vertion 1", the date.
 void addStatusBar(QWidget* window, double topTwips);
 

@@ -1,6 +1,9 @@
 #include "ui/prompts.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace vek::ui {
 
@@ -20,6 +23,22 @@ bool MessageBoxPrompts::ask(QWidget* parent, const Prompt& prompt)
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return true;
+}
+
+QString MessageBoxPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                        const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(*p); });
+    dialog.exec();
 }
 
 Prompt errorPrompt(const QString& text) { return {"error", text, Prompt::Icon::none, false}; }

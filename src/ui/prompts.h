@@ -1,9 +1,11 @@
-// Every modal message the windows show goes through one Prompts object, so
-// tests can answer for the user.
+// Every modal message and dialog the windows show goes through one Prompts
+// object, so tests can answer for the user.
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace vek::ui {
@@ -21,12 +23,20 @@ public:
     virtual ~Prompts() = default;
     // Shows the prompt and returns true for Yes (or OK).
     virtual bool ask(QWidget* parent, const Prompt& prompt) = 0;
+    // The file to save to, or empty when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter) = 0;
+    // A print preview that paints its pages with `paint` and prints them on request.
+    virtual void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
-// Message boxes on the screen.
+// Message boxes and dialogs on the screen.
 class MessageBoxPrompts : public Prompts {
 public:
     bool ask(QWidget* parent, const Prompt& prompt) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
+    void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
 };
 
 // The system's own messages.

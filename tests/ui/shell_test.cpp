@@ -8,7 +8,7 @@
 #include "app/welcomefrm.h"
 #include "ui/frenchbarform.h"
 #include "ui/look.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 #include "ui_fixture.h"
 
 using namespace vek;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -25,6 +26,20 @@ public:
         asked.push_back(p);
         return answer;
     }
+    QString saveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override
+    {
+        suggestedNames.push_back(suggested);
+        return fileName;
+    }
+    void printPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
+    {
+        ++previews;
+        if (printer) paint(*printer);
+    }
+    QString fileName;  // what the save dialog answers; empty is Cancel
+    QStringList suggestedNames;
+    QPrinter* printer = nullptr;  // where the preview prints, if anywhere
+    int previews = 0;
     std::vector<Prompt> asked;
     bool answer = true;
 };

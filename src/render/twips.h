@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-namespace vek::ui {
+namespace vek::render {
 
 inline constexpr double kTwipsPerPixel = 15.0;
 
@@ -15,4 +15,11 @@ inline QRect twRect(double left, double top, double width, double height)
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
+}  // namespace vek::render
+
+namespace vek::ui {
+using render::kTwipsPerPixel;
+using render::toTwips;
+using render::tw;
+using render::twRect;
 }  // namespace vek::ui

@@ -1,0 +1,131 @@
+#include "render/drawing_export.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "render/elevation_painter.h"
+#include "render/twips.h"
+
+namespace vek::render {
+
+namespace {
+
+// The screen's band, in logical pixels: what an export is proportioned like.
+const QSizeF kBand(kRestWidth / kTwipsPerPixel, kSurfaceHeight / kTwipsPerPixel);
+
+void paintFitted(QPainter& p, const QRectF& target, const Elevation& e, double dpi)
+{
+    p.fillRect(target, Qt::white);
+    p.setFont(QFont(QStringLiteral("Sans Serif")));
+    FittedElevation(target, e.totalLength, FittedElevation::Fit::keepProportions).paint(p, e.drawing, deviceStyle(dpi));
+}
+
+}  // namespace
+
+std::optional<FileKind> kindOfFile(const QString& fileName)
+{
+    const QString name = fileName.toLower();
+    if (name.endsWith(".svg")) return FileKind::svg;
+    if (name.endsWith(".pdf")) return FileKind::pdf;
+    if (name.endsWith(".png")) return FileKind::png;
+    return std::nullopt;
+}
+
+QString elevationTitle(int detail, int spanCount, const QDate& date)
+{
+    return QString("Vek: detail %1, %2 %3, %4")
+        .arg(detail)
+        .arg(spanCount)
+        .arg(spanCount == 1 ? "span" : "spans")
+        .arg(QLocale::c().toString(date, "d MMMM yyyy"));
+}
+
+QByteArray svgOf(const Elevation& e)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    const QSize size = kBand.toSize();
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(e.title);
+    QPainter p(&svg);
+    paintFitted(p, QRectF(QPointF(0, 0), kBand), e, svg.resolution());
+    p.end();
+    return buffer.data();
+}
+
+QByteArray pngOf(const Elevation& e)
+{
+    QImage image((kBand * 2).toSize(), QImage::Format_RGB32);
+    image.setText("Title", e.title);
+    QPainter p(&image);
+    paintFitted(p, QRectF(image.rect()), e, image.logicalDpiY());
+    p.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+void paintPage(QPainter& p, const QRectF& page, const Elevation& e)
+{
+    const double dpi = p.device()->logicalDpiY();
+    QFont title(QStringLiteral("Sans Serif"));
+    title.setPointSizeF(11);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::black);
+    const double line = QFontMetricsF(title, p.device()).height();
+    p.drawText(QRectF(page.left(), page.top(), page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, e.title);
+    paintFitted(p, page.adjusted(0, line * 1.8, 0, 0), e, dpi);
+}
+
+QByteArray pdfOf(const Elevation& e)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        pdf.setTitle(e.title);
+        pdf.setCreator("Vek");
+        QPainter p(&pdf);
+        paintPage(p, QRectF(0, 0, pdf.width(), pdf.height()), e);
+    }
+    return buffer.data();
+}
+
+QByteArray fileOf(const Elevation& e, FileKind kind)
+{
+    switch (kind) {
+    case FileKind::svg: return svgOf(e);
+    case FileKind::pdf: return pdfOf(e);
+    case FileKind::png: return pngOf(e);
+    }
+    return {};
+}
+
+QString writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+}  // namespace vek::render

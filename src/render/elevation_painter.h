@@ -1,0 +1,50 @@
+// Paints the engine's display list with a QPainter: the one renderer behind the
+// window's canvas, the pictures, SVG, PDF, PNG and print. Needs Qt GUI only.
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include "view/canvas.h"
+#include "view/drawing.h"
+
+class QPainter;
+
+namespace vek::render {
+
+QColor toQColor(Colour c);
+
+// How a drawing meets its device. The screen paints 1-pixel lines and fonts in
+// the screen's points; a file or a page scales both with the drawing, so that
+// it looks as on a 96-dpi screen whatever the device's resolution.
+struct PaintStyle {
+    double pointScale = 1;     // font points are multiplied by this
+    bool scaledLines = false;  // lines one drawing pixel wide instead of one device pixel
+};
+
+// The style for a device whose logical resolution is `dpi`.
+PaintStyle deviceStyle(double dpi);
+
+// Paints a drawing as the canvas maps it, onto a painter whose unit is the
+// logical pixel.
+void paintDrawing(QPainter& painter, const Canvas& canvas, const Drawing& drawing, const PaintStyle& style = {});
+
+// A whole beam at the rest width, fitted into a rectangle: stretched to fill it
+// (the pictures of the splash, the menu and the gallery), or scaled alike both
+// ways and centred (exports and print).
+class FittedElevation {
+public:
+    enum class Fit { fill, keepProportions };
+
+    FittedElevation(const QRectF& target, double totalLength, Fit fit = Fit::fill);
+    // The pixel of a beam position (cm from the outer face of support 1) at a height fraction.
+    QPointF at(double beamPosition, double heightFraction) const;
+    void paint(QPainter& painter, const Drawing& drawing, const PaintStyle& style = {}) const;
+
+private:
+    QPointF origin_;
+    Canvas canvas_;
+    double sx_, sy_;
+};
+
+}  // namespace vek::render

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "details/solution.h"
+#include "render/drawing_export.h"
+
+using namespace vek;
+using namespace vek::render;
+
+namespace {
+
+Solution solved(int spans, int detail)
+{
+    SolveResult r = solveBeam(BeamTexts::defaults(spans), detail, false);
+    EXPECT_TRUE(r.ok());
+    return *r.solution;
+}
+
+// The text a PDF shows, through poppler's pdftotext.
+QString pdfText(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.pdf");
+    EXPECT_TRUE(writeWholeFile(path, pdf).isEmpty());
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    EXPECT_TRUE(p.waitForFinished(20000)) << "pdftotext (poppler-utils) must be installed";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(Export, SvgHoldsEveryLineAndTextOfTheDrawing)
+{
+    for (int detail : {3, 6}) {
+        const Solution s = solved(7, detail);
+        const QByteArray svg = svgOf({s.drawing, s.totalLength, "seven spans"});
+        QXmlStreamReader xml(svg);
+        int lines = 0;
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == u"polyline" || xml.name() == u"line") ++lines;
+            if (xml.name() == u"text") texts.push_back(xml.readElementText());
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        int wantLines = 0;
+        QStringList wantTexts;
+        for (const Primitive& p : s.drawing) {
+            if (p.op == Primitive::Op::line)
+                ++wantLines;
+            else
+                wantTexts.push_back(QString::fromStdString(p.text));
+        }
+        EXPECT_EQ(lines, wantLines) << "detail " << detail;
+        EXPECT_EQ(texts, wantTexts) << "detail " << detail;
+    }
+}
+
+TEST(Export, PdfPageShowsTheTitleAndEveryLabel)
+{
+    const Solution s = solved(3, 4);
+    const QString text = pdfText(pdfOf({s.drawing, s.totalLength, elevationTitle(4, 3, QDate(2026, 12, 13))}));
+    EXPECT_TRUE(text.contains("Vek: detail 4, 3 spans, 13 December 2026")) << text.toStdString();
+    for (const Primitive& p : s.drawing)
+        if (p.op == Primitive::Op::text)
+            EXPECT_TRUE(text.contains(QString::fromStdString(p.text).trimmed())) << p.text;
+}
+
+TEST(Export, PngIsTheWholeBeamOnWhite)
+{
+    const Solution s = solved(2, 1);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(pngOf({s.drawing, s.totalLength, ""}), "PNG"));
+    EXPECT_EQ(image.size(), QSize(1913, 586));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+    int inked = 0;
+    for (int x = 0; x < image.width(); ++x) inked += image.pixelColor(x, image.height() / 2) != QColor(Qt::white);
+    EXPECT_GT(inked, 0) << "the supports cross the middle line";
+}
+
+TEST(Export, FileKindByEndingAndWholeWrites)
+{
+    EXPECT_EQ(kindOfFile("a.SVG"), FileKind::svg);
+    EXPECT_EQ(kindOfFile("/x/b.pdf"), FileKind::pdf);
+    EXPECT_EQ(kindOfFile("c.png"), FileKind::png);
+    EXPECT_FALSE(kindOfFile("d.txt"));
+    EXPECT_FALSE(kindOfFile("svg"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.svg");
+    ASSERT_TRUE(writeWholeFile(path, "old").isEmpty());
+    EXPECT_FALSE(writeWholeFile(dir.filePath("no/such/folder/x.svg"), "new").isEmpty());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+}
