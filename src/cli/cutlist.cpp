@@ -16,19 +16,22 @@ namespace {
 const char* const kUsage =
     "usage: vek-cutlist --detail D --spans L1,...,Ln --supports X1,...,X(n+1) --splice S\n"
     "                   [--depth H] [--real-length] [--format table|csv|json]\n"
+    "                   [--format svg|pdf|png --output FILE]\n"
     "  --detail       1 to 6 (4 to 6 are the bent-bar details and need --depth)\n"
     "  --spans        1 to 7 clear spans in cm, comma-separated\n"
     "  --supports     the n + 1 support widths in cm\n"
     "  --splice       splice length of the top bars in cm\n"
     "  --depth        overall beam depth in cm\n"
     "  --real-length  print the calculated lengths instead of the cut lengths\n"
-    "  --format       table (default), csv or json\n";
+    "  --format       table (default), csv or json; or the drawing as svg, pdf or png\n"
+    "  --output       the file the drawing goes to (- writes SVG to standard output)\n";
 
 struct Call {
     int detail = 0;
     BeamTexts texts;
     bool realLength = false;
     std::string format = "table";
+    std::string output;  // drawing formats only
 };
 
 struct UsageError {
@@ -89,7 +92,7 @@ Call parseCall(const std::vector<std::string>& args)
             continue;
         }
         if (name != "--detail" && name != "--spans" && name != "--supports" && name != "--splice" &&
-            name != "--depth" && name != "--format")
+            name != "--depth" && name != "--format" && name != "--output")
             throw UsageError{"unknown option " + quoted(args[i])};
         if (!value) {
             if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
@@ -123,8 +126,16 @@ Call parseCall(const std::vector<std::string>& args)
 
     call.realLength = realLength;
     if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
-    if (call.format != "table" && call.format != "csv" && call.format != "json")
-        throw UsageError{"--format must be table, csv or json"};
+    const bool drawing = call.format == "svg" || call.format == "pdf" || call.format == "png";
+    if (call.format != "table" && call.format != "csv" && call.format != "json" && !drawing)
+        throw UsageError{"--format must be table, csv, json, svg, pdf or png"};
+    if (const auto it = values.find("--output"); it != values.end()) {
+        if (!drawing) throw UsageError{"--output goes with --format svg, pdf or png"};
+        call.output = it->second;
+    }
+    if (drawing && call.output.empty()) throw UsageError{"--format " + call.format + " needs --output FILE"};
+    if (call.output == "-" && call.format != "svg")
+        throw UsageError{"--output - writes SVG only; " + call.format + " needs a file"};
     return call;
 }
 
@@ -325,7 +336,8 @@ std::string trimmed(const std::string& s)
 
 }  // namespace
 
-int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const DrawingWriter& writeDrawing)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
@@ -353,14 +365,27 @@ int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 3;
     }
     const std::vector<Reading> warnings = unplainReadings(call.texts, family);
-    std::ostringstream text;
-    if (call.format == "json")
-        writeJson(*result.solution, warnings, text);
-    else if (call.format == "csv")
-        writeCsv(*result.solution, text);
-    else
-        writeTable(*result.solution, text);
-    out << text.str();
+    if (!call.output.empty()) {
+        if (!writeDrawing) {
+            err << "vek-cutlist: this build cannot write drawings\n";
+            return 2;
+        }
+        const std::string why = writeDrawing(*result.solution, call.format, call.output, out);
+        if (!why.empty()) {
+            err << "vek-cutlist: cannot write " << quoted(call.output) << ": " << why << '\n';
+            return 2;
+        }
+    } else {
+        std::ostringstream text;
+        if (call.format == "json")
+            writeJson(*result.solution, warnings, text);
+        else if (call.format == "csv")
+            writeCsv(*result.solution, text);
+        else
+            writeTable(*result.solution, text);
+        out << text.str();
+    }
+    // JSON carries its warnings; every other output says them on stderr.
     if (call.format != "json")
         for (const Reading& w : warnings)
             err << w.name << ": " << jsonString(w.text) << " read as " << num(w.readAs) << '\n';

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <sstream>
 
+#include "cli/cutlist_drawing.h"
 #include "details/solution.h"
 #include "render/drawing_export.h"
 
@@ -98,4 +101,47 @@ TEST(Export, FileKindByEndingAndWholeWrites)
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "old");
+}
+
+TEST(Export, CutlistWritesTheDrawingOrSaysWhyNot)
+{
+    const std::vector<std::string> beam = {"--detail", "5",       "--spans",  "300,500,450", "--supports",
+                                           "30,40,40,30", "--splice", "80", "--depth", "70"};
+    CutlistDrawingWriter writer;
+    const auto run = [&](std::vector<std::string> extra, std::string& out, std::string& err) {
+        std::vector<std::string> args = beam;
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream o, e;
+        const int status = runCutlist(args, o, e, std::ref(writer));
+        out = o.str();
+        err = e.str();
+        return status;
+    };
+    std::string out, err;
+    ASSERT_EQ(run({"--format", "svg", "--output", "-"}, out, err), 0) << err;
+    QXmlStreamReader xml(QByteArray::fromStdString(out));
+    int texts = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text") ++texts;
+    EXPECT_FALSE(xml.hasError());
+    const SolveResult r = solveBeam({{"300", "500", "450"}, {"30", "40", "40", "30"}, "80", "70"}, 5, false);
+    int want = 0;
+    for (const Primitive& p : r.solution->drawing) want += p.op == Primitive::Op::text;
+    EXPECT_EQ(texts, want);
+
+    QTemporaryDir dir;
+    for (const char* format : {"pdf", "png", "svg"}) {
+        const QString path = dir.filePath(QString("beam.%1").arg(format));
+        ASSERT_EQ(run({"--format", format, "--output", path.toStdString()}, out, err), 0) << err;
+        EXPECT_TRUE(out.empty());
+        EXPECT_GT(QFileInfo(path).size(), 1000) << format;
+    }
+    QFile pdf(dir.filePath("beam.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdfText(pdf.readAll()).contains("Vek: detail 5, 3 spans"));
+
+    const std::string missing = dir.filePath("no/such/beam.pdf").toStdString();
+    EXPECT_EQ(run({"--format", "pdf", "--output", missing}, out, err), 2);
+    EXPECT_EQ(err, "vek-cutlist: cannot write '" + missing + "': No such file or directory\n");
+    EXPECT_TRUE(out.empty());
 }
