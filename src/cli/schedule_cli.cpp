@@ -16,8 +16,10 @@ namespace {
 
 const char* const kUsage =
     "usage: vek-schedule PROJECT.vek [--format table|csv|json] [--stock L1,L2,...] [--csv-locale en|de]\n"
+    "       vek-schedule PROJECT.vek --format pdf --output FILE [--stock L1,L2,...]\n"
     "       vek-schedule --new            print a small example project to start from\n"
-    "  --format      table (default), csv or json\n"
+    "  --format      table (default), csv or json; pdf: the schedule as a printed document\n"
+    "  --output      the file the PDF goes to\n"
     "  --stock       stock lengths in cm to cut from, instead of the project's own\n"
     "  --csv-locale  de: semicolons and decimal commas, for spreadsheets in comma-decimal locales\n";
 
@@ -30,6 +32,7 @@ struct Call {
     std::string format = "table";
     std::optional<std::vector<int>> stock;
     CsvDialect dialect = CsvDialect::point;
+    std::string output;  // pdf only
 };
 
 std::vector<int> stockLengths(const std::string& list)
@@ -64,7 +67,7 @@ Call parseCall(const std::vector<std::string>& args)
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name != "--format" && name != "--stock" && name != "--csv-locale")
+        if (name != "--format" && name != "--stock" && name != "--csv-locale" && name != "--output")
             throw UsageError{"unknown option '" + name.substr(0, 60) + "'"};
         if (!value) {
             if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
@@ -78,8 +81,14 @@ Call parseCall(const std::vector<std::string>& args)
     Call call;
     call.project = positional[0];
     if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
-    if (call.format != "table" && call.format != "csv" && call.format != "json")
-        throw UsageError{"--format must be table, csv or json"};
+    if (call.format != "table" && call.format != "csv" && call.format != "json" && call.format != "pdf")
+        throw UsageError{"--format must be table, csv, json or pdf"};
+    if (const auto it = values.find("--output"); it != values.end()) {
+        if (call.format != "pdf") throw UsageError{"--output goes with --format pdf"};
+        call.output = it->second;
+    }
+    if (call.format == "pdf" && (call.output.empty() || call.output == "-"))
+        throw UsageError{"--format pdf needs --output FILE"};
     if (const auto it = values.find("--stock"); it != values.end()) call.stock = stockLengths(it->second);
     if (const auto it = values.find("--csv-locale"); it != values.end()) {
         if (it->second == "de") call.dialect = CsvDialect::comma;
@@ -106,7 +115,8 @@ std::optional<std::string> readFile(const std::string& path, std::string& error)
 
 }  // namespace
 
-int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const DocumentWriter& writeDocument)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
@@ -142,6 +152,20 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     Schedule& s = *result.schedule;
     planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
+    if (call.format == "pdf") {
+        if (!writeDocument) {
+            err << "vek-schedule: this build cannot write documents\n";
+            return 2;
+        }
+        const std::string why = writeDocument(*read.project, s, call.output);
+        if (!why.empty()) {
+            err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
+            return 2;
+        }
+        for (const ScheduleWarning& w : s.warnings)
+            err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
+        return 0;
+    }
     if (call.format == "json") {
         out << scheduleJson(s);
         return 0;

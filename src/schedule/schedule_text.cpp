@@ -86,6 +86,17 @@ std::string shapeText(const ScheduleRow& row)
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }
 
+std::string planSummary(const DiameterPlan& p)
+{
+    std::string bars;
+    for (const StockUse& u : p.bars)
+        bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
+    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
+           " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
+           std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
+           "%)";
+}
+
 std::string patternText(const CutPattern& c)
 {
     std::string pieces = joined(c.pieces, " ");
@@ -111,12 +122,7 @@ std::string scheduleTable(const Schedule& s)
     if (s.stockPlan && !s.stockPlan->empty()) {
         out << "\nStock plan: [pieces | offcut] of stock, in cm\n";
         for (const DiameterPlan& p : *s.stockPlan) {
-            std::string bars;
-            for (const StockUse& u : p.bars)
-                bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
-            out << "\nØ" << p.diameter << ": " << bars << " cm = " << p.used << " cm of stock (no plan can use less than "
-                << p.lowerBound << "); offcuts kept " << p.kept << " cm, waste " << p.waste << " cm ("
-                << fixed(p.wastePercent, 1) << "%)\n";
+            out << "\n" << planSummary(p) << "\n";
             for (const CutPattern& c : p.patterns) out << "  " << patternText(c) << "\n";
         }
     }

@@ -7,9 +7,12 @@
 #include <QXmlStreamReader>
 #include <sstream>
 
-#include "cli/cutlist_drawing.h"
+#include "cli/headless_writers.h"
 #include "details/solution.h"
 #include "render/drawing_export.h"
+#include "render/schedule_document.h"
+#include "schedule/project.h"
+#include "schedule/schedule.h"
 
 using namespace vek;
 using namespace vek::render;
@@ -32,7 +35,8 @@ QString pdfText(const QByteArray& pdf)
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
     EXPECT_TRUE(p.waitForFinished(20000)) << "pdftotext (poppler-utils) must be installed";
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Compatibility form: ligatures such as "fl" read as their letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 }  // namespace
@@ -107,12 +111,14 @@ TEST(Export, CutlistWritesTheDrawingOrSaysWhyNot)
 {
     const std::vector<std::string> beam = {"--detail", "5",       "--spans",  "300,500,450", "--supports",
                                            "30,40,40,30", "--splice", "80", "--depth", "70"};
-    CutlistDrawingWriter writer;
+    HeadlessWriters writers;
+    const DrawingWriter writer = [&writers](const Solution& s, const std::string& format, const std::string& path,
+                                            std::ostream& out) { return writers.drawing(s, format, path, out); };
     const auto run = [&](std::vector<std::string> extra, std::string& out, std::string& err) {
         std::vector<std::string> args = beam;
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream o, e;
-        const int status = runCutlist(args, o, e, std::ref(writer));
+        const int status = runCutlist(args, o, e, writer);
         out = o.str();
         err = e.str();
         return status;
@@ -144,4 +150,40 @@ TEST(Export, CutlistWritesTheDrawingOrSaysWhyNot)
     EXPECT_EQ(run({"--format", "pdf", "--output", missing}, out, err), 2);
     EXPECT_EQ(err, "vek-cutlist: cannot write '" + missing + "': No such file or directory\n");
     EXPECT_TRUE(out.empty());
+}
+
+TEST(Export, ScheduleDocumentShowsEveryMarkAndBreaksLongTablesWithTheirHeader)
+{
+    const Project small = exampleProject();
+    ScheduleResult r = makeSchedule(small);
+    ASSERT_TRUE(r.schedule);
+    planStock(*r.schedule, small.stock, small.keepOffcut);
+    const QString text = pdfText(schedulePdf(small, *r.schedule, QDate(2026, 12, 13))).simplified();
+    EXPECT_TRUE(text.contains("Bar schedule: " + QString::fromStdString(small.name))) << text.toStdString();
+    for (const ScheduleRow& row : r.schedule->rows) {
+        EXPECT_TRUE(text.contains(QString::fromStdString(row.mark))) << row.mark;
+        EXPECT_TRUE(text.contains(QString::number(row.length))) << row.mark;
+        EXPECT_TRUE(text.contains(QString::number(row.mass, 'f', 2))) << row.mark;
+    }
+    EXPECT_TRUE(text.contains(QString("Whole mass: %1 kg").arg(r.schedule->mass, 0, 'f', 2)));
+    EXPECT_TRUE(text.contains("Stock plan"));
+
+    // A hundred members: the table runs over pages, each with the title block and the header.
+    Project floor = small;
+    floor.members.clear();
+    for (int i = 0; i < 100; ++i) {
+        Member m = small.members[static_cast<std::size_t>(i % small.members.size())];
+        m.name = "M" + std::to_string(i + 1);
+        floor.members.push_back(m);
+    }
+    r = makeSchedule(floor);
+    ASSERT_TRUE(r.schedule);
+    const QStringList pages = pdfText(schedulePdf(floor, *r.schedule, QDate(2026, 12, 13))).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GT(pages.size(), 100) << "at least one page per member's elevation";
+    const int count = static_cast<int>(pages.size());
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(pages[i].contains(QString("page %1 of %2").arg(i + 1).arg(count))) << i + 1;
+    }
+    EXPECT_TRUE(pages[1].contains("kg/m")) << "the table header repeats";
+    EXPECT_TRUE(pages.join("").contains("M100-01"));
 }

@@ -1,0 +1,48 @@
+#include "cli/headless_writers.h"
+
+#include <QGuiApplication>
+
+#include "render/drawing_export.h"
+#include "render/schedule_document.h"
+
+namespace vek {
+
+HeadlessWriters::HeadlessWriters() = default;
+HeadlessWriters::~HeadlessWriters() = default;
+
+void HeadlessWriters::startQt()
+{
+    if (QCoreApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vek";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::string HeadlessWriters::drawing(const Solution& s, const std::string& format, const std::string& path,
+                                     std::ostream& out)
+{
+    startQt();
+    const std::optional<render::FileKind> kind = render::kindOfFile(QString::fromStdString("." + format));
+    if (!kind) return "unknown drawing format " + format;
+    const render::Elevation e{s.drawing, s.totalLength,
+                              render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
+    const QByteArray bytes = render::fileOf(e, *kind);
+    if (path == "-") {
+        out.write(bytes.constData(), bytes.size());
+        return out ? "" : "standard output is closed";
+    }
+    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
+}
+
+std::string HeadlessWriters::scheduleDocument(const Project& project, const Schedule& schedule,
+                                              const std::string& path)
+{
+    startQt();
+    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()),
+                                  render::schedulePdf(project, schedule, QDate::currentDate()))
+        .toStdString();
+}
+
+}  // namespace vek
