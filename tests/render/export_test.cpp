@@ -187,3 +187,26 @@ TEST(Export, ScheduleDocumentShowsEveryMarkAndBreaksLongTablesWithTheirHeader)
     EXPECT_TRUE(pages[1].contains("kg/m")) << "the table header repeats";
     EXPECT_TRUE(pages.join("").contains("M100-01"));
 }
+
+TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("floor.vek");
+    ASSERT_TRUE(writeWholeFile(project, QByteArray::fromStdString(writeProject(exampleProject()))).isEmpty());
+    HeadlessWriters writers;
+    const DocumentWriter writer = [&writers](const Project& p, const Schedule& s, const std::string& path) {
+        return writers.scheduleDocument(p, s, path);
+    };
+    std::ostringstream out, err;
+    const std::string pdf = dir.filePath("floor.pdf").toStdString();
+    EXPECT_EQ(runSchedule({project.toStdString(), "--format", "pdf", "--output", pdf}, out, err, writer), 0)
+        << err.str();
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 1000);
+    EXPECT_TRUE(out.str().empty());
+
+    const std::string missing = dir.filePath("no/floor.pdf").toStdString();
+    EXPECT_EQ(runSchedule({project.toStdString(), "--format", "pdf", "--output", missing}, out, err, writer), 2);
+    EXPECT_NE(err.str().find("vek-schedule: cannot write " + missing + ": No such file or directory"),
+              std::string::npos)
+        << err.str();
+}
