@@ -16,6 +16,11 @@ int main(int argc, char** argv)
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;
     vek::app::VekApp shell(prompts, launcher, [] { QApplication::exit(0); });
-    shell.start();
+    // vek FILE.vek opens the schedule window on the project.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        shell.startWithProject(args.at(1));
+    else
+        shell.start();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "app/mainfrm.h"
 #include "app/welcomefrm.h"
 #include "ui/frenchbarform.h"
+#include "ui/schedulefrm.h"
 
 namespace vek::app {
 
@@ -47,6 +48,10 @@ void VekApp::start()
     connect(calculator_.get(), &ui::FrenchBarForm::calculatorRequested, this, &VekApp::startSystemCalculator);
     connect(calculator_.get(), &ui::FrenchBarForm::quitRequested, this, [this] { askQuit(calculator_.get()); });
 
+    connect(calculator_.get(), &ui::FrenchBarForm::addToScheduleRequested, this, [this] {
+        if (const auto beam = calculator_->solvedBeam()) ensureSchedule().addMember(beam->first, beam->second);
+    });
+
     // On creation the calculator hides itself, idles its buttons and shows the splash.
     calculator_->hide();
     calculator_->setAllIdle();
@@ -54,6 +59,45 @@ void VekApp::start()
     connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
     show(splash_.get());
 }
+
+void VekApp::startWithProject(const QString& path)
+{
+    start();
+    splash_->timer()->stop();
+    splash_->close();
+    ++startupCounter_;
+    ui::ScheduleForm& s = ensureSchedule();
+    s.openFile(path);
+    show(&s);
+}
+
+ui::ScheduleForm& VekApp::ensureSchedule()
+{
+    if (!schedule_) {
+        schedule_ = std::make_unique<ui::ScheduleForm>(prompts_);
+        connect(schedule_.get(), &ui::ScheduleForm::showInCalculatorRequested, this,
+                [this](const BeamTexts& texts, int detail) {
+                    showCalculator();
+                    calculator_->showBeam(texts, detail);
+                });
+        connect(schedule_.get(), &ui::ScheduleForm::updateFromCalculatorRequested, this, [this] {
+            const auto [texts, detail] = calculator_->typedBeam();
+            schedule_->updateSelected(texts, detail);
+        });
+        connect(schedule_.get(), &ui::ScheduleForm::closed, this, [this] {
+            // Opened on a file with no other window: closing it ends the program.
+            const bool others = calculator_->isVisible() || (menu_ && menu_->isVisible()) ||
+                                (gallery_ && gallery_->isVisible()) || (splash_ && splash_->isVisible());
+            if (!others && !ending_) {
+                ending_ = true;
+                quit_();
+            }
+        });
+    }
+    return *schedule_;
+}
+
+bool VekApp::scheduleMayEnd() { return !schedule_ || !schedule_->isWindowModified() || schedule_->close(); }
 
 void VekApp::splashExpired()
 {
@@ -133,6 +177,7 @@ void VekApp::showMainMenu()
 void VekApp::askQuit(QWidget* from)
 {
     if (!prompts_.ask(from, quitQuestion())) return;
+    if (!scheduleMayEnd()) return;
     ending_ = true;
     quit_();
 }
@@ -146,6 +191,10 @@ bool VekApp::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing a main window by its close box ends the program, after a word of thanks.
     if (event->type() == QEvent::Close && !ending_) {
+        if (!scheduleMayEnd()) {
+            event->ignore();
+            return true;
+        }
         ending_ = true;
         prompts_.ask(qobject_cast<QWidget*>(watched), farewell());
         quit_();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace vek::ui {
 class FrenchBarForm;
+class ScheduleForm;
 }
 
 namespace vek::app {
@@ -30,11 +32,14 @@ public:
 
     // Creates the calculator, which hides itself and shows the splash.
     void start();
+    // Starts with the schedule window open on a project file instead of the splash.
+    void startWithProject(const QString& path);
 
     ui::FrenchBarForm* calculator() const { return calculator_.get(); }
     WelcomeForm* splash() const { return splash_.get(); }
     MainForm* mainMenu() const { return menu_.get(); }      // null until first shown
     DetailsForm* gallery() const { return gallery_.get(); }  // null until first shown
+    ui::ScheduleForm* scheduleWindow() const { return schedule_.get(); }  // null until first used
     int startupCounter() const { return startupCounter_; }
 
     // The splash timer's expiry.
@@ -53,6 +58,9 @@ private:
     void showMainMenu();
     void askQuit(QWidget* from);
     void startSystemCalculator();
+    ui::ScheduleForm& ensureSchedule();
+    // The schedule window lets the program end: its changes saved or let go.
+    bool scheduleMayEnd();
 
     ui::Prompts& prompts_;
     Launcher& launcher_;
@@ -63,6 +71,7 @@ private:
     std::unique_ptr<WelcomeForm> splash_;
     std::unique_ptr<MainForm> menu_;
     std::unique_ptr<DetailsForm> gallery_;
+    std::unique_ptr<ui::ScheduleForm> schedule_;
 };
 
 }  // namespace vek::app

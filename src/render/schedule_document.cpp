@@ -15,16 +15,22 @@ namespace vek::render {
 
 namespace {
 
-// Page geometry in points (the writer runs at 72 dots per inch).
+// Points to the device's own point size: 1 when the device runs at 72 dots per
+// inch, less when the painter is scaled up to a finer device. Set while a
+// document is painted.
+double gPointScale = 1;
+
+// Page geometry in points.
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
 constexpr double kHeaderHeight = 22;
 
+// Fonts in the document's points, on a device whose painter draws in points.
 QFont font(double points, bool bold = false)
 {
     QFont f(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(points);
+    f.setPointSizeF(points * gPointScale);
     f.setBold(bold);
     return f;
 }
@@ -48,7 +54,7 @@ const Column kColumns[] = {
 // pages, then again to paint them with "page n of m" known.
 class Flow {
 public:
-    Flow(QPdfWriter* pdf, QPainter* p, const Project& project, const QDate& date, int pages)
+    Flow(QPagedPaintDevice* pdf, QPainter* p, const Project& project, const QDate& date, int pages)
         : pdf_(pdf), p_(p), project_(project), date_(date), pages_(pages)
     {
         startPage();
@@ -108,7 +114,7 @@ private:
         y_ += kTitleHeight;
     }
 
-    QPdfWriter* pdf_;
+    QPagedPaintDevice* pdf_;
     QPainter* p_;
     const Project& project_;
     QDate date_;
@@ -273,20 +279,7 @@ void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans)
             p.setFont(font(8));
             p.setPen(Qt::black);
             p.drawText(QRectF(f.left(), top, 36, 14), Qt::AlignRight | Qt::AlignVCenter, QString("%1 ×").arg(c.count));
-            const double x0 = f.left() + 42, scale = (f.width() - 42) / longest;
-            double x = x0;
-            p.setFont(font(6.5));
-            const auto piece = [&](int length, const QColor& fill) {
-                const QRectF box(x, top + 1, length * scale, 12);
-                p.fillRect(box, fill);
-                p.setPen(QColor(0, 0, 128));
-                p.drawRect(box);
-                if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(QString::number(length)) < box.width() - 2)
-                    p.drawText(box, Qt::AlignCenter, QString::number(length));
-                x += length * scale;
-            };
-            for (int length : c.pieces) piece(length, QColor(225, 235, 255));
-            if (c.offcut > 0) piece(c.offcut, QColor(200, 200, 200));
+            paintCutPattern(p, QRectF(f.left() + 42, top + 1, f.width() - 42, 12), c, longest);
         }
     }
 }
@@ -299,6 +292,11 @@ void paintElevations(Flow& f, const Project& project)
         f.newPage(true);
         if (!f.painting()) continue;
         const Solution& s = *r.solution;
+        // The elevation paints in device pixels with its own font rule.
+        QPainter& p = f.painter();
+        const QRectF rest = p.transform().mapRect(f.rest());
+        p.save();
+        p.resetTransform();
         const Elevation e{s.drawing, s.totalLength,
                           QString("Member %1 (%2 ×): detail %3, %4 %5")
                               .arg(q(m.name))
@@ -306,11 +304,12 @@ void paintElevations(Flow& f, const Project& project)
                               .arg(m.detail)
                               .arg(s.spanCount)
                               .arg(s.spanCount == 1 ? "span" : "spans")};
-        paintPage(f.painter(), f.rest(), e);
+        paintPage(p, rest, e);
+        p.restore();
     }
 }
 
-int layOut(QPdfWriter* pdf, QPainter* p, const Project& project, const Schedule& s, const QDate& date, int pages)
+int layOut(QPagedPaintDevice* pdf, QPainter* p, const Project& project, const Schedule& s, const QDate& date, int pages)
 {
     Flow f(pdf, p, project, date, pages);
     paintRows(f, s);
@@ -327,20 +326,50 @@ int layOut(QPdfWriter* pdf, QPainter* p, const Project& project, const Schedule&
 
 }  // namespace
 
+void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int longestStock)
+{
+    const double scale = row.width() / longestStock;
+    double x = row.left();
+    p.save();
+    p.setFont(font(6.5));
+    const auto piece = [&](int length, const QColor& fill) {
+        const QRectF box(x, row.top(), length * scale, row.height());
+        p.fillRect(box, fill);
+        p.setPen(QColor(0, 0, 128));
+        p.drawRect(box);
+        if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(QString::number(length)) < box.width() - 2)
+            p.drawText(box, Qt::AlignCenter, QString::number(length));
+        x += length * scale;
+    };
+    for (int length : c.pieces) piece(length, QColor(225, 235, 255));
+    if (c.offcut > 0) piece(c.offcut, QColor(200, 200, 200));  // the offcut, shaded
+    p.restore();
+}
+
+void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date)
+{
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double scale = device.logicalDpiX() / 72.0;
+    gPointScale = 1 / scale;
+    const int pages = layOut(nullptr, nullptr, project, schedule, date, 0);
+    QPainter p(&device);
+    p.scale(scale, scale);
+    layOut(&device, &p, project, schedule, date, pages);
+    gPointScale = 1;
+}
+
 QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date)
 {
-    const int pages = layOut(nullptr, nullptr, project, schedule, date, 0);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle("Bar schedule: " + q(project.name));
         pdf.setCreator("Vek");
-        QPainter p(&pdf);
-        layOut(&pdf, &p, project, schedule, date, pages);
+        printSchedule(pdf, project, schedule, date);
     }
     return buffer.data();
 }

@@ -6,12 +6,23 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QPagedPaintDevice>
 
 #include "schedule/project.h"
 #include "schedule/schedule.h"
 
+class QPainter;
+class QRectF;
+
 namespace vek::render {
 
 QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date);
+
+// One stock bar of a pattern across `row`, scaled so that the longest stock
+// fills it: its pieces with their lengths, the offcut shaded.
+void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int longestStock);
+
+// The same pages onto a printer or any paged device.
+void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date);
 
 }  // namespace vek::render

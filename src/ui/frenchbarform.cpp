@@ -463,11 +463,47 @@ void FrenchBarForm::buildResultActions()
     add("Copy cutting list", "Ctrl+Shift+C", &FrenchBarForm::copyCuttingList);
     add("Export drawing…", "Ctrl+E", &FrenchBarForm::exportDrawing);
     add("Print…", "Ctrl+P", &FrenchBarForm::printDrawing);
+    add("Add to schedule", "Ctrl+B", &FrenchBarForm::addToScheduleRequested);
     pic_->setContextMenuPolicy(Qt::ActionsContextMenu);
     QList<QKeySequence> keys;
     for (const QAction* a : resultActions_) keys.push_back(a->shortcut());
     for (QLineEdit* box : findChildren<QLineEdit*>()) keepKeysForWindow(box, keys);
     updateResultActions();
+}
+
+std::optional<std::pair<BeamTexts, int>> FrenchBarForm::solvedBeam() const
+{
+    if (!solved_) return std::nullopt;
+    return std::pair{tabTexts(tabs_->currentIndex()), solved_->detail};
+}
+
+std::pair<BeamTexts, std::optional<int>> FrenchBarForm::typedBeam() const
+{
+    return {tabTexts(tabs_->currentIndex()), solved_ ? std::optional<int>(solved_->detail) : std::nullopt};
+}
+
+void FrenchBarForm::showBeam(const BeamTexts& texts, int detail)
+{
+    const int n = static_cast<int>(texts.spans.size());
+    if (n < kMinSpans || n > kMaxSpans || texts.supports.size() != texts.spans.size() + 1 || detail < 1 ||
+        detail > 6)
+        return;
+    tabs_->setCurrentIndex(n - 1);
+    TabBoxes& b = boxes_[static_cast<std::size_t>(n - 1)];
+    for (int i = 0; i < n; ++i) b.spans[static_cast<std::size_t>(i)]->setText(QString::fromStdString(texts.spans[static_cast<std::size_t>(i)]));
+    for (int j = 0; j <= n; ++j)
+        b.supports[static_cast<std::size_t>(j)]->setText(QString::fromStdString(texts.supports[static_cast<std::size_t>(j)]));
+    b.splice->setText(QString::fromStdString(texts.splice));
+    if (detail >= 4) b.depth->setText(QString::fromStdString(texts.depth));
+    // The button the user would press for this detail on this tab.
+    for (int i = 0; i < kCommandCount; ++i) {
+        const CommandInfo& c = kCommands[i];
+        const bool serves = c.solver ? n - 1 >= c.firstTab && n - 1 <= c.lastTab : true;
+        if (c.detail == detail && serves) {
+            click(static_cast<Command>(i));
+            return;
+        }
+    }
 }
 
 void FrenchBarForm::updateResultActions()

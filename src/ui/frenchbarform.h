@@ -56,6 +56,15 @@ public:
     int captionTick() const { return captionTick_; }
     QPushButton* commandButton(Command c) const { return buttons_[static_cast<std::size_t>(c)]; }
 
+    // The beam of the active tab as typed, with the detail of the solve on the
+    // drawing; nothing when no solve is on the drawing.
+    std::optional<std::pair<BeamTexts, int>> solvedBeam() const;
+    // The beam of the active tab as typed, with the detail of the solve on the
+    // drawing if there is one.
+    std::pair<BeamTexts, std::optional<int>> typedBeam() const;
+    // Puts a beam into the tab of its span count and solves it as the detail.
+    void showBeam(const BeamTexts& texts, int detail);
+
     // Re-runs the solve of the active command, if any.
     void reSolveActive();
     // Every solve button to idle, as at start-up.
@@ -67,6 +76,8 @@ signals:
     void showDetailsRequested();
     void calculatorRequested();
     void quitRequested();
+    // "Add to schedule": the beam on the drawing joins the open project.
+    void addToScheduleRequested();
 
 private:
     void buildTabs();

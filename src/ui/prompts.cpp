@@ -31,6 +31,19 @@ QString MessageBoxPrompts::saveFileName(QWidget* parent, const QString& caption,
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
+QString MessageBoxPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+Prompts::Unsaved MessageBoxPrompts::unsavedChanges(QWidget* parent, const QString& text)
+{
+    const auto answer = QMessageBox::warning(parent, "Unsaved changes", text,
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                             QMessageBox::Save);
+    return answer == QMessageBox::Save ? Unsaved::save : answer == QMessageBox::Discard ? Unsaved::discard : Unsaved::cancel;
+}
+
 void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)
 {
     QPrinter printer(QPrinter::HighResolution);

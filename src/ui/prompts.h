@@ -26,8 +26,13 @@ public:
     // The file to save to, or empty when the user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // The file to open, or empty when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
     // A print preview that paints its pages with `paint` and prints them on request.
     virtual void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) = 0;
+    // What to do with unsaved changes before they would be lost.
+    enum class Unsaved { save, discard, cancel };
+    virtual Unsaved unsavedChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // Message boxes and dialogs on the screen.
@@ -36,7 +41,9 @@ public:
     bool ask(QWidget* parent, const Prompt& prompt) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
+    Unsaved unsavedChanges(QWidget* parent, const QString& text) override;
 };
 
 // The system's own messages.

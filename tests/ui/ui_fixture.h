@@ -31,12 +31,21 @@ public:
         suggestedNames.push_back(suggested);
         return fileName;
     }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return openName; }
+    Unsaved unsavedChanges(QWidget*, const QString& text) override
+    {
+        unsavedAsked.push_back(text);
+        return unsavedAnswer;
+    }
     void printPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
     {
         ++previews;
         if (printer) paint(*printer);
     }
     QString fileName;  // what the save dialog answers; empty is Cancel
+    QString openName;  // what the open dialog answers
+    Unsaved unsavedAnswer = Unsaved::cancel;
+    QStringList unsavedAsked;
     QStringList suggestedNames;
     QPrinter* printer = nullptr;  // where the preview prints, if anywhere
     int previews = 0;

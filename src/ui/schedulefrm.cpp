@@ -1,0 +1,853 @@
+#include "ui/schedulefrm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "details/solution.h"
+#include "render/elevation_painter.h"
+#include "render/schedule_document.h"
+#include "schedule/schedule_text.h"
+
+namespace vek::ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kMaxRecent = 8;
+
+const char* roleCaption(Role r)
+{
+    switch (r) {
+    case Role::bottom: return "Bottom bars";
+    case Role::support: return "Support bars";
+    case Role::spanTop: return "Span top bars";
+    case Role::bent: return "Bent bars";
+    }
+    return "";
+}
+
+// The bars a new member starts with, for each role its detail has.
+BarSet startingBars(Role r)
+{
+    switch (r) {
+    case Role::bottom: return {2, 16};
+    case Role::support: return {2, 16};
+    case Role::spanTop: return {2, 12};
+    case Role::bent: return {1, 16};
+    }
+    return {};
+}
+
+Member memberFrom(const BeamTexts& texts, int detail, std::string name)
+{
+    Member m;
+    m.name = std::move(name);
+    m.detail = detail;
+    m.texts = texts;
+    if (detail < 4) m.texts.depth.clear();
+    for (Role r : kRoles)
+        if (detailHasRole(detail, r)) m.barsOf(r) = startingBars(r);
+    return m;
+}
+
+std::string unusedName(const Project& p)
+{
+    for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
+        const std::string name = std::string("B").append(std::to_string(i));
+        if (std::none_of(p.members.begin(), p.members.end(), [&](const Member& m) { return m.name == name; }))
+            return name;
+    }
+}
+
+QString spansText(const Member& m)
+{
+    QStringList spans;
+    for (const std::string& s : m.texts.spans) spans.push_back(q(s));
+    return spans.join(", ");
+}
+
+// "1200, 600" as stock lengths, or nothing when it is not a list of whole lengths.
+std::optional<std::vector<int>> stockLengths(const QString& text)
+{
+    std::vector<int> lengths;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = part.trimmed().toInt(&ok);
+        if (!ok || v < 1 || v > kMaxLength) return std::nullopt;
+        lengths.push_back(v);
+    }
+    if (lengths.empty()) return std::nullopt;
+    return lengths;
+}
+
+QString stockText(const std::vector<int>& stock)
+{
+    QStringList parts;
+    for (int s : stock) parts.push_back(QString::number(s));
+    return parts.join(", ");
+}
+
+}  // namespace
+
+// One undoable change: the whole project before and after. A project is a small
+// value, so this is simpler and safer than undoing each kind of edit by hand.
+class ScheduleForm::Edit : public QUndoCommand {
+public:
+    Edit(ScheduleForm* form, const QString& text, Project before, Project after, int selectBefore, int selectAfter)
+        : QUndoCommand(text),
+          form_(form),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          selectBefore_(selectBefore),
+          selectAfter_(selectAfter)
+    {
+    }
+    void undo() override { form_->setProject(before_, selectBefore_); }
+    void redo() override { form_->setProject(after_, selectAfter_); }
+
+private:
+    ScheduleForm* form_;
+    Project before_, after_;
+    int selectBefore_, selectAfter_;
+};
+
+// The stock plan drawn: per diameter its summary, then each pattern as a stock
+// bar split into its pieces, the offcut shaded.
+class ScheduleForm::PlanView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void setPlan(std::optional<std::vector<DiameterPlan>> plan)
+    {
+        plan_ = std::move(plan);
+        int rows = 0;
+        if (plan_)
+            for (const DiameterPlan& d : *plan_) rows += 2 + static_cast<int>(d.patterns.size());
+        setMinimumHeight(rows * kRow + 2 * kRow);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!plan_) {
+            p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop, "Planning…");
+            return;
+        }
+        int longest = 1;
+        for (const DiameterPlan& d : *plan_)
+            for (const CutPattern& c : d.patterns) longest = std::max(longest, c.stock);
+        double y = 8;
+        const double w = width() - 16;
+        for (const DiameterPlan& d : *plan_) {
+            p.setPen(Qt::black);
+            p.drawText(QRectF(8, y, w, kRow), Qt::AlignLeft | Qt::AlignVCenter, q(planSummary(d)));
+            y += kRow;
+            for (const CutPattern& c : d.patterns) {
+                p.setPen(Qt::black);
+                p.drawText(QRectF(8, y, 40, kRow), Qt::AlignRight | Qt::AlignVCenter, QString("%1 ×").arg(c.count));
+                render::paintCutPattern(p, QRectF(56, y + 3, w - 48, kRow - 6), c, longest);
+                y += kRow;
+            }
+            y += kRow;
+        }
+    }
+
+private:
+    static constexpr int kRow = 22;
+    std::optional<std::vector<DiameterPlan>> plan_;
+};
+
+// The selected member's elevation, through the one renderer.
+class ScheduleForm::ElevationView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void setMember(const Member* m)
+    {
+        solution_.reset();
+        message_ = "No member is selected.";
+        if (m) {
+            const SolveResult r = solveBeam(m->texts, m->detail, false);
+            if (r.ok())
+                solution_ = r.solution;
+            else
+                message_ = q(refusalMessage(r.refusal)).trimmed();
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!solution_) {
+            p.drawText(rect(), Qt::AlignCenter, message_);
+            return;
+        }
+        render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), solution_->totalLength,
+                                render::FittedElevation::Fit::keepProportions)
+            .paint(p, solution_->drawing, render::deviceStyle(p.device()->logicalDpiY()));
+    }
+
+private:
+    std::optional<Solution> solution_;
+    QString message_;
+};
+
+ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), undo_(new QUndoStack(this))
+{
+    setObjectName("schedulefrm");
+    project_.name = "New project";
+    planWatcher_ = new QFutureWatcher<std::pair<int, Schedule>>(this);
+    connect(planWatcher_, &QFutureWatcherBase::finished, this, &ScheduleForm::planFinished);
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+
+    buildMenus();
+    auto* split = new QSplitter(Qt::Vertical);
+    auto* top = new QSplitter(Qt::Horizontal);
+    top->addWidget(buildMembers());
+    top->addWidget(buildEditor());
+    top->setStretchFactor(0, 3);
+    top->setStretchFactor(1, 2);
+    split->addWidget(top);
+    split->addWidget(buildTabs());
+    split->setStretchFactor(1, 2);
+    setCentralWidget(split);
+    resize(1100, 760);
+    refresh();
+}
+
+ScheduleForm::~ScheduleForm() { planWatcher_->disconnect(this); }
+
+void ScheduleForm::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(file, "&New", QKeySequence::New, [this] { newProject(); });
+    add(file, "&Open…", QKeySequence::Open, [this] {
+        if (!maySetAside()) return;
+        const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)");
+        if (!path.isEmpty()) openFile(path);
+    });
+    recentMenu_ = file->addMenu("Open &recent");
+    connect(recentMenu_, &QMenu::aboutToShow, this, &ScheduleForm::fillRecentMenu);
+    file->addSeparator();
+    add(file, "&Save", QKeySequence::Save, [this] { save(); });
+    add(file, "Save &As…", QKeySequence::SaveAs, [this] {
+        const QString path = prompts_.saveFileName(this, "Save project as", path_.isEmpty() ? "floor.vek" : path_,
+                                                   "Vek projects (*.vek)");
+        if (!path.isEmpty()) saveAs(path);
+    });
+    file->addSeparator();
+    add(file, "Export &PDF…", QKeySequence(), [this] { exportPdf(); });
+    add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
+    add(file, "&Print…", QKeySequence::Print, [this] { print(); });
+    file->addSeparator();
+    add(file, "&Close", QKeySequence::Close, [this] { close(); });
+
+    QMenu* editMenu = menuBar()->addMenu("&Edit");
+    QAction* undo = undo_->createUndoAction(this, "&Undo");
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_->createRedoAction(this, "&Redo");
+    redo->setShortcut(QKeySequence::Redo);
+    editMenu->addAction(undo);
+    editMenu->addAction(redo);
+    editMenu->addSeparator();
+    // Delete removes the selected member; a text box keeps Delete for its text.
+    add(editMenu, "Remove member", QKeySequence::Delete, [this] {
+        const int i = selectedMember();
+        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
+    });
+}
+
+QWidget* ScheduleForm::buildMembers()
+{
+    members_ = new QTableWidget(0, 5);
+    members_->setObjectName("members");
+    members_->setHorizontalHeaderLabels({"Name", "Count", "Detail", "Spans", "Span lengths (cm)"});
+    members_->horizontalHeader()->setStretchLastSection(true);
+    members_->verticalHeader()->hide();
+    members_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    members_->setSelectionMode(QAbstractItemView::SingleSelection);
+    members_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(members_, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (refreshing_) return;
+        refreshEditor();
+    });
+    return members_;
+}
+
+QWidget* ScheduleForm::buildEditor()
+{
+    auto* box = new QWidget;
+    auto* form = new QFormLayout(box);
+    name_ = new QLineEdit;
+    name_->setObjectName("memberName");
+    connect(name_, &QLineEdit::editingFinished, this, [this] {
+        const int i = selectedMember();
+        if (i < 0 || refreshing_) return;
+        const std::string name = name_->text().trimmed().toStdString();
+        if (name == project_.members[static_cast<std::size_t>(i)].name) return;
+        const bool taken = std::any_of(project_.members.begin(), project_.members.end(),
+                                       [&](const Member& m) { return m.name == name; });
+        if (name.empty() || taken) {
+            message(name.empty() ? "A member needs a name." : QString("There is already a member named %1.").arg(q(name)));
+            refreshEditor();
+            return;
+        }
+        edit("Rename member", [i, name](Project& p) { p.members[static_cast<std::size_t>(i)].name = name; });
+    });
+    form->addRow("Name", name_);
+    count_ = new QSpinBox;
+    count_->setObjectName("memberCount");
+    count_->setRange(1, kMaxMemberCount);
+    count_->setKeyboardTracking(false);
+    connect(count_, &QSpinBox::valueChanged, this, [this](int v) {
+        const int i = selectedMember();
+        if (i < 0 || refreshing_) return;
+        edit("Member count", [i, v](Project& p) { p.members[static_cast<std::size_t>(i)].count = v; });
+    });
+    form->addRow("Members", count_);
+    detailLabel_ = new QLabel;
+    form->addRow("Detail", detailLabel_);
+
+    for (Role r : kRoles) {
+        RoleRow& row = roles_[static_cast<std::size_t>(r)];
+        auto* line = new QWidget;
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        row.count = new QSpinBox;
+        row.count->setObjectName(QString("%1Count").arg(q(std::string(roleKey(r)))));
+        row.count->setRange(0, kMaxBarsPerRole);
+        row.count->setKeyboardTracking(false);
+        row.diameter = new QComboBox;
+        row.diameter->setObjectName(QString("%1Diameter").arg(q(std::string(roleKey(r)))));
+        for (int d : kBarDiameters) row.diameter->addItem(QString("Ø%1").arg(d), d);
+        h->addWidget(row.count);
+        h->addWidget(new QLabel("bars of"));
+        h->addWidget(row.diameter);
+        h->addStretch();
+        row.label = new QLabel(roleCaption(r));
+        form->addRow(row.label, line);
+        const auto changed = [this, r] {
+            const int i = selectedMember();
+            if (i < 0 || refreshing_) return;
+            const RoleRow& rr = roles_[static_cast<std::size_t>(r)];
+            const BarSet set{rr.count->value(), rr.diameter->currentData().toInt()};
+            edit(QString("%1").arg(roleCaption(r)),
+                 [i, r, set](Project& p) { p.members[static_cast<std::size_t>(i)].barsOf(r) = set; });
+        };
+        connect(row.count, &QSpinBox::valueChanged, this, changed);
+        connect(row.diameter, &QComboBox::currentIndexChanged, this, changed);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    showInCalculator_ = new QPushButton("Show in calculator");
+    connect(showInCalculator_, &QPushButton::clicked, this, [this] {
+        const int i = selectedMember();
+        if (i < 0) return;
+        const Member& m = project_.members[static_cast<std::size_t>(i)];
+        emit showInCalculatorRequested(m.texts, m.detail);
+    });
+    updateFromCalculator_ = new QPushButton("Update from calculator");
+    connect(updateFromCalculator_, &QPushButton::clicked, this, &ScheduleForm::updateFromCalculatorRequested);
+    remove_ = new QPushButton("Remove");
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        const int i = selectedMember();
+        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
+    });
+    buttons->addWidget(showInCalculator_);
+    buttons->addWidget(updateFromCalculator_);
+    buttons->addWidget(remove_);
+    form->addRow(buttons);
+    return box;
+}
+
+QWidget* ScheduleForm::buildTabs()
+{
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName("scheduleTabs");
+
+    auto* schedulePage = new QWidget;
+    auto* v = new QVBoxLayout(schedulePage);
+    rows_ = new QStandardItemModel(this);
+    table_ = new QTableView;
+    table_->setObjectName("scheduleTable");
+    table_->setModel(rows_);
+    table_->setSortingEnabled(true);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    totals_ = new QLabel;
+    totals_->setObjectName("totals");
+    totals_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warnings_ = new QLabel;
+    warnings_->setObjectName("warnings");
+    warnings_->setWordWrap(true);
+    warnings_->setStyleSheet("QLabel { color: rgb(160, 0, 0); }");
+    v->addWidget(table_);
+    v->addWidget(totals_);
+    v->addWidget(warnings_);
+    tabs->addTab(schedulePage, "Schedule");
+
+    auto* planPage = new QWidget;
+    auto* pv = new QVBoxLayout(planPage);
+    auto* settings = new QHBoxLayout;
+    stock_ = new QLineEdit;
+    stock_->setObjectName("stockLengths");
+    stock_->setToolTip("Stock lengths in cm, separated by commas");
+    connect(stock_, &QLineEdit::editingFinished, this, [this] {
+        if (refreshing_) return;
+        const std::optional<std::vector<int>> stock = stockLengths(stock_->text());
+        if (!stock) {
+            message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.").arg(kMaxLength));
+            stock_->setText(stockText(project_.stock));
+            return;
+        }
+        edit("Stock lengths", [&stock](Project& p) { p.stock = *stock; });
+    });
+    keepOffcut_ = new QSpinBox;
+    keepOffcut_->setObjectName("keepOffcut");
+    keepOffcut_->setRange(0, kMaxLength);
+    keepOffcut_->setSuffix(" cm");
+    keepOffcut_->setKeyboardTracking(false);
+    connect(keepOffcut_, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!refreshing_) edit("Offcuts kept", [v](Project& p) { p.keepOffcut = v; });
+    });
+    settings->addWidget(new QLabel("Stock lengths (cm)"));
+    settings->addWidget(stock_, 1);
+    settings->addWidget(new QLabel("Keep offcuts from"));
+    settings->addWidget(keepOffcut_);
+    pv->addLayout(settings);
+    plan_ = new PlanView;
+    plan_->setObjectName("planView");
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(plan_);
+    pv->addWidget(scroll, 1);
+    planSummary_ = new QLabel;
+    planSummary_->setObjectName("planSummary");
+    planSummary_->setWordWrap(true);
+    pv->addWidget(planSummary_);
+    tabs->addTab(planPage, "Stock plan");
+
+    elevation_ = new ElevationView;
+    elevation_->setObjectName("elevation");
+    tabs->addTab(elevation_, "Elevation");
+    return tabs;
+}
+
+int ScheduleForm::selectedMember() const
+{
+    const QList<QTableWidgetItem*> items = members_->selectedItems();
+    if (items.isEmpty()) return -1;
+    const int row = items.front()->row();
+    return row < static_cast<int>(project_.members.size()) ? row : -1;
+}
+
+void ScheduleForm::selectMember(int index)
+{
+    if (index >= 0 && index < members_->rowCount())
+        members_->selectRow(index);
+    else
+        members_->clearSelection();
+    refreshEditor();
+}
+
+void ScheduleForm::addMember(const BeamTexts& texts, int detail)
+{
+    const int index = static_cast<int>(project_.members.size());
+    edit("Add member", [&](Project& p) { p.members.push_back(memberFrom(texts, detail, unusedName(p))); });
+    selectMember(index);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> detail)
+{
+    const int i = selectedMember();
+    if (i < 0) return;
+    edit("Update from calculator", [&](Project& p) {
+        Member& m = p.members[static_cast<std::size_t>(i)];
+        const Member fresh = memberFrom(texts, detail.value_or(m.detail), m.name);
+        m.texts = fresh.texts;
+        if (fresh.detail != m.detail) {
+            // Roles the new detail has keep their bars; new ones start as usual.
+            for (Role r : kRoles)
+                if (!detailHasRole(fresh.detail, r))
+                    m.barsOf(r).reset();
+                else if (!m.barsOf(r))
+                    m.barsOf(r) = startingBars(r);
+            m.detail = fresh.detail;
+        }
+    });
+}
+
+void ScheduleForm::edit(const QString& what, const std::function<void(Project&)>& change)
+{
+    Project after = project_;
+    change(after);
+    if (after == project_) return;
+    const int before = selectedMember();
+    const int select = std::min(before, static_cast<int>(after.members.size()) - 1);
+    undo_->push(new Edit(this, what, project_, std::move(after), before, select < 0 && !after.members.empty() ? 0 : select));
+}
+
+void ScheduleForm::setProject(const Project& p, int select)
+{
+    project_ = p;
+    refresh();
+    selectMember(select);
+}
+
+void ScheduleForm::refresh()
+{
+    refreshMembers();
+    refreshEditor();
+    refreshSchedule();
+    updateTitle();
+}
+
+void ScheduleForm::refreshMembers()
+{
+    const int selected = selectedMember();
+    refreshing_ = true;
+    members_->setRowCount(static_cast<int>(project_.members.size()));
+    for (int i = 0; i < members_->rowCount(); ++i) {
+        const Member& m = project_.members[static_cast<std::size_t>(i)];
+        const QString cells[] = {q(m.name), QString::number(m.count), QString::number(m.detail),
+                                 QString::number(m.texts.spans.size()), spansText(m)};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = members_->item(i, c);
+            if (!item) members_->setItem(i, c, item = new QTableWidgetItem);
+            item->setText(cells[c]);
+        }
+    }
+    if (selected >= 0 && selected < members_->rowCount()) members_->selectRow(selected);
+    refreshing_ = false;
+}
+
+void ScheduleForm::refreshEditor()
+{
+    const int i = selectedMember();
+    const Member* m = i >= 0 ? &project_.members[static_cast<std::size_t>(i)] : nullptr;
+    refreshing_ = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{name_, count_, showInCalculator_, updateFromCalculator_, remove_})
+        w->setEnabled(m != nullptr);
+    name_->setText(m ? q(m->name) : QString());
+    count_->setValue(m ? m->count : 1);
+    detailLabel_->setText(m ? QString("%1 (%2 %3)")
+                                  .arg(m->detail)
+                                  .arg(m->texts.spans.size())
+                                  .arg(m->texts.spans.size() == 1 ? "span" : "spans")
+                            : QString());
+    for (Role r : kRoles) {
+        RoleRow& row = roles_[static_cast<std::size_t>(r)];
+        const bool has = m && detailHasRole(m->detail, r);
+        row.label->setVisible(has);
+        row.count->parentWidget()->setVisible(has);
+        if (!has) continue;
+        const BarSet set = m->barsOf(r).value_or(BarSet{0, startingBars(r).diameter});
+        row.count->setValue(set.count);
+        row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
+    }
+    stock_->setText(stockText(project_.stock));
+    keepOffcut_->setValue(project_.keepOffcut);
+    elevation_->setMember(m);
+    refreshing_ = false;
+}
+
+void ScheduleForm::refreshSchedule()
+{
+    ScheduleResult r = makeSchedule(project_);
+    schedule_ = std::move(r.schedule);
+    error_ = q(r.error);
+    rows_->clear();
+    rows_->setHorizontalHeaderLabels(
+        {"Member", "Mark", "Ø", "Members", "Bars each", "Total", "Length (cm)", "Shape (cm)", "kg/m", "Mass (kg)"});
+    if (!schedule_) {
+        totals_->setText(error_);
+        warnings_->clear();
+        plan_->setPlan(std::vector<DiameterPlan>{});
+        planSummary_->setText(error_);
+        planReady_ = true;
+        ++planGeneration_;
+        return;
+    }
+    for (const ScheduleRow& row : schedule_->rows) {
+        QList<QStandardItem*> cells;
+        const auto cell = [&cells](const QVariant& v, Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter) {
+            auto* item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            item->setData(int(a), Qt::TextAlignmentRole);
+            cells.push_back(item);
+        };
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        cell(q(row.member.value_or("-")), left);
+        cell(q(row.mark), left);
+        cell(row.diameter);
+        cell(row.members);
+        cell(row.barsEach);
+        cell(row.total);
+        cell(row.length);
+        cell(q(shapeText(row)), left);
+        cell(row.massPerMetre);
+        cell(QString::number(row.mass, 'f', 2));
+        rows_->appendRow(cells);
+    }
+    table_->resizeColumnsToContents();
+    QStringList totals;
+    for (const DiameterTotal& t : schedule_->totals)
+        totals.push_back(QString("Ø%1: %2 bars, %3 m, %4 kg")
+                             .arg(t.diameter)
+                             .arg(t.count)
+                             .arg(t.metres, 0, 'f', 2)
+                             .arg(t.mass, 0, 'f', 2));
+    totals_->setText(totals.join("    ") + QString("\nWhole mass: %1 kg").arg(schedule_->mass, 0, 'f', 2));
+    startPlan();
+}
+
+void ScheduleForm::startPlan()
+{
+    // The plan of a large floor takes longer than an edit should wait: it is
+    // worked out on a copy, and only the newest one is shown.
+    planReady_ = false;
+    const int generation = ++planGeneration_;
+    plan_->setPlan(std::nullopt);
+    planSummary_->setText("Planning…");
+    QStringList shown;
+    for (const ScheduleWarning& w : schedule_->warnings)
+        shown.push_back(q((w.member ? *w.member + ": " : std::string()) + w.message));
+    warnings_->setText(shown.join("\n"));
+    warnings_->setVisible(!shown.isEmpty());
+    planWatcher_->setFuture(QtConcurrent::run(
+        [generation, s = *schedule_, stock = project_.stock, keep = project_.keepOffcut]() mutable {
+            planStock(s, stock, keep);
+            return std::pair{generation, std::move(s)};
+        }));
+}
+
+void ScheduleForm::planFinished()
+{
+    const std::pair<int, Schedule> result = planWatcher_->result();
+    if (result.first != planGeneration_) return;
+    schedule_ = result.second;
+    planReady_ = true;
+    plan_->setPlan(schedule_->stockPlan);
+    long long used = 0, bound = 0;
+    for (const DiameterPlan& d : schedule_->stockPlan.value_or(std::vector<DiameterPlan>{})) {
+        used += d.used;
+        bound += d.lowerBound;
+    }
+    planSummary_->setText(used == 0 ? "Nothing to cut."
+                                    : QString("%1 cm of stock in all; no plan can use less than %2 cm.")
+                                          .arg(used)
+                                          .arg(bound));
+    QStringList shown;
+    for (const ScheduleWarning& w : schedule_->warnings)
+        shown.push_back(q((w.member ? *w.member + ": " : std::string()) + w.message));
+    warnings_->setText(shown.join("\n"));
+    warnings_->setVisible(!shown.isEmpty());
+}
+
+void ScheduleForm::updateTitle()
+{
+    const QString name = path_.isEmpty() ? "Untitled" : QFileInfo(path_).fileName();
+    setWindowTitle(QString("Vek schedule — %1[*]").arg(name));
+    setWindowModified(!undo_->isClean());
+}
+
+void ScheduleForm::message(const QString& text)
+{
+    prompts_.ask(this, {"Vek schedule", text, Prompt::Icon::information, false});
+}
+
+bool ScheduleForm::maySetAside()
+{
+    if (undo_->isClean()) return true;
+    const QString name = path_.isEmpty() ? "Untitled" : QFileInfo(path_).fileName();
+    switch (prompts_.unsavedChanges(this, QString("Save the changes to %1?").arg(name))) {
+    case Prompts::Unsaved::save: return save();
+    case Prompts::Unsaved::discard: return true;
+    case Prompts::Unsaved::cancel: return false;
+    }
+    return false;
+}
+
+void ScheduleForm::newProject()
+{
+    if (!maySetAside()) return;
+    Project fresh;
+    fresh.name = "New project";
+    path_.clear();
+    undo_->clear();
+    setProject(fresh, -1);
+}
+
+bool ScheduleForm::openFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message(QString("Cannot open %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    const ProjectRead read = readProject(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (!read.project) {
+        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+        return false;
+    }
+    path_ = path;
+    undo_->clear();
+    setProject(*read.project, read.project->members.empty() ? -1 : 0);
+    addRecent(path);
+    return true;
+}
+
+bool ScheduleForm::save()
+{
+    if (!path_.isEmpty()) return writeTo(path_);
+    QString path = prompts_.saveFileName(this, "Save project", "floor.vek", "Vek projects (*.vek)");
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".vek";
+    return writeTo(path);
+}
+
+bool ScheduleForm::saveAs(const QString& path) { return writeTo(path); }
+
+bool ScheduleForm::writeTo(const QString& path)
+{
+    // The whole file or nothing: the previous file stays whole when this fails.
+    QSaveFile file(path);
+    const std::string text = writeProject(project_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
+                                                static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        message(QString("Cannot save %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    path_ = path;
+    undo_->setClean();
+    updateTitle();
+    addRecent(path);
+    return true;
+}
+
+void ScheduleForm::exportPdf()
+{
+    if (!schedule_) {
+        message(error_);
+        return;
+    }
+    const QString suggested = path_.isEmpty() ? "schedule.pdf" : QFileInfo(path_).completeBaseName() + ".pdf";
+    const QString path = prompts_.saveFileName(this, "Export PDF", suggested, "PDF (*.pdf)");
+    if (path.isEmpty()) return;
+    Schedule s = *schedule_;
+    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
+    QSaveFile file(path);
+    const QByteArray pdf = render::schedulePdf(project_, s, QDate::currentDate());
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        message(QString("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void ScheduleForm::exportCsv()
+{
+    if (!schedule_) {
+        message(error_);
+        return;
+    }
+    const QString suggested = path_.isEmpty() ? "schedule.csv" : QFileInfo(path_).completeBaseName() + ".csv";
+    const QString path = prompts_.saveFileName(this, "Export CSV", suggested, "CSV (*.csv)");
+    if (path.isEmpty()) return;
+    Schedule s = *schedule_;
+    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
+    const std::string csv = scheduleCsv(s, CsvDialect::point);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) || !file.commit())
+        message(QString("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void ScheduleForm::print()
+{
+    if (!schedule_) {
+        message(error_);
+        return;
+    }
+    Schedule s = *schedule_;
+    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
+    prompts_.printPreview(this, [this, &s](QPrinter& printer) {
+        render::printSchedule(printer, project_, s, QDate::currentDate());
+    });
+}
+
+void ScheduleForm::addRecent(const QString& path)
+{
+    QSettings settings("Vek", "Vek");
+    QStringList recent = settings.value("recentProjects").toStringList();
+    const QString full = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(full);
+    recent.prepend(full);
+    while (recent.size() > kMaxRecent) recent.removeLast();
+    settings.setValue("recentProjects", recent);
+}
+
+void ScheduleForm::fillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList recent = QSettings("Vek", "Vek").value("recentProjects").toStringList();
+    for (const QString& path : recent)
+        connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] {
+            if (maySetAside()) openFile(path);
+        });
+    recentMenu_->setEnabled(!recent.isEmpty());
+    if (recent.isEmpty()) recentMenu_->addAction("(none)")->setEnabled(false);
+}
+
+void ScheduleForm::closeEvent(QCloseEvent* e)
+{
+    if (!maySetAside()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    emit closed();
+}
+
+}  // namespace vek::ui

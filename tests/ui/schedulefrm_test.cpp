@@ -1,0 +1,234 @@
+// The schedule window: members from the calculator, edits that reschedule at
+// once and undo, project files kept whole, and the program's other windows.
+#include <QAction>
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <sstream>
+
+#include "app/vek_app.h"
+#include "cli/schedule_cli.h"
+#include "schedule/schedule_text.h"
+#include "ui/frenchbarform.h"
+#include "ui/schedulefrm.h"
+#include "ui_fixture.h"
+
+using namespace vek;
+using namespace vek::ui;
+using namespace vek::ui::test;
+
+namespace {
+
+class NoLauncher : public app::Launcher {
+public:
+    QString find(const QString&) const override { return {}; }
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+};
+
+class ScheduleWindow : public ::testing::Test {
+protected:
+    RecordingPrompts prompts;
+    NoLauncher launcher;
+    int quits = 0;
+    app::VekApp shell{prompts, launcher, [this] { ++quits; }};
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        shell.start();
+        shell.splashExpired();
+    }
+    FrenchBarForm& calculator() { return *shell.calculator(); }
+    ScheduleForm& window()
+    {
+        EXPECT_TRUE(shell.scheduleWindow());
+        return *shell.scheduleWindow();
+    }
+    QAction* addToSchedule()
+    {
+        for (QAction* a : child<QWidget>(&calculator(), "PIC")->actions())
+            if (a->text() == "Add to schedule") return a;
+        return nullptr;
+    }
+    // Solves the default beam of `spans` spans as `detail` and adds it.
+    void addBeam(int spans, int detail)
+    {
+        calculator().showBeam(BeamTexts::defaults(spans), detail);
+        ASSERT_TRUE(addToSchedule()->isEnabled());
+        addToSchedule()->trigger();
+    }
+    std::vector<int> lengthsOf(const std::string& member)
+    {
+        std::vector<int> lengths;
+        for (const ScheduleRow& r : window().schedule()->rows)
+            if (r.member == member) lengths.push_back(r.length);
+        return lengths;
+    }
+    bool waitForPlan() { return QTest::qWaitFor([this] { return window().planReady(); }, 20000); }
+};
+
+}  // namespace
+
+TEST_F(ScheduleWindow, TheBeamOnTheDrawingJoinsTheProject)
+{
+    ASSERT_TRUE(addToSchedule());
+    EXPECT_FALSE(addToSchedule()->isEnabled()) << "nothing solved yet";
+    EXPECT_EQ(addToSchedule()->shortcut(), QKeySequence("Ctrl+B"));
+    addBeam(2, 4);
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_TRUE(window().windowTitle().startsWith("Vek schedule — Untitled"));
+    ASSERT_EQ(window().project().members.size(), 1u);
+    const Member& m = window().project().members[0];
+    EXPECT_EQ(m.name, "B1");
+    EXPECT_EQ(m.detail, 4);
+    EXPECT_EQ(m.texts, BeamTexts::defaults(2));
+    // Bottom bars 510, span top bars 395, bent bars 741: the window's own lengths.
+    EXPECT_EQ(lengthsOf("B1"), (std::vector<int>{510, 395, 741}));
+
+    addBeam(3, 2);
+    ASSERT_EQ(window().project().members.size(), 2u);
+    EXPECT_EQ(window().project().members[1].name, "B2");
+    EXPECT_EQ(window().selectedMember(), 1);
+    EXPECT_TRUE(window().project().members[1].texts.depth.empty()) << "details 1 to 3 keep no depth";
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_TRUE(window().schedule()->stockPlan);
+}
+
+TEST_F(ScheduleWindow, EditsRescheduleAtOnceAndUndo)
+{
+    addBeam(2, 4);
+    const double mass = window().schedule()->mass;
+    child<QSpinBox>(&window(), "memberCount")->setValue(3);
+    EXPECT_EQ(window().project().members[0].count, 3);
+    EXPECT_NEAR(window().schedule()->mass, 3 * mass, 1e-6);
+    EXPECT_TRUE(window().isWindowModified());
+
+    child<QSpinBox>(&window(), "bentCount")->setValue(0);
+    EXPECT_EQ(lengthsOf("B1"), (std::vector<int>{510, 395})) << "a role of 0 bars is not scheduled";
+    EXPECT_FALSE(child<QWidget>(&window(), "supportCount")->isVisibleTo(&window())) << "detail 4 has no support bars";
+
+    window().undoStack()->undo();
+    EXPECT_EQ(lengthsOf("B1"), (std::vector<int>{510, 395, 741}));
+    window().undoStack()->undo();
+    EXPECT_NEAR(window().schedule()->mass, mass, 1e-6);
+    window().undoStack()->redo();
+    EXPECT_EQ(window().project().members[0].count, 3);
+
+    // A name another member has is refused and the name stays.
+    addBeam(1, 1);
+    auto* name = child<QLineEdit>(&window(), "memberName");
+    name->setText("B1");
+    emit name->editingFinished();
+    EXPECT_EQ(window().project().members[1].name, "B2");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains("already a member named B1"));
+}
+
+TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)
+{
+    addBeam(2, 4);
+    addBeam(3, 5);
+    const QString path = dir.filePath("floor.vek");
+    ASSERT_TRUE(window().saveAs(path));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_TRUE(window().windowTitle().startsWith("Vek schedule — floor.vek"));
+
+    // The same schedule as vek-schedule gives for the file.
+    ASSERT_TRUE(waitForPlan());
+    std::ostringstream out, err;
+    ASSERT_EQ(runSchedule({path.toStdString()}, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), scheduleTable(*window().schedule()));
+
+    // A failed save says why and leaves the previous file whole.
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    before.close();
+    child<QSpinBox>(&window(), "memberCount")->setValue(5);
+    EXPECT_FALSE(window().saveAs(dir.filePath("missing/floor.vek")));
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot save "));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_TRUE(window().isWindowModified());
+
+    // A file the reader refuses changes nothing.
+    const Project kept = window().project();
+    const QString broken = dir.filePath("broken.vek");
+    QFile b(broken);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("{\"format\": \"vek-project\", \"version\": 1, \"members\": [}");
+    b.close();
+    EXPECT_FALSE(window().openFile(broken));
+    EXPECT_TRUE(prompts.asked.back().text.contains("line 1"));
+    EXPECT_EQ(window().project(), kept);
+
+    // Opening the saved file gives back what was saved.
+    EXPECT_TRUE(window().openFile(path));
+    EXPECT_EQ(window().project().members.size(), 2u);
+    EXPECT_EQ(window().project().members[0].count, 1);
+    EXPECT_FALSE(window().isWindowModified());
+}
+
+TEST_F(ScheduleWindow, ClosingWithChangesAsksSaveDiscardOrCancel)
+{
+    addBeam(2, 4);
+    prompts.unsavedAnswer = Prompts::Unsaved::cancel;
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    ASSERT_EQ(prompts.unsavedAsked.size(), 1u);
+    EXPECT_EQ(prompts.unsavedAsked[0], "Save the changes to Untitled?");
+
+    // Quitting the program asks too, and Cancel keeps it running.
+    prompts.answer = true;  // "Are you sure you want to exit?" Yes
+    click(&calculator(), "endcomnd");
+    EXPECT_EQ(quits, 0);
+
+    prompts.unsavedAnswer = Prompts::Unsaved::save;
+    prompts.fileName = dir.filePath("kept.vek");
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(QFile::exists(prompts.fileName));
+
+    addBeam(1, 1);
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    EXPECT_TRUE(window().close());
+}
+
+TEST_F(ScheduleWindow, MembersGoToTheCalculatorAndComeBack)
+{
+    addBeam(2, 4);
+    BeamTexts other = BeamTexts::defaults(3);
+    other.spans = {"350", "420", "380"};
+    calculator().showBeam(other, 6);
+    window().updateSelected(calculator().typedBeam().first, calculator().typedBeam().second);
+    const Member& m = window().project().members[0];
+    EXPECT_EQ(m.texts.spans, other.spans);
+    EXPECT_EQ(m.detail, 6);
+
+    calculator().showBeam(BeamTexts::defaults(1), 1);
+    emit window().showInCalculatorRequested(m.texts, m.detail);
+    EXPECT_TRUE(calculator().isVisible());
+    ASSERT_TRUE(calculator().solved());
+    EXPECT_EQ(calculator().solved()->detail, 6);
+    EXPECT_EQ(calculator().solved()->spanCount, 3);
+    EXPECT_EQ(child<QLineEdit>(&calculator(), "L2Text3")->text(), "420");
+}
+
+TEST_F(ScheduleWindow, StockLengthsAreWholeCentimetres)
+{
+    addBeam(2, 4);
+    auto* stock = child<QLineEdit>(&window(), "stockLengths");
+    stock->setText("1200, 600");
+    emit stock->editingFinished();
+    EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
+    stock->setText("12 m");
+    emit stock->editingFinished();
+    EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
+    EXPECT_EQ(stock->text(), "1200, 600");
+    ASSERT_FALSE(prompts.asked.empty());
+    ASSERT_TRUE(waitForPlan());
+    ASSERT_TRUE(window().schedule()->stockPlan);
+    EXPECT_FALSE(window().schedule()->stockPlan->empty());
+}
