@@ -41,6 +41,14 @@ VekApp::~VekApp() = default;
 
 void VekApp::start()
 {
+    createCalculator();
+    splash_ = std::make_unique<WelcomeForm>();
+    connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
+    show(splash_.get());
+}
+
+void VekApp::createCalculator()
+{
     calculator_ = std::make_unique<ui::FrenchBarForm>(prompts_);
     calculator_->installEventFilter(this);
     connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this,
@@ -52,19 +60,15 @@ void VekApp::start()
         if (const auto beam = calculator_->solvedBeam()) ensureSchedule().addMember(beam->first, beam->second);
     });
 
-    // On creation the calculator hides itself, idles its buttons and shows the splash.
+    // On creation the calculator hides itself and idles its buttons.
     calculator_->hide();
     calculator_->setAllIdle();
-    splash_ = std::make_unique<WelcomeForm>();
-    connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
-    show(splash_.get());
 }
 
 void VekApp::startWithProject(const QString& path)
 {
-    start();
-    splash_->timer()->stop();
-    splash_->close();
+    // No splash and no menu: the project is what the user asked for.
+    createCalculator();
     ++startupCounter_;
     ui::ScheduleForm& s = ensureSchedule();
     s.openFile(path);

@@ -36,7 +36,7 @@ public:
     void startWithProject(const QString& path);
 
     ui::FrenchBarForm* calculator() const { return calculator_.get(); }
-    WelcomeForm* splash() const { return splash_.get(); }
+    WelcomeForm* splash() const { return splash_.get(); }  // null when started on a project
     MainForm* mainMenu() const { return menu_.get(); }      // null until first shown
     DetailsForm* gallery() const { return gallery_.get(); }  // null until first shown
     ui::ScheduleForm* scheduleWindow() const { return schedule_.get(); }  // null until first used
@@ -49,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createCalculator();
     MainForm& ensureMenu();
     DetailsForm& ensureGallery();
     void show(QWidget* w);
