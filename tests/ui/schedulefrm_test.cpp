@@ -232,3 +232,28 @@ TEST_F(ScheduleWindow, StockLengthsAreWholeCentimetres)
     ASSERT_TRUE(window().schedule()->stockPlan);
     EXPECT_FALSE(window().schedule()->stockPlan->empty());
 }
+
+TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("floor.vek");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(writeProject(exampleProject())));
+    f.close();
+
+    RecordingPrompts prompts;
+    NoLauncher launcher;
+    int quits = 0;
+    app::VekApp shell{prompts, launcher, [&quits] { ++quits; }};
+    shell.startWithProject(path);
+    ASSERT_TRUE(shell.scheduleWindow());
+    EXPECT_TRUE(shell.scheduleWindow()->isVisible());
+    EXPECT_EQ(shell.scheduleWindow()->project(), exampleProject());
+    EXPECT_FALSE(shell.splash()) << "no splash and no menu";
+    EXPECT_FALSE(shell.mainMenu());
+    EXPECT_FALSE(shell.calculator()->isVisible());
+    // Its window closed and no other open: the program ends.
+    EXPECT_TRUE(shell.scheduleWindow()->close());
+    EXPECT_EQ(quits, 1);
+}
