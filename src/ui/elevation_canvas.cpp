@@ -24,11 +24,19 @@ void ElevationCanvas::paintEvent(QPaintEvent*)
     render::paintDrawing(painter, canvas_, drawing_);
 }
 
-void ElevationCanvas::mousePressEvent(QMouseEvent* e) { emit pressed(toTwips(e->position().x())); }
+// The left button drags; the right one opens the drawing's menu and leaves the
+// drawing where it is.
+void ElevationCanvas::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) emit pressed(toTwips(e->position().x()));
+}
 
 void ElevationCanvas::mouseMoveEvent(QMouseEvent* e) { emit moved(toTwips(e->position().x())); }
 
-void ElevationCanvas::mouseReleaseEvent(QMouseEvent*) { emit released(); }
+void ElevationCanvas::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) emit released();
+}
 
 void ElevationCanvas::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDate>
-#include <QPainter>
-#include <QPrinter>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,10 +20,10 @@
 
 #include "cli/cutlist.h"
 #include "render/drawing_export.h"
+#include "render/twips.h"
 #include "ui/beam_sketch.h"
 #include "ui/elevation_canvas.h"
 #include "ui/look.h"
-#include "render/twips.h"
 #include "view/length_query.h"
 
 namespace vek::ui {

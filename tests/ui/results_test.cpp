@@ -146,3 +146,17 @@ TEST_F(Results, PrintShowsThePageWithItsTitle)
     EXPECT_TRUE(text.contains("Vek: detail 6, 3 spans, ")) << text.toStdString();
     EXPECT_TRUE(text.contains("Bay 3"));
 }
+
+TEST_F(Results, TheRightButtonOpensTheMenuWithoutDraggingTheDrawing)
+{
+    click(&form, "case4comnd1");
+    auto* pic = child<QWidget>(&form, "PIC");
+    EXPECT_EQ(pic->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QTest::mousePress(pic, Qt::RightButton, {}, QPoint(400, 100));
+    EXPECT_FALSE(form.canvas().dragging());
+    QTest::mouseRelease(pic, Qt::RightButton, {}, QPoint(400, 100));
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(400, 100));
+    EXPECT_TRUE(form.canvas().dragging());
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(400, 100));
+    EXPECT_FALSE(form.canvas().dragging());
+}
