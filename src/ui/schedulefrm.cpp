@@ -524,9 +524,11 @@ void ScheduleForm::edit(const QString& what, const std::function<void(Project&)>
     Project after = project_;
     change(after);
     if (after == project_) return;
+    // The same row stays selected, or the last one when it went.
     const int before = selectedMember();
-    const int select = std::min(before, static_cast<int>(after.members.size()) - 1);
-    undo_->push(new Edit(this, what, project_, std::move(after), before, select < 0 && !after.members.empty() ? 0 : select));
+    const int last = static_cast<int>(after.members.size()) - 1;
+    const int select = before < 0 ? std::min(0, last) : std::min(before, last);
+    undo_->push(new Edit(this, what, project_, std::move(after), before, select));
 }
 
 void ScheduleForm::setProject(const Project& p, int select)
