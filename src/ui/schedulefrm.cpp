@@ -247,7 +247,15 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     refresh();
 }
 
-ScheduleForm::~ScheduleForm() { planWatcher_->disconnect(this); }
+ScheduleForm::~ScheduleForm()
+{
+    // The children go while this is still a whole window: their last signals
+    // (a selection cleared, the undo stack emptied) then find nothing to do.
+    refreshing_ = true;
+    planWatcher_->disconnect(this);
+    undo_->disconnect(this);
+    delete centralWidget();
+}
 
 void ScheduleForm::buildMenus()
 {
