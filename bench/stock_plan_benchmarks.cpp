@@ -9,7 +9,7 @@
 
 #include "details/solution.h"
 #include "schedule/stock_plan.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 using namespace vek;
 

@@ -9,7 +9,7 @@
 
 #include "details/solution.h"
 #include "view/canvas.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "details/solution.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 namespace vek {
 

@@ -24,7 +24,7 @@
 #include "ui/beam_sketch.h"
 #include "ui/elevation_canvas.h"
 #include "ui/look.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 namespace vek::ui {
 

@@ -3,7 +3,7 @@
 #include "details/bent/bent_layout.h"
 #include "details/bent/bent_solver.h"
 #include "solve_fixture.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 using namespace vek;
 using namespace vek::test;

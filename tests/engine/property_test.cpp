@@ -4,7 +4,7 @@
 
 #include "random_beams.h"
 #include "solve_fixture.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 using namespace vek;
 using namespace vek::test;

@@ -7,7 +7,7 @@
 #include "details/solution.h"
 #include "random_beams.h"
 #include "schedule/schedule.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 using namespace vek;
 

@@ -9,7 +9,7 @@
 #include "details/solution.h"
 #include "ui/frenchbarform.h"
 #include "ui/look.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 #include "ui_fixture.h"
 
 using namespace vek;

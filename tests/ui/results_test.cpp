@@ -8,7 +8,7 @@
 
 #include "cli/cutlist.h"
 #include "details/solution.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 #include "ui/frenchbarform.h"
 #include "ui_fixture.h"
 

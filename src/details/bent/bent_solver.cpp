@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "details/bent/bent_layout.h"
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "view/length_query.h"
+#include "details/bent/length_query.h"
 
 #include <limits>
 
