@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "details/straight/straight_layout.h"
+#include "details/layout.h"
 #include "view/drawing.h"
 
 namespace vek {

@@ -3,13 +3,9 @@
 
 #include <vector>
 
-namespace vek {
+#include "details/layout.h"
 
-// A bar's height and its label's height, as fractions of the elevation scale.
-struct Level {
-    double bar;
-    double label;
-};
+namespace vek {
 
 struct StraightLayout {
     std::vector<Level> bottom;   // bays 1..n
