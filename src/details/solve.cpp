@@ -3,6 +3,7 @@
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
 #include "details/straight/straight_solver.h"
+#include "input/rounding.h"
 
 namespace vek {
 
@@ -93,7 +94,7 @@ SolveResult solveBeam(const BeamTexts& texts, int detail, bool realLength)
     s.spanCount = beam.spanCount;
     s.realLength = realLength;
     s.totalLength = faces.totalLength();
-    s.elevationScale = 1.1 * s.totalLength;
+    s.elevationScale = elevationScale(s.totalLength);
     if (family == Family::straight) {
         solveStraight(beam, variantOf(detail), realLength, s);
     } else {

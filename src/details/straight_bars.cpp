@@ -1,4 +1,5 @@
 #include "details/straight_bars.h"
+#include "input/rounding.h"
 
 namespace vek {
 

@@ -101,15 +101,4 @@ private:
     std::vector<double> right_;
 };
 
-// Cut lengths: a multiple of 5 stays, anything else goes to the multiple of 5
-// above (RoundUp5) or below (RoundDown5). The remainder is compared exactly with 0.
-double RoundUp5(double x);
-double RoundDown5(double x);
-
-// Whole-centimetre storage: nearest integer, a half to the even neighbour.
-double roundHalfEven(double x);
-
-// The signed 32-bit range that every stored or printed whole number must fit.
-bool fitsInt32(double wholeValue);
-
 }  // namespace vek

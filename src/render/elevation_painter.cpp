@@ -60,7 +60,7 @@ FittedElevation::FittedElevation(const QRectF& target, double totalLength, Fit f
 QPointF FittedElevation::at(double beamPosition, double heightFraction) const
 {
     const double S = canvas_.scale();
-    return {origin_.x() + canvas_.toX(0.05 * S + beamPosition) / kTwipsPerPixel * sx_,
+    return {origin_.x() + canvas_.toX(canvasX(S, beamPosition)) / kTwipsPerPixel * sx_,
             origin_.y() + canvas_.toY(heightFraction * S) / kTwipsPerPixel * sy_};
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "input/beam_input.h"
+#include "input/rounding.h"
+#include "view/drawing.h"
 
 namespace vek {
 
@@ -28,7 +30,7 @@ void Canvas::prepare(double T)
         fit_ = false;
         zoom_ = std::floor(kRestWidth / T) + 1;
     }
-    scale_ = 1.1 * T;
+    scale_ = elevationScale(T);
 }
 
 std::optional<ScrollRange> Canvas::scrollLimits() const

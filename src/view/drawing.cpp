@@ -1,4 +1,5 @@
 #include "view/drawing.h"
+#include "input/rounding.h"
 
 #include <cmath>
 
@@ -47,7 +48,7 @@ std::int64_t toWhole(double wholeValue)
     return fitsInt32(wholeValue) ? static_cast<std::int64_t>(wholeValue) : 0;
 }
 
-DrawingBuilder::DrawingBuilder(Drawing& out, double totalLength) : out_(out), s_(1.1 * totalLength) {}
+DrawingBuilder::DrawingBuilder(Drawing& out, double totalLength) : out_(out), s_(elevationScale(totalLength)) {}
 
 void DrawingBuilder::drawLine(double x1, double y1, double x2, double y2, Colour c)
 {

@@ -45,13 +45,20 @@ inline constexpr int kBayCaptionSize = 12;
 // A number as the canvas prints it: a blank (or the minus sign) before, a blank after.
 std::string formatLength(std::int64_t value);
 
+// The elevation's width in user units: the beam's total length and 5% of the
+// width clear at either end.
+inline double elevationScale(double totalLength) { return 1.1 * totalLength; }
+
+// A beam position (cm from the outer face of support 1) in user units.
+inline double canvasX(double scale, double beamPosition) { return 0.05 * scale + beamPosition; }
+
 // Appends primitives to a drawing at the scale of one beam.
 class DrawingBuilder {
 public:
     DrawingBuilder(Drawing& out, double totalLength);
 
     double scale() const { return s_; }
-    double canvasX(double beamPosition) const { return 0.05 * s_ + beamPosition; }
+    double canvasX(double beamPosition) const { return vek::canvasX(s_, beamPosition); }
     double heightY(double fraction) const { return fraction * s_; }
 
     // Coordinates are in user units.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "input/beam_input.h"
+#include "input/rounding.h"
 
 using namespace vek;
 

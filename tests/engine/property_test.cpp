@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "details/bent/length_query.h"
+#include "input/rounding.h"
 #include "random_beams.h"
 #include "solve_fixture.h"
-#include "details/bent/length_query.h"
 
 using namespace vek;
 using namespace vek::test;

@@ -5,6 +5,7 @@
 #include "details/bent/bent_layout.h"
 #include "details/straight_bars.h"
 #include "details/bent/length_query.h"
+#include "input/rounding.h"
 
 namespace vek {
 
