@@ -10,7 +10,6 @@ class DetailPicture : public QWidget {
     Q_OBJECT
 public:
     DetailPicture(int detail, QWidget* parent = nullptr);
-    int detail() const { return detail_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

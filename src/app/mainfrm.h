@@ -14,7 +14,6 @@ public:
     explicit MainForm(QWidget* parent = nullptr);
 
     int fadeLevel() const { return fadeLevel_; }
-    QLabel* marquee() const { return marquee_; }
     QTimer* marqueeTimer() const { return timer_; }
     // One tick of Timer1: the phrase brightens from black to cyan, then stays.
     void fadeTick();

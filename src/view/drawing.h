@@ -57,7 +57,6 @@ class DrawingBuilder {
 public:
     DrawingBuilder(Drawing& out, double totalLength);
 
-    double scale() const { return s_; }
     double canvasX(double beamPosition) const { return vek::canvasX(s_, beamPosition); }
     double heightY(double fraction) const { return fraction * s_; }
 
