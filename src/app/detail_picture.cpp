@@ -45,7 +45,7 @@ void rule(QPainter& p, double x1, double x2, double y, const QString& text, cons
 
 }  // namespace
 
-DetailPicture::DetailPicture(int detail, QWidget* parent) : QWidget(parent), detail_(detail)
+DetailPicture::DetailPicture(int detail, QWidget* parent) : QWidget(parent), detail_(Detail::numbered(detail))
 {
     setObjectName(QString("d%1img").arg(detail));
 }
@@ -74,9 +74,9 @@ void DetailPicture::paintEvent(QPaintEvent*)
     const auto X = [&](double beamPos) { return elevation.at(beamPos, 0).x(); };
     const auto Y = [&](double fraction) { return elevation.at(0, fraction).y(); };
 
-    const BeamInput in = readBeamInput(beam, familyOf(detail_));
+    const BeamInput in = readBeamInput(beam, detail_.family);
     const Faces f(in);
-    const double e = topBarExtension(variantOf(detail_), in.L(1), in.L(2), in.splice);
+    const double e = topBarExtension(detail_.variant, in.L(1), in.L(2), in.splice);
     const QColor ruleColour(128, 0, 0);
     QFont small = font();
     small.setPointSizeF(8);
@@ -86,10 +86,10 @@ void DetailPicture::paintEvent(QPaintEvent*)
     rule(p, X(f.leftFace(2) - e), X(f.leftFace(2)), Y(0.08), "e", ruleColour);
     rule(p, X(f.rightFace(2)), X(f.rightFace(2) + e), Y(0.08), "e", ruleColour);
     p.drawText(QRectF(X(0), Y(0.02), width(), 16), Qt::AlignLeft,
-               QString("e = ") + extensionRule(variantOf(detail_)) + "   (top steel past each face of a support)");
+               QString("e = ") + extensionRule(detail_.variant) + "   (top steel past each face of a support)");
     rule(p, X(f.leftFace(2) - e), X(f.leftFace(2) - e + in.splice), Y(0.135), "splice", ruleColour);
     rule(p, X(f.rightFace(2) + e - in.splice), X(f.rightFace(2) + e), Y(0.135), "splice", ruleColour);
-    if (isBentDetail(detail_)) {
+    if (detail_.family == Family::bent) {
         const BendGeometry g = bendGeometry(static_cast<std::int32_t>(in.depth));
         const double atEnd = std::max(in.L(1) / 7, g.m), atSupport = std::max(in.L(1) / 5, g.m);
         rule(p, X(f.rightFace(1)), X(f.rightFace(1) + atEnd), Y(0.43), "L1/7 (at least m)", ruleColour);
@@ -106,7 +106,7 @@ void DetailPicture::paintEvent(QPaintEvent*)
     big.setBold(true);
     p.setFont(big);
     p.setPen(QColor(128, 0, 0));
-    p.drawText(QRectF(12, 4, width() - 24, top), Qt::AlignRight | Qt::AlignVCenter, QString("DETAIL %1").arg(detail_));
+    p.drawText(QRectF(12, 4, width() - 24, top), Qt::AlignRight | Qt::AlignVCenter, QString("DETAIL %1").arg(detail_.number()));
 }
 
 }  // namespace vek::app

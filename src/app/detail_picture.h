@@ -4,18 +4,20 @@
 
 #include <QWidget>
 
+#include "details/solution.h"
+
 namespace vek::app {
 
 class DetailPicture : public QWidget {
     Q_OBJECT
 public:
-    DetailPicture(int detail, QWidget* parent = nullptr);
+    DetailPicture(int detail, QWidget* parent = nullptr);  // detail 1..6
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    int detail_;
+    Detail detail_;
 };
 
 }  // namespace vek::app

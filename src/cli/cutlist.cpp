@@ -122,7 +122,7 @@ Call parseCall(const std::vector<std::string>& args)
         throw UsageError{"--supports must hold " + std::to_string(n + 1) + " values for " + std::to_string(n) +
                          (n == 1 ? " span" : " spans")};
     call.texts.splice = required("--splice");
-    if (isBentDetail(call.detail)) call.texts.depth = required("--depth");
+    if (Detail::numbered(call.detail).family == Family::bent) call.texts.depth = required("--depth");
 
     call.realLength = realLength;
     if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
@@ -351,8 +351,9 @@ int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
 
-    const SolveResult result = solveBeam(call.texts, call.detail, call.realLength);
-    const Family family = isBentDetail(call.detail) ? Family::bent : Family::straight;
+    const Detail detail = Detail::numbered(call.detail);
+    const SolveResult result = solveBeam(call.texts, detail, call.realLength);
+    const Family family = detail.family;
     if (!result.ok()) {
         err << "vek-cutlist: " << trimmed(refusalMessage(result.refusal));
         if (result.refusal == Refusal::emptyBox)

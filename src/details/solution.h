@@ -76,14 +76,33 @@ struct SolveResult {
     bool ok() const { return refusal == Refusal::none; }
 };
 
-inline bool isBentDetail(int detail) { return detail >= 4; }
-// 1 for details 1 and 4, 2 for 2 and 5, 3 for 3 and 6.
-inline int variantOf(int detail) { return (detail - 1) % 3 + 1; }
-inline Family familyOf(int detail) { return isBentDetail(detail) ? Family::bent : Family::straight; }
+// A reinforcement detail: its family and, within it, its variant (the rule for
+// the top steel over the supports). Details 1 to 3 are the straight-bar family,
+// 4 to 6 the bent-bar family, each with variants 1 to 3.
+struct Detail {
+    Family family = Family::straight;
+    int variant = 1;
 
-// Solve one beam for detail 1..6 from the texts of its boxes. The span count is
+    // The detail's number, 1 to 6, as the buttons, files and command lines name it.
+    int number() const { return (family == Family::bent ? 3 : 0) + variant; }
+    // Detail 1 to 6 by its number.
+    static Detail numbered(int number)
+    {
+        return {number >= 4 ? Family::bent : Family::straight, (number - 1) % 3 + 1};
+    }
+    bool operator==(const Detail&) const = default;
+};
+
+inline bool isBentDetail(int detail) { return Detail::numbered(detail).family == Family::bent; }
+
+// Solve one beam as a detail from the texts of its boxes. The span count is
 // the number of span texts (1..7); there must be one support text more.
-SolveResult solveBeam(const BeamTexts& texts, int detail, bool realLength);
+SolveResult solveBeam(const BeamTexts& texts, Detail detail, bool realLength);
+// The same for detail 1..6 by its number.
+inline SolveResult solveBeam(const BeamTexts& texts, int detail, bool realLength)
+{
+    return solveBeam(texts, Detail::numbered(detail), realLength);
+}
 
 // How far the top steel over an interior support reaches past each of its
 // faces: the larger candidate of the two spans that meet there (the left one on

@@ -78,9 +78,9 @@ Refusal checkSolution(const Solution& s)
 
 }  // namespace
 
-SolveResult solveBeam(const BeamTexts& texts, int detail, bool realLength)
+SolveResult solveBeam(const BeamTexts& texts, Detail detail, bool realLength)
 {
-    const Family family = familyOf(detail);
+    const Family family = detail.family;
     if (!isComplete(texts, family)) return {Refusal::emptyBox, std::nullopt};
 
     const BeamInput beam = readBeamInput(texts, family);
@@ -90,15 +90,15 @@ SolveResult solveBeam(const BeamTexts& texts, int detail, bool realLength)
     if (faces.totalLength() <= 0) return {Refusal::notPositiveLength, std::nullopt};
 
     Solution s;
-    s.detail = detail;
+    s.detail = detail.number();
     s.spanCount = beam.spanCount;
     s.realLength = realLength;
     s.totalLength = faces.totalLength();
     s.elevationScale = elevationScale(s.totalLength);
     if (family == Family::straight) {
-        solveStraight(beam, variantOf(detail), realLength, s);
+        solveStraight(beam, detail.variant, realLength, s);
     } else {
-        const Refusal r = solveBent(beam, variantOf(detail), realLength, s);
+        const Refusal r = solveBent(beam, detail.variant, realLength, s);
         if (r != Refusal::none) return {r, std::nullopt};
     }
     const Refusal r = checkSolution(s);

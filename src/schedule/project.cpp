@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "details/solution.h"
+
 namespace vek {
 
 using Json = nlohmann::ordered_json;
@@ -24,7 +26,7 @@ std::string_view roleKey(Role r)
 
 bool detailHasRole(int detail, Role r)
 {
-    const bool bent = detail >= 4;
+    const bool bent = isBentDetail(detail);
     if (r == Role::support) return !bent;
     if (r == Role::bent) return bent;
     return true;
@@ -317,7 +319,7 @@ std::string writeProject(const Project& p)
         jm["spans"] = m.texts.spans;
         jm["supports"] = m.texts.supports;
         jm["splice"] = m.texts.splice;
-        if (m.detail >= 4 || !m.texts.depth.empty()) jm["depth"] = m.texts.depth;
+        if (isBentDetail(m.detail) || !m.texts.depth.empty()) jm["depth"] = m.texts.depth;
         Json bars = Json::object();
         for (Role r : kRoles)
             if (const auto& set = m.barsOf(r))

@@ -360,7 +360,7 @@ void FrenchBarForm::runSolver(Command solver)
     clearCanvas();
     depthRead_[static_cast<std::size_t>(tab)] = bent;
     markReadings(tab);
-    const int detail = (bent ? 3 : 0) + detailVariant_;
+    const Detail detail{ci.family, detailVariant_};
     const SolveResult result = solveBeam(tabTexts(tab), detail, realLength_->isChecked());
     if (!result.ok()) {
         // Nothing of an earlier solve changes: the bent-bar records stay as they were.
@@ -494,7 +494,7 @@ void FrenchBarForm::showBeam(const BeamTexts& texts, int detail)
     for (int j = 0; j <= n; ++j)
         b.supports[static_cast<std::size_t>(j)]->setText(QString::fromStdString(texts.supports[static_cast<std::size_t>(j)]));
     b.splice->setText(QString::fromStdString(texts.splice));
-    if (detail >= 4) b.depth->setText(QString::fromStdString(texts.depth));
+    if (Detail::numbered(detail).family == Family::bent) b.depth->setText(QString::fromStdString(texts.depth));
     // The button the user would press for this detail on this tab.
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandInfo& c = kCommands[i];

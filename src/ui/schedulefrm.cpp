@@ -69,7 +69,7 @@ Member memberFrom(const BeamTexts& texts, int detail, std::string name)
     m.name = std::move(name);
     m.detail = detail;
     m.texts = texts;
-    if (detail < 4) m.texts.depth.clear();
+    if (Detail::numbered(detail).family == Family::straight) m.texts.depth.clear();
     for (Role r : kRoles)
         if (detailHasRole(detail, r)) m.barsOf(r) = startingBars(r);
     return m;
