@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cutlist.h"
 
 using namespace vek;
@@ -122,13 +124,27 @@ TEST(Cutlist, JsonOfEveryDetailAndSpanCountCarriesTheWholeDrawing)
             const CliRun r = run({"--detail", std::to_string(detail), "--spans", spans, "--supports", supports,
                                "--splice", "100", "--depth", "60", "--format", "json"});
             ASSERT_EQ(r.status, 0);
-            std::size_t primitives = 0;
-            for (std::size_t p = r.out.find("{\"op\""); p != std::string::npos; p = r.out.find("{\"op\"", p + 1))
-                ++primitives;
-            const std::size_t want = detail <= 3 ? 2 + 11 * n : 6 + 19 * n;
-            EXPECT_EQ(primitives, want) << "detail " << detail << ", " << n << " spans";
-            EXPECT_EQ(r.out.find("\"bentBars\": []") != std::string::npos, detail <= 3);
-            EXPECT_EQ(r.out.find("\"inclinedLeg\": null") != std::string::npos, detail <= 3);
+            const nlohmann::json j = nlohmann::json::parse(r.out);
+            const SolveResult s = solveBeam(BeamTexts::defaults(n), detail, false);
+            ASSERT_TRUE(s.ok());
+            const std::size_t want = detail <= 3 ? 2 + 11 * static_cast<std::size_t>(n) : 6 + 19 * static_cast<std::size_t>(n);
+            ASSERT_EQ(j["drawing"].size(), want) << "detail " << detail << ", " << n << " spans";
+            for (std::size_t i = 0; i < want; ++i) {
+                const Primitive& p = s.solution->drawing[i];
+                const nlohmann::json& q = j["drawing"][i];
+                EXPECT_EQ(q["op"], p.op == Primitive::Op::line ? "line" : "text");
+                EXPECT_EQ(q["colour"], std::string(colourName(p.colour)));
+                if (p.op == Primitive::Op::text) {
+                    EXPECT_EQ(q["text"], p.text);
+                    EXPECT_EQ(q["x"].get<double>(), p.x1);
+                } else {
+                    EXPECT_EQ(q["x2"].get<double>(), p.x2);
+                }
+            }
+            EXPECT_EQ(j["bentBars"].size(), detail <= 3 ? 0u : static_cast<std::size_t>(n));
+            EXPECT_EQ(j["inclinedLeg"].is_null(), detail <= 3);
+            EXPECT_EQ(j["bars"].size(), s.solution->bars.size());
+            EXPECT_TRUE(j["warnings"].empty());
         }
     }
 }
