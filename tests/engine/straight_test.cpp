@@ -145,6 +145,42 @@ TEST(StraightBars, OneSpanIgnoresTheVariant)
 
 // Every span count draws from its own row: bar and label heights, the label
 // offset factor, and hooks that hang from the end bays' span top bars to 0.28.
+// The heights of every bar and its label (fractions of the elevation scale), as
+// the layout tables of the straight-bar details give them, written out here so
+// that a mistyped height in the engine's own table shows.
+struct Heights {
+    std::vector<Level> bottom;   // bays 1..n
+    std::vector<Level> support;  // supports 2..n
+    std::vector<Level> spanTop;  // bays 1..n
+};
+
+const Heights kHeights[7] = {
+    // one span
+    {{{0.31, 0.285}}, {}, {{0.19, 0.16}}},
+    // two spans
+    {{{0.31, 0.285}, {0.305, 0.28}}, {{0.2, 0.175}}, {{0.195, 0.17}, {0.19, 0.165}}},
+    // three spans
+    {{{0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}},
+     {{0.185, 0.16}, {0.18, 0.155}},
+     {{0.175, 0.15}, {0.17, 0.145}, {0.175, 0.15}}},
+    // four spans: support 2 and span top bar 2 have their labels 0.03 above
+    {{{0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}},
+     {{0.19, 0.16}, {0.195, 0.17}, {0.185, 0.16}},
+     {{0.18, 0.155}, {0.185, 0.155}, {0.175, 0.15}, {0.18, 0.155}}},
+    // five spans
+    {{{0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}},
+     {{0.19, 0.165}, {0.185, 0.16}, {0.195, 0.17}, {0.19, 0.165}},
+     {{0.185, 0.16}, {0.18, 0.155}, {0.175, 0.15}, {0.185, 0.16}, {0.18, 0.155}}},
+    // six spans
+    {{{0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}},
+     {{0.19, 0.165}, {0.185, 0.16}, {0.195, 0.17}, {0.19, 0.165}, {0.195, 0.17}},
+     {{0.185, 0.16}, {0.18, 0.155}, {0.175, 0.15}, {0.185, 0.16}, {0.18, 0.155}, {0.19, 0.165}}},
+    // seven spans
+    {{{0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}, {0.31, 0.285}},
+     {{0.19, 0.165}, {0.185, 0.16}, {0.195, 0.17}, {0.19, 0.165}, {0.195, 0.17}, {0.2, 0.175}},
+     {{0.185, 0.16}, {0.18, 0.155}, {0.175, 0.15}, {0.185, 0.16}, {0.18, 0.155}, {0.19, 0.165}, {0.195, 0.17}}},
+};
+
 TEST(StraightBars, LayoutOfEverySpanCount)
 {
     const struct {
@@ -167,7 +203,7 @@ TEST(StraightBars, LayoutOfEverySpanCount)
         t.supports.resize(static_cast<std::size_t>(n + 1));
         const Solution sol = solved(t, 2);
         const double scale = sol.elevationScale;
-        const StraightLayout& lay = straightLayout(n);
+        const Heights& lay = kHeights[n - 1];
         ASSERT_EQ(sol.drawing.size(), static_cast<std::size_t>(2 + 11 * n));
 
         std::size_t i = static_cast<std::size_t>(2 + 5 * n);  // after supports and captions
