@@ -166,6 +166,40 @@ TEST(BentBars, StraightBars)
 
 // The drawing of each span count follows its own row: hooks, leg label factor,
 // where the last bay's right top run is labelled, bay colours.
+namespace {
+
+// The heights of each bay's bars and labels (fractions of the elevation scale)
+// as the bent-bar layout tables give them, written out here so that a mistyped
+// height in the engine's own table shows.
+struct BayHeights {
+    Level bottomBar, bottomRun, topRuns;
+    double leftLeg, rightLeg;
+    Level topBar;
+};
+
+// From four spans on, the bays repeat four rows; bay 7 of seven spans has its
+// right leg label higher.
+constexpr BayHeights kA{{0.3, 0.275}, {0.27, 0.245}, {0.17, 0.145}, 0.21, 0.21, {0.16, 0.135}};
+constexpr BayHeights kB{{0.31, 0.285}, {0.28, 0.255}, {0.18, 0.155}, 0.22, 0.22, {0.155, 0.13}};
+constexpr BayHeights kC{{0.3, 0.275}, {0.265, 0.24}, {0.165, 0.14}, 0.21, 0.21, {0.16, 0.135}};
+constexpr BayHeights kD{{0.31, 0.285}, {0.275, 0.25}, {0.175, 0.15}, 0.22, 0.22, {0.155, 0.13}};
+constexpr BayHeights kC7{{0.3, 0.275}, {0.265, 0.24}, {0.165, 0.14}, 0.21, 0.22, {0.16, 0.135}};
+
+const std::vector<BayHeights> kBayHeights[7] = {
+    {{{0.31, 0.285}, {0.27, 0.24}, {0.18, 0.15}, 0.225, 0.225, {0.16, 0.13}}},
+    {{{0.31, 0.285}, {0.28, 0.25}, {0.2, 0.17}, 0.23, 0.23, {0.17, 0.14}},
+     {{0.3, 0.275}, {0.27, 0.23}, {0.19, 0.165}, 0.21, 0.21, {0.165, 0.14}}},
+    {{{0.3, 0.27}, {0.27, 0.24}, {0.17, 0.145}, 0.21, 0.21, {0.16, 0.135}},
+     {{0.31, 0.285}, {0.28, 0.255}, {0.18, 0.155}, 0.22, 0.22, {0.155, 0.13}},
+     {{0.3, 0.27}, {0.265, 0.24}, {0.165, 0.14}, 0.21, 0.21, {0.16, 0.135}}},
+    {kA, kB, kC, kD},
+    {kA, kB, kC, kD, kA},
+    {kA, kB, kC, kD, kA, kB},
+    {kA, kB, kC, kD, kA, kB, kC7},
+};
+
+}  // namespace
+
 TEST(BentBars, LayoutOfEverySpanCount)
 {
     const struct {
@@ -224,13 +258,24 @@ TEST(BentBars, LayoutOfEverySpanCount)
         EXPECT_EQ(last[3].x1, X0 + wantX);
         EXPECT_EQ(last[3].text, " 70 ");
 
-        // Bay heights and colours come from the row of the bay.
+        // Bay heights, written out, and colours.
         for (int k = 1; k <= n; ++k) {
+            SCOPED_TRACE("bay " + std::to_string(k));
             const BentBayLayout& b = lay.bays[static_cast<std::size_t>(k - 1)];
-            EXPECT_EQ(s.drawing[at.bottomRun(k)].y1, b.bottomRun.bar * S);
-            EXPECT_EQ(s.drawing[at.bottomRun(k) + 1].y1, b.bottomRun.label * S);
-            EXPECT_EQ(s.drawing[at.topRuns(k)].y1, b.topRuns.bar * S);
-            EXPECT_EQ(s.drawing[at.legs(k) + 3].y1, b.rightLegLabel * S);
+            const BayHeights& want = kBayHeights[n - 1][k - 1];
+            const auto y = [&](std::size_t i) { return s.drawing[i].y1 / S; };
+            EXPECT_DOUBLE_EQ(y(at.bottomBar(k)), want.bottomBar.bar);
+            EXPECT_DOUBLE_EQ(y(at.bottomBar(k) + 1), want.bottomBar.label);
+            EXPECT_DOUBLE_EQ(y(at.bottomRun(k)), want.bottomRun.bar);
+            EXPECT_DOUBLE_EQ(y(at.bottomRun(k) + 1), want.bottomRun.label);
+            for (std::size_t run : {at.topRuns(k), at.topRuns(k) + 2}) {
+                EXPECT_DOUBLE_EQ(y(run), want.topRuns.bar);
+                EXPECT_DOUBLE_EQ(y(run + 1), want.topRuns.label);
+            }
+            EXPECT_DOUBLE_EQ(y(at.legs(k) + 1), want.leftLeg);
+            EXPECT_DOUBLE_EQ(y(at.legs(k) + 3), want.rightLeg);
+            EXPECT_DOUBLE_EQ(y(at.topBar(k)), want.topBar.bar);
+            EXPECT_DOUBLE_EQ(y(at.topBar(k) + 1), want.topBar.label);
             EXPECT_EQ(s.drawing[at.bottomBar(k)].colour, b.straightColour);
             EXPECT_EQ(s.drawing[at.topBar(k) + 1].colour, b.straightColour);
             EXPECT_EQ(s.drawing[at.legs(k)].colour, b.bentColour);
@@ -238,8 +283,6 @@ TEST(BentBars, LayoutOfEverySpanCount)
             EXPECT_EQ(b.straightColour, n == 1 ? Colour::lightBlue : bayColour(k));
         }
     }
-    EXPECT_EQ(bentLayout(7).bays[6].leftLegLabel, 0.21);
-    EXPECT_EQ(bentLayout(7).bays[6].rightLegLabel, 0.22);
 }
 
 TEST(BentBars, LabelsFollowTheLabelRuleButLegsAndHooksNever)

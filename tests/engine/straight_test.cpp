@@ -145,6 +145,8 @@ TEST(StraightBars, OneSpanIgnoresTheVariant)
 
 // Every span count draws from its own row: bar and label heights, the label
 // offset factor, and hooks that hang from the end bays' span top bars to 0.28.
+namespace {
+
 // The heights of every bar and its label (fractions of the elevation scale), as
 // the layout tables of the straight-bar details give them, written out here so
 // that a mistyped height in the engine's own table shows.
@@ -180,6 +182,8 @@ const Heights kHeights[7] = {
      {{0.19, 0.165}, {0.185, 0.16}, {0.195, 0.17}, {0.19, 0.165}, {0.195, 0.17}, {0.2, 0.175}},
      {{0.185, 0.16}, {0.18, 0.155}, {0.175, 0.15}, {0.185, 0.16}, {0.18, 0.155}, {0.19, 0.165}, {0.195, 0.17}}},
 };
+
+}  // namespace
 
 TEST(StraightBars, LayoutOfEverySpanCount)
 {
