@@ -105,24 +105,19 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
     connect(clockTimer, &QTimer::timeout, this, &DetailsForm::clockTick);
     clockTimer->start();
 
-    auto* back = ui::makeButton(this, "backcmd", "Main menu", 960, 7200, 2655, 855);
-    back->setFont(makeFont("Narkisim", 24));
-    back->setCursor(Qt::PointingHandCursor);
-    ui::setBackground(back, ui::idleBlue);
+    using ui::Pointer;
+    const ui::ButtonRow buttons[] = {
+        {"backcmd", "Main menu", 960, 7200, 2655, 855, "Narkisim", 24, false, ui::idleBlue, Pointer::hand, nullptr},
+        {"runcmd", "Vek", 3720, 7200, 4455, 855, "SuperFrench", 27.75, true, QColor(100, 225, 250), Pointer::hand,
+         "ran program"},
+        {"endcom", "Quit", 8280, 7200, 2535, 855, "Comic Sans MS", 24, false, ui::idleBlue, Pointer::fourWay,
+         "Exit program"},
+    };
+    QPushButton* back = ui::makeButton(this, buttons[0]);
+    run_ = ui::makeButton(this, buttons[1]);
+    QPushButton* quit = ui::makeButton(this, buttons[2]);
     connect(back, &QPushButton::clicked, this, &DetailsForm::mainMenuRequested);
-
-    run_ = ui::makeButton(this, "runcmd", "Vek", 3720, 7200, 4455, 855);
-    run_->setFont(makeFont("SuperFrench", 27.75, true));
-    run_->setToolTip("ran program");
-    run_->setCursor(Qt::PointingHandCursor);
-    ui::setBackground(run_, QColor(100, 225, 250));
     connect(run_, &QPushButton::clicked, this, &DetailsForm::runRequested);
-
-    auto* quit = ui::makeButton(this, "endcom", "Quit", 8280, 7200, 2535, 855);
-    quit->setFont(makeFont("Comic Sans MS", 24));
-    quit->setToolTip("Exit program");
-    quit->setCursor(Qt::SizeAllCursor);
-    ui::setBackground(quit, ui::idleBlue);
     connect(quit, &QPushButton::clicked, this, &DetailsForm::quitRequested);
 
     ui::setDefaultAndCancel(this, run_, quit);

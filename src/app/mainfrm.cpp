@@ -97,26 +97,20 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
     auto* picture = new MenuPicture(this);
     picture->setGeometry(twRect(5800, 300, 5400, 4900));
 
-    const QColor cyan(0, 255, 255);
-    auto* details = ui::makeButton(this, "shdetcmd", "Show details", 50, 5520, 2415, 855);
-    details->setFont(makeFont("Comic Sans MS", 18, true));
-    details->setToolTip("you can show all details can vek solve it .");
-    details->setCursor(Qt::PointingHandCursor);
-    ui::setBackground(details, ui::idleBlue);
+    using ui::Pointer;
+    const ui::ButtonRow buttons[] = {
+        {"shdetcmd", "Show details", 50, 5520, 2415, 855, "Comic Sans MS", 18, true, ui::idleBlue, Pointer::hand,
+         "you can show all details can vek solve it ."},
+        {"runvekcmd", " Vek", 2520, 5520, 1695, 855, "Stylus BT", 27.75, true, QColor(0, 255, 255), Pointer::hand,
+         "run program"},
+        {"exitmaincmd", "Quit", 4260, 5520, 1575, 855, "Comic Sans MS", 21.75, false, ui::idleBlue, Pointer::fourWay,
+         "Exit program"},
+    };
+    QPushButton* details = ui::makeButton(this, buttons[0]);
+    QPushButton* run = ui::makeButton(this, buttons[1]);
+    QPushButton* quit = ui::makeButton(this, buttons[2]);
     connect(details, &QPushButton::clicked, this, &MainForm::detailsRequested);
-
-    auto* run = ui::makeButton(this, "runvekcmd", " Vek", 2520, 5520, 1695, 855);
-    run->setFont(makeFont("Stylus BT", 27.75, true));
-    run->setToolTip("run program");
-    run->setCursor(Qt::PointingHandCursor);
-    ui::setBackground(run, cyan);
     connect(run, &QPushButton::clicked, this, &MainForm::runRequested);
-
-    auto* quit = ui::makeButton(this, "exitmaincmd", "Quit", 4260, 5520, 1575, 855);
-    quit->setFont(makeFont("Comic Sans MS", 21.75));
-    quit->setToolTip("Exit program");
-    quit->setCursor(Qt::SizeAllCursor);
-    ui::setBackground(quit, ui::idleBlue);
     connect(quit, &QPushButton::clicked, this, &MainForm::quitRequested);
 
     ui::setDefaultAndCancel(this, run, quit);

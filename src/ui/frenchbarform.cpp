@@ -196,42 +196,39 @@ void FrenchBarForm::buildCanvas()
         pic_->update();
     });
 
-    const QCursor tool = yellowArrowCursor();
-    auto* zoomIn = makeButton(this, "zincmd", "", 13290, 4480, 525, 400);
-    zoomIn->setIcon(magnifierIcon(true));
-    zoomIn->setToolTip("Zoom In");
-    setBackground(zoomIn, QColor(255, 255, 192));
-    zoomIn->setCursor(tool);
-    connect(zoomIn, &QPushButton::clicked, this, [this] {
+    const ButtonRow zoomRows[] = {
+        {"zincmd", "", 13290, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 192), Pointer::yellowArrow,
+         "Zoom In", [] { return magnifierIcon(true); }},
+        {"zoutcmd", "", 13830, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 128), Pointer::yellowArrow,
+         "Zoom Out", [] { return magnifierIcon(false); }},
+    };
+    connect(makeButton(this, zoomRows[0]), &QPushButton::clicked, this, [this] {
         if (canvas_.zoomIn()) reSolveActive();
     });
-    auto* zoomOut = makeButton(this, "zoutcmd", "", 13830, 4480, 525, 400);
-    zoomOut->setIcon(magnifierIcon(false));
-    zoomOut->setToolTip("Zoom Out");
-    setBackground(zoomOut, QColor(255, 255, 128));
-    zoomOut->setCursor(tool);
-    connect(zoomOut, &QPushButton::clicked, this, [this] {
+    connect(makeButton(this, zoomRows[1]), &QPushButton::clicked, this, [this] {
         if (canvas_.zoomOut()) reSolveActive();
     });
 }
 
 void FrenchBarForm::buildToolRow()
 {
-    const QCursor tool = yellowArrowCursor();
     const QColor teal(0, 192, 192);
-
-    auto* cls = makeButton(this, "CLScomnd", "Cleer Screen", 7, 3750, 1980, 705);
-    cls->setToolTip("delete all drawing");
-    cls->setFont(makeFont("Arial Narrow", 15.75, true));
-    setBackground(cls, teal);
-    cls->setCursor(tool);
+    const char* detailsTip = "back to show all details can vek solve it .";
+    const ButtonRow rows[] = {
+        {"CLScomnd", "Cleer Screen", 7, 3750, 1980, 705, "Arial Narrow", 15.75, true, teal, Pointer::yellowArrow,
+         "delete all drawing"},
+        // A plain button frames the check box and does nothing.
+        {"", "Real Length", 2000, 3750, 1920, 705, nullptr, 0, false, teal, Pointer::yellowArrow, nullptr},
+        {"calcucmd", "", 11670, 3750, 540, 705, nullptr, 0, false, QColor(113, 214, 247), Pointer::yellowArrow,
+         detailsTip, calculatorIcon},
+        {"showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705, "Comic Sans MS", 11.25, true,
+         QColor(121, 224, 242), Pointer::yellowArrow, detailsTip},
+        {"endcomnd", "Quit", 11530, 8880, 2805, 735, "Stylus BT", 26.25, true, teal, Pointer::fourWay, "Exit program"},
+    };
+    QPushButton* cls = makeButton(this, rows[0]);
     connect(cls, &QPushButton::clicked, this, &FrenchBarForm::clearScreen);
+    makeButton(this, rows[1])->setFocusPolicy(Qt::NoFocus);
 
-    // A plain button frames the check box and does nothing.
-    auto* frame = makeButton(this, "", "Real Length", 2000, 3750, 1920, 705);
-    setBackground(frame, teal);
-    frame->setCursor(tool);
-    frame->setFocusPolicy(Qt::NoFocus);
     realLength_ = new QCheckBox("Real Length", this);
     realLength_->setObjectName("numbchk");
     realLength_->setGeometry(twRect(2070, 3820, 1775, 600));
@@ -245,7 +242,7 @@ void FrenchBarForm::buildToolRow()
         p.setColor(QPalette::Text, Qt::black);
         realLength_->setPalette(p);
     }
-    realLength_->setCursor(tool);
+    realLength_->setCursor(yellowArrowCursor());
     connect(realLength_, &QCheckBox::clicked, this, [this] {
         canvas_.fitIfAtRest();
         reSolveActive();
@@ -261,27 +258,11 @@ void FrenchBarForm::buildToolRow()
     captionTimer_->setInterval(150);
     connect(captionTimer_, &QTimer::timeout, this, &FrenchBarForm::captionTimerTick);
 
-    const QString detailsTip = "back to show all details can vek solve it .";
-    auto* calc = makeButton(this, "calcucmd", "", 11670, 3750, 540, 705);
-    calc->setIcon(calculatorIcon());
+    QPushButton* calc = makeButton(this, rows[2]);
     calc->setIconSize(QSize(tw(400), tw(560)));
-    calc->setToolTip(detailsTip);
-    setBackground(calc, QColor(113, 214, 247));
-    calc->setCursor(tool);
     connect(calc, &QPushButton::clicked, this, &FrenchBarForm::calculatorRequested);
-
-    auto* details = makeButton(this, "showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705);
-    details->setToolTip(detailsTip);
-    details->setFont(makeFont("Comic Sans MS", 11.25, true));
-    setBackground(details, QColor(121, 224, 242));
-    details->setCursor(tool);
-    connect(details, &QPushButton::clicked, this, &FrenchBarForm::showDetailsRequested);
-
-    auto* quit = makeButton(this, "endcomnd", "Quit", 11530, 8880, 2805, 735);
-    quit->setToolTip("Exit program");
-    quit->setFont(makeFont("Stylus BT", 26.25, true));
-    setBackground(quit, teal);
-    quit->setCursor(Qt::SizeAllCursor);
+    connect(makeButton(this, rows[3]), &QPushButton::clicked, this, &FrenchBarForm::showDetailsRequested);
+    QPushButton* quit = makeButton(this, rows[4]);
     connect(quit, &QPushButton::clicked, this, &FrenchBarForm::quitRequested);
     // Enter starts the calculator, Esc asks to quit.
     setDefaultAndCancel(this, calc, quit);

@@ -116,6 +116,21 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
+QPushButton* makeButton(QWidget* parent, const ButtonRow& row)
+{
+    QPushButton* b = makeButton(parent, row.name, row.caption, row.left, row.top, row.width, row.height);
+    if (row.font) b->setFont(makeFont(row.font, row.points, row.bold));
+    if (row.toolTip) b->setToolTip(row.toolTip);
+    if (row.icon) b->setIcon(row.icon());
+    setBackground(b, row.face);
+    switch (row.pointer) {
+    case Pointer::hand: b->setCursor(Qt::PointingHandCursor); break;
+    case Pointer::fourWay: b->setCursor(Qt::SizeAllCursor); break;
+    case Pointer::yellowArrow: b->setCursor(yellowArrowCursor()); break;
+    }
+    return b;
+}
+
 void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstractButton* cancelButton)
 {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter})

@@ -47,6 +47,26 @@ protected:
 // A command button (wrapping its caption when needed) at a place in twips.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, double left, double top,
                         double width, double height);
+
+// The pointer over a button: the pointing hand over navigation, the four-way
+// arrow over Quit, the yellow arrow over the calculator's tools.
+enum class Pointer { hand, fourWay, yellowArrow };
+
+// One command button of a window, as a row of the window's table of buttons.
+struct ButtonRow {
+    const char* name;
+    const char* caption;
+    double left, top, width, height;  // twips
+    const char* font;                 // nullptr: the window's font
+    double points;
+    bool bold;
+    QColor face;
+    Pointer pointer;
+    const char* toolTip;  // nullptr: none
+    QIcon (*icon)() = nullptr;
+};
+
+QPushButton* makeButton(QWidget* parent, const ButtonRow& row);
 // Enter presses the window's default button and Esc its cancel button.
 void setDefaultAndCancel(QWidget* window, QAbstractButton* defaultButton, QAbstractButton* cancelButton);
 // Return, Enter and Esc in the combo box's open list only pick or close; with
