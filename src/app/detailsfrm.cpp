@@ -105,6 +105,15 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
     connect(clockTimer, &QTimer::timeout, this, &DetailsForm::clockTick);
     clockTimer->start();
 
+    buildButtons();
+    ui::addStatusBar(this, 8200);
+
+    showDetail(1);
+}
+
+// Main menu, Vek (the default button) and Quit (the cancel button).
+void DetailsForm::buildButtons()
+{
     using ui::Pointer;
     const ui::ButtonRow buttons[] = {
         {"backcmd", "Main menu", 960, 7200, 2655, 855, "Narkisim", 24, false, ui::idleBlue, Pointer::hand, nullptr},
@@ -121,9 +130,6 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
     connect(quit, &QPushButton::clicked, this, &DetailsForm::quitRequested);
 
     ui::setDefaultAndCancel(this, run_, quit);
-    ui::addStatusBar(this, 8200);
-
-    showDetail(1);
 }
 
 void DetailsForm::showDetail(int detail)

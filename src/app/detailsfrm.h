@@ -30,6 +30,8 @@ signals:
     void quitRequested();
 
 private:
+    void buildButtons();
+
     int shown_ = 1;
     std::array<DetailPicture*, 6> pictures_{};
     std::array<QPushButton*, 6> buttons_{};

@@ -70,29 +70,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
     ui::setFixedWindow(this, 11385, 7395);
     ui::setBackground(this, ui::paleYellow);
 
-    label(this, "Vek   ", 300, 150, makeFont("Comic Sans MS", 40, true, true), QColor(128, 0, 0));
-    label(this, "version ", 2700, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
-    label(this, "1 ", 3500, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
-    colouredRule(this, 200, 1150, 5300, QColor(0, 128, 128));
-    const char* info[] = {"+ Vek is useful for cuting beams steel",
-                          "bars in most Reinforcement details .",
-                          "(difference between beams spans shoud not be",
-                          "more than 40% )",
-                          "+ it is preferred to adjust screen ",
-                          "resolution to",
-                          "(1024 *768",
-                          "pixels )",
-                          " you can see all vek front ."};
-    double top = 1300;
-    for (const char* line : info) {
-        label(this, line, 250, top, makeFont("Arial", 10, true), QColor(0, 0, 128));
-        top += 330;
-    }
-    colouredRule(this, 200, top + 60, 5300, QColor(190, 0, 100));
-    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150,
-          makeFont("Arial", 8), QColor(60, 60, 60));
-    label(this, "questions and notes: the Vek team", 250, top + 400, makeFont("Arial", 8), QColor(60, 60, 60));
-    label(this, "December 2026", 250, top + 650, makeFont("Arial", 8), QColor(60, 60, 60));
+    buildInformation();
 
     auto* picture = new MenuPicture(this);
     picture->setGeometry(twRect(5800, 300, 5400, 4900));
@@ -135,6 +113,34 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
     timer_->start();
 
     ui::addStatusBar(this, 7000);
+}
+
+// The left half: the title, the version, the information block and the credits.
+void MainForm::buildInformation()
+{
+    label(this, "Vek   ", 300, 150, makeFont("Comic Sans MS", 40, true, true), QColor(128, 0, 0));
+    label(this, "version ", 2700, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
+    label(this, "1 ", 3500, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
+    colouredRule(this, 200, 1150, 5300, QColor(0, 128, 128));
+    const char* info[] = {"+ Vek is useful for cuting beams steel",
+                          "bars in most Reinforcement details .",
+                          "(difference between beams spans shoud not be",
+                          "more than 40% )",
+                          "+ it is preferred to adjust screen ",
+                          "resolution to",
+                          "(1024 *768",
+                          "pixels )",
+                          " you can see all vek front ."};
+    double top = 1300;
+    for (const char* line : info) {
+        label(this, line, 250, top, makeFont("Arial", 10, true), QColor(0, 0, 128));
+        top += 330;
+    }
+    colouredRule(this, 200, top + 60, 5300, QColor(190, 0, 100));
+    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150,
+          makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, "questions and notes: the Vek team", 250, top + 400, makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, "December 2026", 250, top + 650, makeFont("Arial", 8), QColor(60, 60, 60));
 }
 
 void MainForm::fadeTick()

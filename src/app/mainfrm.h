@@ -28,6 +28,8 @@ signals:
     void quitRequested();
 
 private:
+    void buildInformation();
+
     int fadeLevel_ = 0;
     QLabel* marquee_;
     QTimer* timer_;

@@ -354,6 +354,34 @@ QWidget* ScheduleForm::buildEditor()
     detailLabel_ = new QLabel;
     form->addRow("Detail", detailLabel_);
 
+    buildRoleRows(form);
+
+    auto* buttons = new QHBoxLayout;
+    showInCalculator_ = new QPushButton("Show in calculator");
+    connect(showInCalculator_, &QPushButton::clicked, this, [this] {
+        const int i = selectedMember();
+        if (i < 0) return;
+        const Member& m = project_.members[static_cast<std::size_t>(i)];
+        emit showInCalculatorRequested(m.texts, m.detail);
+    });
+    updateFromCalculator_ = new QPushButton("Update from calculator");
+    connect(updateFromCalculator_, &QPushButton::clicked, this, &ScheduleForm::updateFromCalculatorRequested);
+    remove_ = new QPushButton("Remove");
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        const int i = selectedMember();
+        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
+    });
+    buttons->addWidget(showInCalculator_);
+    buttons->addWidget(updateFromCalculator_);
+    buttons->addWidget(remove_);
+    form->addRow(buttons);
+    return box;
+}
+
+// Per bar role: how many bars side by side and their diameter. Only the roles
+// of the selected member's detail show.
+void ScheduleForm::buildRoleRows(QFormLayout* form)
+{
     for (Role r : kRoles) {
         RoleRow& row = roles_[static_cast<std::size_t>(r)];
         auto* line = new QWidget;
@@ -383,27 +411,6 @@ QWidget* ScheduleForm::buildEditor()
         connect(row.count, &QSpinBox::valueChanged, this, changed);
         connect(row.diameter, &QComboBox::currentIndexChanged, this, changed);
     }
-
-    auto* buttons = new QHBoxLayout;
-    showInCalculator_ = new QPushButton("Show in calculator");
-    connect(showInCalculator_, &QPushButton::clicked, this, [this] {
-        const int i = selectedMember();
-        if (i < 0) return;
-        const Member& m = project_.members[static_cast<std::size_t>(i)];
-        emit showInCalculatorRequested(m.texts, m.detail);
-    });
-    updateFromCalculator_ = new QPushButton("Update from calculator");
-    connect(updateFromCalculator_, &QPushButton::clicked, this, &ScheduleForm::updateFromCalculatorRequested);
-    remove_ = new QPushButton("Remove");
-    connect(remove_, &QPushButton::clicked, this, [this] {
-        const int i = selectedMember();
-        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
-    });
-    buttons->addWidget(showInCalculator_);
-    buttons->addWidget(updateFromCalculator_);
-    buttons->addWidget(remove_);
-    form->addRow(buttons);
-    return box;
 }
 
 QWidget* ScheduleForm::buildTabs()
@@ -411,6 +418,17 @@ QWidget* ScheduleForm::buildTabs()
     auto* tabs = new QTabWidget;
     tabs->setObjectName("scheduleTabs");
 
+    tabs->addTab(buildSchedulePage(), "Schedule");
+    tabs->addTab(buildPlanPage(), "Stock plan");
+    elevation_ = new ElevationView;
+    elevation_->setObjectName("elevation");
+    tabs->addTab(elevation_, "Elevation");
+    return tabs;
+}
+
+// The schedule rows, sortable, with the totals and the warnings under them.
+QWidget* ScheduleForm::buildSchedulePage()
+{
     auto* schedulePage = new QWidget;
     auto* v = new QVBoxLayout(schedulePage);
     rows_ = new QStandardItemModel(this);
@@ -431,8 +449,12 @@ QWidget* ScheduleForm::buildTabs()
     v->addWidget(table_);
     v->addWidget(totals_);
     v->addWidget(warnings_);
-    tabs->addTab(schedulePage, "Schedule");
+    return schedulePage;
+}
 
+// The stock lengths and kept offcuts, and the plan drawn.
+QWidget* ScheduleForm::buildPlanPage()
+{
     auto* planPage = new QWidget;
     auto* pv = new QVBoxLayout(planPage);
     auto* settings = new QHBoxLayout;
@@ -472,12 +494,7 @@ QWidget* ScheduleForm::buildTabs()
     planSummary_->setObjectName("planSummary");
     planSummary_->setWordWrap(true);
     pv->addWidget(planSummary_);
-    tabs->addTab(planPage, "Stock plan");
-
-    elevation_ = new ElevationView;
-    elevation_->setObjectName("elevation");
-    tabs->addTab(elevation_, "Elevation");
-    return tabs;
+    return planPage;
 }
 
 int ScheduleForm::selectedMember() const

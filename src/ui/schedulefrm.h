@@ -13,6 +13,7 @@
 #include "ui/prompts.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -73,7 +74,10 @@ private:
     void buildMenus();
     QWidget* buildMembers();
     QWidget* buildEditor();
+    void buildRoleRows(QFormLayout* form);
     QWidget* buildTabs();
+    QWidget* buildSchedulePage();
+    QWidget* buildPlanPage();
 
     // Every change of the project goes through here, as one undoable step.
     void edit(const QString& what, const std::function<void(Project&)>& change);
