@@ -1,8 +1,13 @@
 // Speed of the bar schedule: reading and scheduling a floor of seven-span beams.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
 #include "schedule/project.h"
 #include "schedule/schedule.h"
+#include "ui/schedulefrm.h"
 
 using namespace vek;
 
@@ -36,5 +41,34 @@ void readAndSchedule(benchmark::State& state)
     }
 }
 BENCHMARK(readAndSchedule)->Arg(200)->Arg(1000)->ArgName("members")->Unit(benchmark::kMillisecond);
+
+class Silent : public ui::MessageBoxPrompts {
+public:
+    bool ask(QWidget*, const ui::Prompt&) override { return true; }
+};
+
+// One edit in the schedule window on a floor of 200 members: the member count
+// changes, and the list, the editor and the schedule table are made anew (the
+// stock plan follows on a worker thread and is not timed).
+void scheduleWindowEdit(benchmark::State& state)
+{
+    Silent prompts;
+    ui::ScheduleForm form(prompts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("floor.vek");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(writeProject(floorOfBeams(200))));
+    file.close();
+    form.openFile(path);
+    form.show();
+    auto* count = form.findChild<QSpinBox*>("memberCount");
+    int v = 1;
+    for (auto _ : state) {
+        count->setValue(v % 9 + 1);
+        ++v;
+    }
+}
+BENCHMARK(scheduleWindowEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

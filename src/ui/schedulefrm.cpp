@@ -19,7 +19,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardItemModel>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -221,6 +221,58 @@ protected:
 private:
     std::optional<Solution> solution_;
     QString message_;
+};
+
+// The schedule rows for the table view, read straight from the schedule: a
+// floor of many members refills at once, with no item per cell.
+class ScheduleForm::RowsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<ScheduleRow> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titles[kColumns] = {"Member",      "Mark",       "Ø",    "Members",  "Bars each",
+                                                     "Total",       "Length (cm)", "Shape (cm)", "kg/m", "Mass (kg)"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns) return titles[section];
+        return {};
+    }
+    // Display: the text; the sort role: numbers as numbers.
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || i.row() >= rowCount()) return {};
+        const ScheduleRow& r = rows_[static_cast<std::size_t>(i.row())];
+        const bool text = i.column() <= 1 || i.column() == 7;
+        if (role == Qt::TextAlignmentRole) return int((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::UserRole) return {};
+        switch (i.column()) {
+        case 0: return q(r.member.value_or("-"));
+        case 1: return q(r.mark);
+        case 2: return r.diameter;
+        case 3: return r.members;
+        case 4: return r.barsEach;
+        case 5: return r.total;
+        case 6: return r.length;
+        case 7: return q(shapeText(r));
+        case 8: return r.massPerMetre;
+        case 9: return role == Qt::UserRole ? QVariant(r.mass) : QVariant(QString::number(r.mass, 'f', 2));
+        }
+        return {};
+    }
+
+private:
+    static constexpr int kColumns = 10;
+    std::vector<ScheduleRow> rows_;
 };
 
 ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
@@ -431,10 +483,13 @@ QWidget* ScheduleForm::buildSchedulePage()
 {
     auto* schedulePage = new QWidget;
     auto* v = new QVBoxLayout(schedulePage);
-    rows_ = new QStandardItemModel(this);
+    rows_ = new RowsModel(this);
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(rows_);
+    sorted->setSortRole(Qt::UserRole);
     table_ = new QTableView;
     table_->setObjectName("scheduleTable");
-    table_->setModel(rows_);
+    table_->setModel(sorted);
     table_->setSortingEnabled(true);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
@@ -625,9 +680,8 @@ void ScheduleForm::refreshSchedule()
     ScheduleResult r = makeSchedule(project_);
     schedule_ = std::move(r.schedule);
     error_ = q(r.error);
-    rows_->clear();
-    rows_->setHorizontalHeaderLabels(
-        {"Member", "Mark", "Ø", "Members", "Bars each", "Total", "Length (cm)", "Shape (cm)", "kg/m", "Mass (kg)"});
+    const bool wasEmpty = rows_->rowCount() == 0;
+    rows_->setRows(schedule_ ? schedule_->rows : std::vector<ScheduleRow>{});
     if (!schedule_) {
         totals_->setText(error_);
         warnings_->clear();
@@ -637,28 +691,8 @@ void ScheduleForm::refreshSchedule()
         ++planGeneration_;
         return;
     }
-    for (const ScheduleRow& row : schedule_->rows) {
-        QList<QStandardItem*> cells;
-        const auto cell = [&cells](const QVariant& v, Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter) {
-            auto* item = new QStandardItem;
-            item->setData(v, Qt::DisplayRole);
-            item->setData(int(a), Qt::TextAlignmentRole);
-            cells.push_back(item);
-        };
-        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-        cell(q(row.member.value_or("-")), left);
-        cell(q(row.mark), left);
-        cell(row.diameter);
-        cell(row.members);
-        cell(row.barsEach);
-        cell(row.total);
-        cell(row.length);
-        cell(q(shapeText(row)), left);
-        cell(row.massPerMetre);
-        cell(QString::number(row.mass, 'f', 2));
-        rows_->appendRow(cells);
-    }
-    table_->resizeColumnsToContents();
+    // Columns fit the first rows; later edits keep the widths the user sees.
+    if (wasEmpty) table_->resizeColumnsToContents();
     QStringList totals;
     for (const DiameterTotal& t : schedule_->totals)
         totals.push_back(QString("Ø%1: %2 bars, %3 m, %4 kg")

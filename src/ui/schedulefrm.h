@@ -19,7 +19,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 class QUndoStack;
@@ -70,6 +69,7 @@ private:
     class Edit;
     class PlanView;
     class ElevationView;
+    class RowsModel;
 
     void buildMenus();
     QWidget* buildMembers();
@@ -120,7 +120,7 @@ private:
     QPushButton* updateFromCalculator_ = nullptr;
     QPushButton* remove_ = nullptr;
     QTableView* table_ = nullptr;
-    QStandardItemModel* rows_ = nullptr;
+    RowsModel* rows_ = nullptr;
     QLabel* totals_ = nullptr;
     QLabel* warnings_ = nullptr;
     QLineEdit* stock_ = nullptr;
