@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "details/solution.h"
-#include "view/canvas.h"
 #include "details/bent/length_query.h"
+#include "details/solution.h"
+#include "input/rounding.h"
+#include "view/canvas.h"
 
 namespace {
 
