@@ -26,9 +26,7 @@ std::string HeadlessWriters::drawing(const Solution& s, const std::string& forma
     startQt();
     const std::optional<render::FileKind> kind = render::kindOfFile(QString::fromStdString("." + format));
     if (!kind) return "unknown drawing format " + format;
-    const render::Elevation e{s.drawing, s.totalLength,
-                              render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
-    const QByteArray bytes = render::fileOf(e, *kind);
+    const QByteArray bytes = render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind);
     if (path == "-") {
         out.write(bytes.constData(), bytes.size());
         return out ? "" : "standard output is closed";

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "details/solution.h"
 #include "view/drawing.h"
 
 class QPainter;
@@ -28,6 +29,12 @@ struct Elevation {
 
 // "Vek: detail 4, 3 spans, 13 December 2026"
 QString elevationTitle(int detail, int spanCount, const QDate& date);
+
+// A solve's elevation titled with its detail, span count and the date.
+inline Elevation solvedElevation(const Solution& s, const QDate& date)
+{
+    return {s.drawing, s.totalLength, elevationTitle(s.detail, s.spanCount, date)};
+}
 
 QByteArray svgOf(const Elevation& e);
 QByteArray pdfOf(const Elevation& e);  // one A4 landscape page, vector, fonts embedded

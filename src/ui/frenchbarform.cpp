@@ -512,9 +512,8 @@ void FrenchBarForm::exportDrawing()
                             Prompt::Icon::information, false});
         return;
     }
-    const render::Elevation e{s.drawing, s.totalLength,
-                              render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
-    const QString why = render::writeWholeFile(name, render::fileOf(e, *kind));
+    const QString why =
+        render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));
     if (!why.isEmpty())
         prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information,
                             false});
@@ -527,9 +526,8 @@ void FrenchBarForm::printDrawing()
     prompts_.printPreview(this, [&s](QPrinter& printer) {
         printer.setPageOrientation(QPageLayout::Landscape);
         QPainter p(&printer);
-        const render::Elevation e{s.drawing, s.totalLength,
-                                  render::elevationTitle(s.detail, s.spanCount, QDate::currentDate())};
-        render::paintPage(p, QRectF(0, 0, printer.width(), printer.height()), e);
+        render::paintPage(p, QRectF(0, 0, printer.width(), printer.height()),
+                          render::solvedElevation(s, QDate::currentDate()));
     });
 }
 

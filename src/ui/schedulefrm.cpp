@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
@@ -28,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "details/solution.h"
+#include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
 #include "schedule/schedule_text.h"
@@ -815,12 +815,9 @@ bool ScheduleForm::saveAs(const QString& path) { return writeTo(path); }
 bool ScheduleForm::writeTo(const QString& path)
 {
     // The whole file or nothing: the previous file stays whole when this fails.
-    QSaveFile file(path);
-    const std::string text = writeProject(project_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
-                                                static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        message(QString("Cannot save %1: %2").arg(path, file.errorString()));
+    const QString why = render::writeWholeFile(path, QByteArray::fromStdString(writeProject(project_)));
+    if (!why.isEmpty()) {
+        message(QString("Cannot save %1: %2").arg(path, why));
         return false;
     }
     path_ = path;
@@ -830,51 +827,48 @@ bool ScheduleForm::writeTo(const QString& path)
     return true;
 }
 
-void ScheduleForm::exportPdf()
+std::optional<Schedule> ScheduleForm::plannedSchedule()
 {
     if (!schedule_) {
         message(error_);
-        return;
+        return std::nullopt;
     }
-    const QString suggested = path_.isEmpty() ? "schedule.pdf" : QFileInfo(path_).completeBaseName() + ".pdf";
-    const QString path = prompts_.saveFileName(this, "Export PDF", suggested, "PDF (*.pdf)");
-    if (path.isEmpty()) return;
     Schedule s = *schedule_;
     if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
-    QSaveFile file(path);
-    const QByteArray pdf = render::schedulePdf(project_, s, QDate::currentDate());
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        message(QString("Cannot write %1: %2").arg(path, file.errorString()));
+    return s;
+}
+
+void ScheduleForm::exportTo(const QString& caption, const QString& ending,
+                            const std::function<QByteArray(const Schedule&)>& contents)
+{
+    const std::optional<Schedule> s = plannedSchedule();
+    if (!s) return;
+    const QString base = path_.isEmpty() ? "schedule" : QFileInfo(path_).completeBaseName();
+    const QString path =
+        prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
+    if (path.isEmpty()) return;
+    const QString why = render::writeWholeFile(path, contents(*s));
+    if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
+}
+
+void ScheduleForm::exportPdf()
+{
+    exportTo("Export PDF", "pdf",
+             [this](const Schedule& s) { return render::schedulePdf(project_, s, QDate::currentDate()); });
 }
 
 void ScheduleForm::exportCsv()
 {
-    if (!schedule_) {
-        message(error_);
-        return;
-    }
-    const QString suggested = path_.isEmpty() ? "schedule.csv" : QFileInfo(path_).completeBaseName() + ".csv";
-    const QString path = prompts_.saveFileName(this, "Export CSV", suggested, "CSV (*.csv)");
-    if (path.isEmpty()) return;
-    Schedule s = *schedule_;
-    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
-    const std::string csv = scheduleCsv(s, CsvDialect::point);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) || !file.commit())
-        message(QString("Cannot write %1: %2").arg(path, file.errorString()));
+    exportTo("Export CSV", "csv",
+             [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
 }
 
 void ScheduleForm::print()
 {
-    if (!schedule_) {
-        message(error_);
-        return;
-    }
-    Schedule s = *schedule_;
-    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
+    const std::optional<Schedule> s = plannedSchedule();
+    if (!s) return;
     prompts_.printPreview(this, [this, &s](QPrinter& printer) {
-        render::printSchedule(printer, project_, s, QDate::currentDate());
+        render::printSchedule(printer, project_, *s, QDate::currentDate());
     });
 }
 

@@ -91,6 +91,10 @@ private:
     void updateTitle();
     bool maySetAside();  // unsaved changes saved or let go
     bool writeTo(const QString& path);
+    // The schedule with its stock plan (planned now if the worker has not yet).
+    std::optional<Schedule> plannedSchedule();
+    void exportTo(const QString& caption, const QString& ending,
+                  const std::function<QByteArray(const Schedule&)>& contents);
     void addRecent(const QString& path);
     void fillRecentMenu();
     void message(const QString& text);

@@ -73,9 +73,11 @@ TEST(Export, PdfPageShowsTheTitleAndEveryLabel)
     const Solution s = solved(3, 4);
     const QString text = pdfText(pdfOf({s.drawing, s.totalLength, elevationTitle(4, 3, QDate(2026, 12, 13))}));
     EXPECT_TRUE(text.contains("Vek: detail 4, 3 spans, 13 December 2026")) << text.toStdString();
-    for (const Primitive& p : s.drawing)
-        if (p.op == Primitive::Op::text)
+    for (const Primitive& p : s.drawing) {
+        if (p.op == Primitive::Op::text) {
             EXPECT_TRUE(text.contains(QString::fromStdString(p.text).trimmed())) << p.text;
+        }
+    }
 }
 
 TEST(Export, PngIsTheWholeBeamOnWhite)
