@@ -57,7 +57,8 @@ void VekApp::createCalculator()
     connect(calculator_.get(), &ui::FrenchBarForm::quitRequested, this, [this] { askQuit(calculator_.get()); });
 
     connect(calculator_.get(), &ui::FrenchBarForm::addToScheduleRequested, this, [this] {
-        if (const auto beam = calculator_->solvedBeam()) ensureSchedule().addMember(beam->first, beam->second);
+        const auto [texts, detail] = calculator_->typedBeam();
+        if (detail) ensureSchedule().addMember(texts, *detail);
     });
 
     // On creation the calculator hides itself and idles its buttons.

@@ -452,12 +452,6 @@ void FrenchBarForm::buildResultActions()
     updateResultActions();
 }
 
-std::optional<std::pair<BeamTexts, int>> FrenchBarForm::solvedBeam() const
-{
-    if (!solved_) return std::nullopt;
-    return std::pair{tabTexts(tabs_->currentIndex()), solved_->detail};
-}
-
 std::pair<BeamTexts, std::optional<int>> FrenchBarForm::typedBeam() const
 {
     return {tabTexts(tabs_->currentIndex()), solved_ ? std::optional<int>(solved_->detail) : std::nullopt};

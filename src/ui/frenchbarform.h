@@ -57,9 +57,6 @@ public:
     QPushButton* commandButton(Command c) const { return buttons_[static_cast<std::size_t>(c)]; }
 
     // The beam of the active tab as typed, with the detail of the solve on the
-    // drawing; nothing when no solve is on the drawing.
-    std::optional<std::pair<BeamTexts, int>> solvedBeam() const;
-    // The beam of the active tab as typed, with the detail of the solve on the
     // drawing if there is one.
     std::pair<BeamTexts, std::optional<int>> typedBeam() const;
     // Puts a beam into the tab of its span count and solves it as the detail.
