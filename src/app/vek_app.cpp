@@ -85,10 +85,14 @@ ui::ScheduleForm& VekApp::ensureSchedule()
                     showCalculator();
                     calculator_->showBeam(texts, detail);
                 });
-        connect(schedule_.get(), &ui::ScheduleForm::updateFromCalculatorRequested, this, [this] {
-            const auto [texts, detail] = calculator_->typedBeam();
-            schedule_->updateSelected(texts, detail);
-        });
+        // Only a beam solved in the calculator goes to the schedule.
+        schedule_->setCalculator(
+            [this]() -> std::optional<ui::CalculatorBeam> {
+                const auto [texts, detail] = calculator_->typedBeam();
+                if (!detail) return std::nullopt;
+                return ui::CalculatorBeam{texts, *detail};
+            },
+            calculator_.get());
         connect(schedule_.get(), &ui::ScheduleForm::closed, this, [this] {
             // Opened on a file with no other window: closing it ends the program.
             const bool others = calculator_->isVisible() || (menu_ && menu_->isVisible()) ||

@@ -1,36 +1,38 @@
 #include "ui/schedulefrm.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
-#include <QScrollArea>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QSortFilterProxyModel>
+#include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
+#include <QTimer>
 #include <QUndoStack>
-#include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include "details/solution.h"
 #include "render/drawing_export.h"
-#include "render/elevation_painter.h"
 #include "render/schedule_document.h"
 #include "schedule/schedule_text.h"
+#include "ui/elevation_view.h"
+#include "ui/loose_bars_view.h"
+#include "ui/member_editor.h"
+#include "ui/member_list.h"
+#include "ui/plan_runner.h"
+#include "ui/plan_view.h"
+#include "ui/project_document.h"
+#include "ui/schedule_view.h"
 
 namespace vek::ui {
 
@@ -39,29 +41,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMaxRecent = 8;
-
-const char* roleCaption(Role r)
-{
-    switch (r) {
-    case Role::bottom: return "Bottom bars";
-    case Role::support: return "Support bars";
-    case Role::spanTop: return "Span top bars";
-    case Role::bent: return "Bent bars";
-    }
-    return "";
-}
-
-// The bars a new member starts with, for each role its detail has.
-BarSet startingBars(Role r)
-{
-    switch (r) {
-    case Role::bottom: return {2, 16};
-    case Role::support: return {2, 16};
-    case Role::spanTop: return {2, 12};
-    case Role::bent: return {1, 16};
-    }
-    return {};
-}
+constexpr int kPlanWaitShownAfterMs = 500;
 
 Member memberFrom(const BeamTexts& texts, int detail, std::string name)
 {
@@ -75,243 +55,117 @@ Member memberFrom(const BeamTexts& texts, int detail, std::string name)
     return m;
 }
 
+bool nameTaken(const Project& p, const std::string& name)
+{
+    return std::any_of(p.members.begin(), p.members.end(), [&](const Member& m) { return m.name == name; });
+}
+
 std::string unusedName(const Project& p)
 {
     for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
         const std::string name = std::string("B").append(std::to_string(i));
-        if (std::none_of(p.members.begin(), p.members.end(), [&](const Member& m) { return m.name == name; }))
-            return name;
+        if (!nameTaken(p, name)) return name;
     }
 }
 
-QString spansText(const Member& m)
+// "B3 copy", "B3 copy 2", ...
+std::string copyName(const Project& p, const std::string& of)
+{
+    std::string name = of + " copy";
+    for (int i = 2; nameTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
+    return name;
+}
+
+QString spansText(const BeamTexts& t)
 {
     QStringList spans;
-    for (const std::string& s : m.texts.spans) spans.push_back(q(s));
+    for (const std::string& s : t.spans) spans.push_back(q(s));
     return spans.join(", ");
-}
-
-// "1200, 600" as stock lengths, or nothing when it is not a list of whole lengths.
-std::optional<std::vector<int>> stockLengths(const QString& text)
-{
-    std::vector<int> lengths;
-    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = part.trimmed().toInt(&ok);
-        if (!ok || v < 1 || v > kMaxLength) return std::nullopt;
-        lengths.push_back(v);
-    }
-    if (lengths.empty()) return std::nullopt;
-    return lengths;
-}
-
-QString stockText(const std::vector<int>& stock)
-{
-    QStringList parts;
-    for (int s : stock) parts.push_back(QString::number(s));
-    return parts.join(", ");
 }
 
 }  // namespace
 
-// One undoable change: the whole project before and after. A project is a small
-// value, so this is simpler and safer than undoing each kind of edit by hand.
-class ScheduleForm::Edit : public QUndoCommand {
-public:
-    Edit(ScheduleForm* form, const QString& text, Project before, Project after, int selectBefore, int selectAfter)
-        : QUndoCommand(text),
-          form_(form),
-          before_(std::move(before)),
-          after_(std::move(after)),
-          selectBefore_(selectBefore),
-          selectAfter_(selectAfter)
-    {
-    }
-    void undo() override { form_->setProject(before_, selectBefore_); }
-    void redo() override { form_->setProject(after_, selectAfter_); }
-
-private:
-    ScheduleForm* form_;
-    Project before_, after_;
-    int selectBefore_, selectAfter_;
-};
-
-// The stock plan drawn: per diameter its summary, then each pattern as a stock
-// bar split into its pieces, the offcut shaded.
-class ScheduleForm::PlanView : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    void setPlan(std::optional<std::vector<DiameterPlan>> plan)
-    {
-        plan_ = std::move(plan);
-        lines_ = plan_ ? planLines(*plan_) : std::vector<PlanLine>{};
-        relayout();
-    }
-
-protected:
-    void relayout()
-    {
-        double height = 2 * kMargin;
-        for (const PlanLine& line : lines_) height += render::planLineHeight(line, lineWidth(), context());
-        setMinimumHeight(static_cast<int>(height));
-        update();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        if (!plan_) {
-            p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop, "Planning…");
-            return;
-        }
-        const int longest = longestStock(*plan_);
-        double y = kMargin;
-        for (const PlanLine& line : lines_) {
-            const double h = render::planLineHeight(line, lineWidth(), context());
-            render::paintPlanLine(p, QRectF(kMargin, y, lineWidth(), h), line, longest, context());
-            y += h;
-        }
-    }
-    void resizeEvent(QResizeEvent*) override { relayout(); }
-
-private:
-    static constexpr double kMargin = 8;
-    render::RenderContext context() const { return {this, 1}; }
-    double lineWidth() const { return std::max(100.0, width() - 2 * kMargin); }
-
-    std::optional<std::vector<DiameterPlan>> plan_;
-    std::vector<PlanLine> lines_;
-};
-
-// The selected member's elevation, through the one renderer.
-class ScheduleForm::ElevationView : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    // The member's beam as the schedule solved it, or why it was refused.
-    void setMember(const SolveResult* solved)
-    {
-        solution_.reset();
-        message_ = "No member is selected.";
-        if (solved) {
-            if (solved->ok())
-                solution_ = solved->solution;
-            else
-                message_ = q(refusalMessage(solved->refusal)).trimmed();
-        }
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        if (!solution_) {
-            p.drawText(rect(), Qt::AlignCenter, message_);
-            return;
-        }
-        render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), solution_->totalLength,
-                                render::FittedElevation::Fit::keepProportions)
-            .paint(p, solution_->drawing, render::deviceStyle(p.device()->logicalDpiY()));
-    }
-
-private:
-    std::optional<Solution> solution_;
-    QString message_;
-};
-
-// The schedule rows for the table view, read straight from the schedule: a
-// floor of many members refills at once, with no item per cell.
-class ScheduleForm::RowsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(std::vector<ScheduleRow> rows)
-    {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(shownColumns().size());
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
-            return q(column(section).heading());
-        return {};
-    }
-    // Display: the text; the sort role: numbers as numbers.
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
-        const ScheduleRow& r = rows_[static_cast<std::size_t>(i.row())];
-        const RowColumn& c = column(i.column());
-        if (role == Qt::TextAlignmentRole)
-            return int((c.align == Align::right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (role == Qt::DisplayRole) return q(c.text(r));
-        if (role != Qt::UserRole) return {};
-        const Cell v = c.value(r);
-        if (const auto* n = std::get_if<long long>(&v)) return *n;
-        if (const auto* d = std::get_if<double>(&v)) return *d;
-        return q(c.text(r));
-    }
-
-private:
-    static const RowColumn& column(int i) { return *shownColumns()[static_cast<std::size_t>(i)]; }
-    std::vector<ScheduleRow> rows_;
-};
+QString withEnding(const QString& path, const QString& ending)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + "." + ending : path;
+}
 
 ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), undo_(new QUndoStack(this))
+    : QMainWindow(parent), prompts_(prompts), doc_(new ProjectDocument(this))
 {
     setObjectName("schedulefrm");
-    project_.name = "New project";
-    planWatcher_ = new QFutureWatcher<std::pair<int, Schedule>>(this);
-    connect(planWatcher_, &QFutureWatcherBase::finished, this, &ScheduleForm::planFinished);
-    connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+    members_ = new MemberList(*doc_);
+    editor_ = new MemberEditor(*doc_);
+    editor_->setObjectName("memberEditor");
 
-    buildMenus();
     auto* split = new QSplitter(Qt::Vertical);
     auto* top = new QSplitter(Qt::Horizontal);
-    top->addWidget(buildMembers());
-    top->addWidget(buildEditor());
+    top->addWidget(members_);
+    top->addWidget(editor_);
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 2);
     split->addWidget(top);
     split->addWidget(buildTabs());
     split->setStretchFactor(1, 2);
     setCentralWidget(split);
-    resize(1100, 760);
-    refresh();
+    buildMenus();
+    statusBar()->setObjectName("status");
+
+    connect(members_, &MemberList::currentChanged, this, &ScheduleForm::currentChanged);
+    connect(doc_, &ProjectDocument::changed, this, [this](int member) {
+        if (member >= 0 && member == members_->current()) currentChanged(member);
+    });
+    connect(doc_, &ProjectDocument::fileChanged, this, &ScheduleForm::updateTitle);
+    connect(editor_, &MemberEditor::refused, this, &ScheduleForm::message);
+    connect(planView_, &PlanView::refused, this, &ScheduleForm::message);
+    connect(looseBars_, &LooseBarsView::refused, this, &ScheduleForm::message);
+    connect(editor_, &MemberEditor::showInCalculatorRequested, this, [this](int i) {
+        if (i < 0) return;
+        const Member& m = project().members[static_cast<std::size_t>(i)];
+        emit showInCalculatorRequested(m.texts, m.detail);
+    });
+    connect(editor_, &MemberEditor::updateFromCalculatorRequested, this, [this] {
+        const std::optional<CalculatorBeam> beam = calculatorBeam_ ? calculatorBeam_() : std::nullopt;
+        updateSelected(beam ? beam->texts : BeamTexts{}, beam ? std::optional<int>(beam->detail) : std::nullopt);
+    });
+    connect(editor_, &MemberEditor::duplicateRequested, this, &ScheduleForm::duplicate);
+    connect(editor_, &MemberEditor::removeRequested, doc_, &ProjectDocument::removeMember);
+
+    // It fits a 1024 x 768 screen whatever the project: the tables scroll.
+    setMinimumSize(760, 520);
+    resize(1000, 700);
+    updateTitle();
+    currentChanged(-1);
 }
 
 ScheduleForm::~ScheduleForm()
 {
-    // The children go while this is still a whole window: their last signals
-    // (a selection cleared, the undo stack emptied) then find nothing to do.
-    refreshing_ = true;
-    planWatcher_->disconnect(this);
-    undo_->disconnect(this);
+    // The views go while the document is still whole; the running plan stops
+    // when the document goes.
+    doc_->disconnect(this);
     delete centralWidget();
 }
 
+const Project& ScheduleForm::project() const { return doc_->project(); }
+const std::optional<Schedule>& ScheduleForm::schedule() const
+{
+    return doc_->planReady() ? doc_->planned() : doc_->schedule();
+}
+QString ScheduleForm::error() const { return doc_->error(); }
+bool ScheduleForm::planReady() const { return doc_->planReady(); }
+QString ScheduleForm::filePath() const { return doc_->path(); }
+int ScheduleForm::selectedMember() const { return members_->current(); }
+QUndoStack* ScheduleForm::undoStack() const { return doc_->undoStack(); }
+
 void ScheduleForm::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
     const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot) {
         QAction* a = menu->addAction(text);
         a->setShortcut(keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    QMenu* file = menuBar()->addMenu("&File");
     add(file, "&New", QKeySequence::New, [this] { newProject(); });
     add(file, "&Open…", QKeySequence::Open, [this] {
         if (!maySetAside()) return;
@@ -322,433 +176,169 @@ void ScheduleForm::buildMenus()
     connect(recentMenu_, &QMenu::aboutToShow, this, &ScheduleForm::fillRecentMenu);
     file->addSeparator();
     add(file, "&Save", QKeySequence::Save, [this] { save(); });
-    add(file, "Save &As…", QKeySequence::SaveAs, [this] {
-        const QString path = prompts_.saveFileName(this, "Save project as", path_.isEmpty() ? "floor.vek" : path_,
+    add(file, "Save &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+        const QString path = prompts_.saveFileName(this, "Save project as",
+                                                   filePath().isEmpty() ? "floor.vek" : filePath(),
                                                    "Vek projects (*.vek)");
         if (!path.isEmpty()) saveAs(path);
     });
     file->addSeparator();
-    add(file, "Export &PDF…", QKeySequence(), [this] { exportPdf(); });
-    add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
+    add(file, "Export P&DF…", QKeySequence(), [this] { exportPdf(); });
+    add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
 
     QMenu* editMenu = menuBar()->addMenu("&Edit");
-    QAction* undo = undo_->createUndoAction(this, "&Undo");
+    QAction* undo = doc_->undoStack()->createUndoAction(this, "&Undo");
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = undo_->createRedoAction(this, "&Redo");
+    QAction* redo = doc_->undoStack()->createRedoAction(this, "&Redo");
     redo->setShortcut(QKeySequence::Redo);
     editMenu->addAction(undo);
     editMenu->addAction(redo);
-    editMenu->addSeparator();
+
+    QMenu* memberMenu = menuBar()->addMenu("&Member");
+    QAction* addFromCalculator = add(memberMenu, "&Add from calculator", QKeySequence(), [this] {
+        const std::optional<CalculatorBeam> beam = calculatorBeam_ ? calculatorBeam_() : std::nullopt;
+        if (beam)
+            addMember(beam->texts, beam->detail);
+        else
+            message("Solve a beam in the calculator first: a member is added from its solve.");
+    });
+    addFromCalculator->setObjectName("addFromCalculator");
+    add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicate(selectedMember()); });
     // Delete removes the selected member; a text box keeps Delete for its text.
-    add(editMenu, "Remove member", QKeySequence::Delete, [this] {
-        const int i = selectedMember();
-        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
-    });
-}
+    add(memberMenu, "&Remove", QKeySequence::Delete, [this] { doc_->removeMember(selectedMember()); });
 
-QWidget* ScheduleForm::buildMembers()
-{
-    members_ = new QTableWidget(0, 5);
-    members_->setObjectName("members");
-    members_->setHorizontalHeaderLabels({"Name", "Count", "Detail", "Spans", "Span lengths (cm)"});
-    members_->horizontalHeader()->setStretchLastSection(true);
-    members_->verticalHeader()->hide();
-    members_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    members_->setSelectionMode(QAbstractItemView::SingleSelection);
-    members_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(members_, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (refreshing_) return;
-        refreshEditor();
-    });
-    return members_;
-}
-
-QWidget* ScheduleForm::buildEditor()
-{
-    auto* box = new QWidget;
-    auto* form = new QFormLayout(box);
-    name_ = new QLineEdit;
-    name_->setObjectName("memberName");
-    connect(name_, &QLineEdit::editingFinished, this, [this] {
-        const int i = selectedMember();
-        if (i < 0 || refreshing_) return;
-        const std::string name = name_->text().trimmed().toStdString();
-        if (name == project_.members[static_cast<std::size_t>(i)].name) return;
-        const bool taken = std::any_of(project_.members.begin(), project_.members.end(),
-                                       [&](const Member& m) { return m.name == name; });
-        if (name.empty() || taken) {
-            message(name.empty() ? "A member needs a name." : QString("There is already a member named %1.").arg(q(name)));
-            refreshEditor();
-            return;
-        }
-        edit("Rename member", [i, name](Project& p) { p.members[static_cast<std::size_t>(i)].name = name; });
-    });
-    form->addRow("Name", name_);
-    count_ = new QSpinBox;
-    count_->setObjectName("memberCount");
-    count_->setRange(1, kMaxMemberCount);
-    count_->setKeyboardTracking(false);
-    connect(count_, &QSpinBox::valueChanged, this, [this](int v) {
-        const int i = selectedMember();
-        if (i < 0 || refreshing_) return;
-        edit("Member count", [i, v](Project& p) { p.members[static_cast<std::size_t>(i)].count = v; });
-    });
-    form->addRow("Members", count_);
-    detailLabel_ = new QLabel;
-    form->addRow("Detail", detailLabel_);
-
-    buildRoleRows(form);
-
-    auto* buttons = new QHBoxLayout;
-    showInCalculator_ = new QPushButton("Show in calculator");
-    connect(showInCalculator_, &QPushButton::clicked, this, [this] {
-        const int i = selectedMember();
-        if (i < 0) return;
-        const Member& m = project_.members[static_cast<std::size_t>(i)];
-        emit showInCalculatorRequested(m.texts, m.detail);
-    });
-    updateFromCalculator_ = new QPushButton("Update from calculator");
-    connect(updateFromCalculator_, &QPushButton::clicked, this, &ScheduleForm::updateFromCalculatorRequested);
-    remove_ = new QPushButton("Remove");
-    connect(remove_, &QPushButton::clicked, this, [this] {
-        const int i = selectedMember();
-        if (i >= 0) edit("Remove member", [i](Project& p) { p.members.erase(p.members.begin() + i); });
-    });
-    buttons->addWidget(showInCalculator_);
-    buttons->addWidget(updateFromCalculator_);
-    buttons->addWidget(remove_);
-    form->addRow(buttons);
-    return box;
-}
-
-// Per bar role: how many bars side by side and their diameter. Only the roles
-// of the selected member's detail show.
-void ScheduleForm::buildRoleRows(QFormLayout* form)
-{
-    for (Role r : kRoles) {
-        RoleRow& row = roles_[static_cast<std::size_t>(r)];
-        auto* line = new QWidget;
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        row.count = new QSpinBox;
-        row.count->setObjectName(QString("%1Count").arg(q(std::string(roleKey(r)))));
-        row.count->setRange(0, kMaxBarsPerRole);
-        row.count->setKeyboardTracking(false);
-        row.diameter = new QComboBox;
-        row.diameter->setObjectName(QString("%1Diameter").arg(q(std::string(roleKey(r)))));
-        for (int d : kBarDiameters) row.diameter->addItem(QString("Ø%1").arg(d), d);
-        h->addWidget(row.count);
-        h->addWidget(new QLabel("bars of"));
-        h->addWidget(row.diameter);
-        h->addStretch();
-        row.label = new QLabel(roleCaption(r));
-        form->addRow(row.label, line);
-        const auto changed = [this, r] {
-            const int i = selectedMember();
-            if (i < 0 || refreshing_) return;
-            const RoleRow& rr = roles_[static_cast<std::size_t>(r)];
-            const BarSet set{rr.count->value(), rr.diameter->currentData().toInt()};
-            edit(QString("%1").arg(roleCaption(r)),
-                 [i, r, set](Project& p) { p.members[static_cast<std::size_t>(i)].barsOf(r) = set; });
-        };
-        connect(row.count, &QSpinBox::valueChanged, this, changed);
-        connect(row.diameter, &QComboBox::currentIndexChanged, this, changed);
-    }
+    QMenu* projectMenu = menuBar()->addMenu("&Project");
+    add(projectMenu, "&Properties…", QKeySequence(), [this] { showProperties(); });
 }
 
 QWidget* ScheduleForm::buildTabs()
 {
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName("scheduleTabs");
-
-    tabs->addTab(buildSchedulePage(), "Schedule");
-    tabs->addTab(buildPlanPage(), "Stock plan");
-    elevation_ = new ElevationView;
-    elevation_->setObjectName("elevation");
-    tabs->addTab(elevation_, "Elevation");
-    return tabs;
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("scheduleTabs");
+    scheduleView_ = new ScheduleView(*doc_);
+    planView_ = new PlanView(*doc_);
+    looseBars_ = new LooseBarsView(*doc_);
+    elevation_ = new ElevationView(*doc_);
+    tabs_->addTab(scheduleView_, "Schedule");
+    tabs_->addTab(planView_, "Stock plan");
+    tabs_->addTab(looseBars_, "Loose bars");
+    tabs_->addTab(elevation_, "Elevation");
+    return tabs_;
 }
 
-// The schedule rows, sortable, with the totals and the warnings under them.
-QWidget* ScheduleForm::buildSchedulePage()
+void ScheduleForm::currentChanged(int member)
 {
-    auto* schedulePage = new QWidget;
-    auto* v = new QVBoxLayout(schedulePage);
-    rows_ = new RowsModel(this);
-    auto* sorted = new QSortFilterProxyModel(this);
-    sorted->setSourceModel(rows_);
-    sorted->setSortRole(Qt::UserRole);
-    table_ = new QTableView;
-    table_->setObjectName("scheduleTable");
-    table_->setModel(sorted);
-    table_->setSortingEnabled(true);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    totals_ = new QLabel;
-    totals_->setObjectName("totals");
-    totals_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    warnings_ = new QLabel;
-    warnings_->setObjectName("warnings");
-    warnings_->setWordWrap(true);
-    warnings_->setStyleSheet("QLabel { color: rgb(160, 0, 0); }");
-    v->addWidget(table_);
-    v->addWidget(totals_);
-    v->addWidget(warnings_);
-    return schedulePage;
+    editor_->setMember(member);
+    elevation_->setMember(member);
 }
 
-// The stock lengths and kept offcuts, and the plan drawn.
-QWidget* ScheduleForm::buildPlanPage()
+void ScheduleForm::setCalculator(std::function<std::optional<CalculatorBeam>()> solvedBeam, QWidget* window)
 {
-    auto* planPage = new QWidget;
-    auto* pv = new QVBoxLayout(planPage);
-    auto* settings = new QHBoxLayout;
-    stock_ = new QLineEdit;
-    stock_->setObjectName("stockLengths");
-    stock_->setToolTip("Stock lengths in cm, separated by commas");
-    connect(stock_, &QLineEdit::editingFinished, this, [this] {
-        if (refreshing_) return;
-        const std::optional<std::vector<int>> stock = stockLengths(stock_->text());
-        if (!stock) {
-            message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.").arg(kMaxLength));
-            stock_->setText(stockText(project_.stock));
-            return;
-        }
-        edit("Stock lengths", [&stock](Project& p) { p.stock = *stock; });
-    });
-    keepOffcut_ = new QSpinBox;
-    keepOffcut_->setObjectName("keepOffcut");
-    keepOffcut_->setRange(0, kMaxLength);
-    keepOffcut_->setSuffix(" cm");
-    keepOffcut_->setKeyboardTracking(false);
-    connect(keepOffcut_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!refreshing_) edit("Offcuts kept", [v](Project& p) { p.keepOffcut = v; });
-    });
-    settings->addWidget(new QLabel("Stock lengths (cm)"));
-    settings->addWidget(stock_, 1);
-    settings->addWidget(new QLabel("Keep offcuts from"));
-    settings->addWidget(keepOffcut_);
-    pv->addLayout(settings);
-    plan_ = new PlanView;
-    plan_->setObjectName("planView");
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(plan_);
-    pv->addWidget(scroll, 1);
-    planSummary_ = new QLabel;
-    planSummary_->setObjectName("planSummary");
-    planSummary_->setWordWrap(true);
-    pv->addWidget(planSummary_);
-    return planPage;
+    calculatorBeam_ = std::move(solvedBeam);
+    calculator_ = window;
+    updateCalculatorState();
 }
 
-int ScheduleForm::selectedMember() const
+void ScheduleForm::updateCalculatorState()
 {
-    const QList<QTableWidgetItem*> items = members_->selectedItems();
-    if (items.isEmpty()) return -1;
-    const int row = items.front()->row();
-    return row < static_cast<int>(project_.members.size()) ? row : -1;
+    editor_->setCalculatorSolved(calculatorBeam_ && calculatorBeam_().has_value());
+}
+
+void ScheduleForm::changeEvent(QEvent* e)
+{
+    // The calculator may have solved or cleared its beam while this was away.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) updateCalculatorState();
+    QMainWindow::changeEvent(e);
+}
+
+void ScheduleForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    updateCalculatorState();
+    doc_->ensurePlan();
+    if (placed_) return;
+    placed_ = true;
+    // Centred over the calculator, or the screen, and wholly on that screen.
+    QScreen* screen = calculator_ && calculator_->isVisible() ? calculator_->screen() : this->screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect over = calculator_ && calculator_->isVisible() ? calculator_->frameGeometry() : avail;
+    QSize size = frameGeometry().size().boundedTo(avail.size());
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(over.center());
+    r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
+    move(r.topLeft());
 }
 
 void ScheduleForm::selectMember(int index)
 {
-    if (index >= 0 && index < members_->rowCount())
-        members_->selectRow(index);
-    else
-        members_->clearSelection();
-    refreshEditor();
+    members_->select(index);
+    updateCalculatorState();
 }
 
 void ScheduleForm::addMember(const BeamTexts& texts, int detail)
 {
-    const int index = static_cast<int>(project_.members.size());
-    edit("Add member", [&](Project& p) { p.members.push_back(memberFrom(texts, detail, unusedName(p))); });
+    const int index = static_cast<int>(project().members.size());
+    const Member m = memberFrom(texts, detail, unusedName(project()));
+    doc_->insertMember(index, m, QString("Add %1").arg(q(m.name)));
     selectMember(index);
     show();
     raise();
     activateWindow();
 }
 
-void ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> detail)
+void ScheduleForm::duplicate(int member)
+{
+    if (member < 0 || member >= static_cast<int>(project().members.size())) return;
+    Member copy = project().members[static_cast<std::size_t>(member)];
+    const QString of = q(copy.name);
+    copy.name = copyName(project(), copy.name);
+    doc_->insertMember(member + 1, copy, QString("Duplicate %1 as %2").arg(of, q(copy.name)));
+    selectMember(member + 1);
+}
+
+bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> detail)
 {
     const int i = selectedMember();
-    if (i < 0) return;
-    edit("Update from calculator", [&](Project& p) {
-        Member& m = p.members[static_cast<std::size_t>(i)];
-        const Member fresh = memberFrom(texts, detail.value_or(m.detail), m.name);
-        m.texts = fresh.texts;
-        if (fresh.detail != m.detail) {
-            // Roles the new detail has keep their bars; new ones start as usual.
-            for (Role r : kRoles)
-                if (!detailHasRole(fresh.detail, r))
-                    m.barsOf(r).reset();
-                else if (!m.barsOf(r))
-                    m.barsOf(r) = startingBars(r);
-            m.detail = fresh.detail;
-        }
-    });
-}
-
-void ScheduleForm::edit(const QString& what, const std::function<void(Project&)>& change)
-{
-    Project after = project_;
-    change(after);
-    if (after == project_) return;
-    // The same row stays selected, or the last one when it went.
-    const int before = selectedMember();
-    const int last = static_cast<int>(after.members.size()) - 1;
-    const int select = before < 0 ? std::min(0, last) : std::min(before, last);
-    undo_->push(new Edit(this, what, project_, std::move(after), before, select));
-}
-
-void ScheduleForm::setProject(const Project& p, int select)
-{
-    project_ = p;
-    refresh();
-    selectMember(select);
-}
-
-void ScheduleForm::refresh()
-{
-    refreshSchedule();
-    refreshMembers();
-    refreshEditor();
-    updateTitle();
-}
-
-void ScheduleForm::refreshMembers()
-{
-    const int selected = selectedMember();
-    refreshing_ = true;
-    members_->setRowCount(static_cast<int>(project_.members.size()));
-    for (int i = 0; i < members_->rowCount(); ++i) {
-        const Member& m = project_.members[static_cast<std::size_t>(i)];
-        const QString cells[] = {q(m.name), QString::number(m.count), QString::number(m.detail),
-                                 QString::number(m.texts.spans.size()), spansText(m)};
-        for (int c = 0; c < 5; ++c) {
-            auto* item = members_->item(i, c);
-            if (!item) members_->setItem(i, c, item = new QTableWidgetItem);
-            item->setText(cells[c]);
-        }
+    if (i < 0) return false;
+    if (!detail || !solveBeam(texts, *detail, false).ok()) {
+        message("The calculator has no solved beam: solve the beam there first, then update the member from it.");
+        return false;
     }
-    if (selected >= 0 && selected < members_->rowCount()) members_->selectRow(selected);
-    refreshing_ = false;
-}
-
-void ScheduleForm::refreshEditor()
-{
-    const int i = selectedMember();
-    const Member* m = i >= 0 ? &project_.members[static_cast<std::size_t>(i)] : nullptr;
-    refreshing_ = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, count_, showInCalculator_, updateFromCalculator_, remove_})
-        w->setEnabled(m != nullptr);
-    name_->setText(m ? q(m->name) : QString());
-    count_->setValue(m ? m->count : 1);
-    detailLabel_->setText(m ? QString("%1 (%2 %3)")
-                                  .arg(m->detail)
-                                  .arg(m->texts.spans.size())
-                                  .arg(m->texts.spans.size() == 1 ? "span" : "spans")
-                            : QString());
-    for (Role r : kRoles) {
-        RoleRow& row = roles_[static_cast<std::size_t>(r)];
-        const bool has = m && detailHasRole(m->detail, r);
-        row.label->setVisible(has);
-        row.count->parentWidget()->setVisible(has);
-        if (!has) continue;
-        const BarSet set = m->barsOf(r).value_or(BarSet{0, startingBars(r).diameter});
-        row.count->setValue(set.count);
-        row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
+    const Member& before = project().members[static_cast<std::size_t>(i)];
+    Member m = before;
+    const Member fresh = memberFrom(texts, *detail, m.name);
+    m.texts = fresh.texts;
+    if (fresh.detail != m.detail) {
+        // Roles the new detail has keep their bars; new ones start as usual.
+        for (Role r : kRoles)
+            if (!detailHasRole(fresh.detail, r))
+                m.barsOf(r).reset();
+            else if (!m.barsOf(r))
+                m.barsOf(r) = startingBars(r);
+        m.detail = fresh.detail;
     }
-    stock_->setText(stockText(project_.stock));
-    keepOffcut_->setValue(project_.keepOffcut);
-    elevation_->setMember(m && solved_ && static_cast<std::size_t>(i) < solved_->size()
-                              ? &(*solved_)[static_cast<std::size_t>(i)]
-                              : nullptr);
-    refreshing_ = false;
-}
-
-void ScheduleForm::refreshSchedule()
-{
-    ScheduleResult r = makeSchedule(project_);
-    schedule_ = std::move(r.schedule);
-    solved_ = std::move(r.solved);
-    error_ = q(r.error);
-    const bool wasEmpty = rows_->rowCount() == 0;
-    rows_->setRows(schedule_ ? schedule_->rows : std::vector<ScheduleRow>{});
-    if (!schedule_) {
-        totals_->setText(error_);
-        warnings_->clear();
-        plan_->setPlan(std::vector<DiameterPlan>{});
-        planSummary_->setText(error_);
-        planReady_ = true;
-        ++planGeneration_;
-        return;
+    if (m == before) {
+        statusBar()->showMessage(QString("%1 is already the calculator's beam.").arg(q(m.name)), 5000);
+        return true;
     }
-    // Columns fit the first rows; later edits keep the widths the user sees.
-    if (wasEmpty) table_->resizeColumnsToContents();
-    QStringList totals;
-    for (const DiameterTotal& t : schedule_->totals) {
-        QStringList cells;
-        for (const TotalColumn& c : totalColumns())
-            cells.push_back(q(c.text(t)) + (*c.unit ? QString(" ") + c.unit : QString()));
-        totals.push_back(cells.join(", "));
-    }
-    totals_->setText(totals.join("    ") + "\n" + q(wholeMassText(*schedule_)));
-    startPlan();
-}
-
-void ScheduleForm::startPlan()
-{
-    // The plan of a large floor takes longer than an edit should wait: it is
-    // worked out on a copy, and only the newest one is shown.
-    planReady_ = false;
-    const int generation = ++planGeneration_;
-    plan_->setPlan(std::nullopt);
-    planSummary_->setText("Planning…");
-    QStringList shown;
-    for (const ScheduleWarning& w : schedule_->warnings)
-        shown.push_back(q(warningText(w)));
-    warnings_->setText(shown.join("\n"));
-    warnings_->setVisible(!shown.isEmpty());
-    planWatcher_->setFuture(QtConcurrent::run(
-        [generation, s = *schedule_, stock = project_.stock, keep = project_.keepOffcut]() mutable {
-            planStock(s, stock, keep);
-            return std::pair{generation, std::move(s)};
-        }));
-}
-
-void ScheduleForm::planFinished()
-{
-    const std::pair<int, Schedule> result = planWatcher_->result();
-    if (result.first != planGeneration_) return;
-    schedule_ = result.second;
-    planReady_ = true;
-    plan_->setPlan(schedule_->stockPlan);
-    long long used = 0, bound = 0;
-    for (const DiameterPlan& d : schedule_->stockPlan.value_or(std::vector<DiameterPlan>{})) {
-        used += d.used;
-        bound += d.lowerBound;
-    }
-    planSummary_->setText(used == 0 ? "Nothing to cut."
-                                    : QString("%1 cm of stock in all; no plan can use less than %2 cm.")
-                                          .arg(used)
-                                          .arg(bound));
-    QStringList shown;
-    for (const ScheduleWarning& w : schedule_->warnings)
-        shown.push_back(q(warningText(w)));
-    warnings_->setText(shown.join("\n"));
-    warnings_->setVisible(!shown.isEmpty());
+    const QString what = QString("%1 from calculator: detail %2, spans %3")
+                             .arg(q(m.name))
+                             .arg(m.detail)
+                             .arg(spansText(m.texts));
+    doc_->setMember(i, m, "Update " + what, ProjectDocument::Field::beam);
+    statusBar()->showMessage("Updated " + what, 8000);
+    return true;
 }
 
 void ScheduleForm::updateTitle()
 {
-    const QString name = path_.isEmpty() ? "Untitled" : QFileInfo(path_).fileName();
-    setWindowTitle(QString("Vek schedule — %1[*]").arg(name));
-    setWindowModified(!undo_->isClean());
+    setWindowTitle(QString("Vek schedule — %1[*]").arg(doc_->displayName()));
+    setWindowModified(doc_->isModified());
 }
 
 void ScheduleForm::message(const QString& text)
@@ -758,11 +348,16 @@ void ScheduleForm::message(const QString& text)
 
 bool ScheduleForm::maySetAside()
 {
-    if (undo_->isClean()) return true;
-    const QString name = path_.isEmpty() ? "Untitled" : QFileInfo(path_).fileName();
-    switch (prompts_.unsavedChanges(this, QString("Save the changes to %1?").arg(name))) {
+    if (!doc_->isModified()) return true;
+    switch (prompts_.unsavedChanges(this, QString("Save the changes to %1?").arg(doc_->displayName()))) {
     case Prompts::Unsaved::save: return save();
-    case Prompts::Unsaved::discard: return true;
+    case Prompts::Unsaved::discard: {
+        // Let go means gone: the project is closed, not kept for the next showing.
+        Project fresh;
+        fresh.name = "New project";
+        doc_->reset(fresh, {});
+        return true;
+    }
     case Prompts::Unsaved::cancel: return false;
     }
     return false;
@@ -773,9 +368,7 @@ void ScheduleForm::newProject()
     if (!maySetAside()) return;
     Project fresh;
     fresh.name = "New project";
-    path_.clear();
-    undo_->clear();
-    setProject(fresh, -1);
+    doc_->reset(fresh, {});
 }
 
 bool ScheduleForm::openFile(const QString& path)
@@ -791,48 +384,60 @@ bool ScheduleForm::openFile(const QString& path)
         message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
         return false;
     }
-    path_ = path;
-    undo_->clear();
-    setProject(*read.project, read.project->members.empty() ? -1 : 0);
+    doc_->reset(*read.project, path);
     addRecent(path);
     return true;
 }
 
 bool ScheduleForm::save()
 {
-    if (!path_.isEmpty()) return writeTo(path_);
-    QString path = prompts_.saveFileName(this, "Save project", "floor.vek", "Vek projects (*.vek)");
+    if (!filePath().isEmpty()) return writeTo(filePath());
+    const QString path = prompts_.saveFileName(this, "Save project", "floor.vek", "Vek projects (*.vek)");
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += ".vek";
-    return writeTo(path);
+    return writeTo(withEnding(path, "vek"));
 }
 
-bool ScheduleForm::saveAs(const QString& path) { return writeTo(path); }
+bool ScheduleForm::saveAs(const QString& path) { return writeTo(withEnding(path, "vek")); }
 
 bool ScheduleForm::writeTo(const QString& path)
 {
     // The whole file or nothing: the previous file stays whole when this fails.
-    const QString why = render::writeWholeFile(path, QByteArray::fromStdString(writeProject(project_)));
+    const QString why = render::writeWholeFile(path, QByteArray::fromStdString(writeProject(project())));
     if (!why.isEmpty()) {
         message(QString("Cannot save %1: %2").arg(path, why));
         return false;
     }
-    path_ = path;
-    undo_->setClean();
-    updateTitle();
+    doc_->markSaved(path);
     addRecent(path);
     return true;
 }
 
 std::optional<Schedule> ScheduleForm::plannedSchedule()
 {
-    if (!schedule_) {
-        message(error_);
+    if (!doc_->schedule()) {
+        message(error());
         return std::nullopt;
     }
-    Schedule s = *schedule_;
-    if (!planReady_) planStock(s, project_.stock, project_.keepOffcut);
-    return s;
+    if (!doc_->planReady()) {
+        // Never planned on this thread: the worker starts now, and a dialog
+        // with Cancel shows when the wait is long enough to notice.
+        doc_->planner().startNow();
+        QProgressDialog wait("Planning the stock…", "Cancel", 0, 0, this);
+        wait.setObjectName("planWait");
+        wait.setWindowModality(Qt::WindowModal);
+        wait.setMinimumDuration(0);
+        wait.hide();
+        QTimer shower;
+        shower.setSingleShot(true);
+        connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
+        shower.start(kPlanWaitShownAfterMs);
+        QEventLoop loop;
+        connect(doc_, &ProjectDocument::planChanged, &loop, &QEventLoop::quit);
+        connect(&wait, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!doc_->planReady()) return std::nullopt;
+    }
+    return doc_->planned();
 }
 
 void ScheduleForm::exportTo(const QString& caption, const QString& ending,
@@ -840,10 +445,11 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString base = path_.isEmpty() ? "schedule" : QFileInfo(path_).completeBaseName();
-    const QString path =
+    const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
+    QString path =
         prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
     if (path.isEmpty()) return;
+    path = withEnding(path, ending);
     const QString why = render::writeWholeFile(path, contents(*s));
     if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
 }
@@ -851,7 +457,7 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
 void ScheduleForm::exportPdf()
 {
     exportTo("Export PDF", "pdf",
-             [this](const Schedule& s) { return render::schedulePdf(project_, s, QDate::currentDate()); });
+             [this](const Schedule& s) { return render::schedulePdf(project(), s, QDate::currentDate()); });
 }
 
 void ScheduleForm::exportCsv()
@@ -864,9 +470,61 @@ void ScheduleForm::print()
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    prompts_.printPreview(this, [this, &s](QPrinter& printer) {
-        render::printSchedule(printer, project_, *s, QDate::currentDate());
+    const Project p = project();
+    prompts_.printPreview(this, [&p, &s](QPrinter& printer) {
+        render::printSchedule(printer, p, *s, QDate::currentDate());
     });
+}
+
+// The project's name, stock lengths and kept offcut; each change one undo step.
+void ScheduleForm::showProperties()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName("projectProperties");
+    dialog->setWindowTitle("Project properties");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new QFormLayout(dialog);
+    auto* name = new QLineEdit(q(project().name));
+    name->setObjectName("projectName");
+    auto* stock = new QLineEdit;
+    stock->setObjectName("propertiesStock");
+    QStringList parts;
+    for (int s : project().stock) parts.push_back(QString::number(s));
+    stock->setText(parts.join(", "));
+    auto* keep = new QSpinBox;
+    keep->setObjectName("propertiesKeepOffcut");
+    keep->setRange(0, kMaxLength);
+    keep->setSuffix(" cm");
+    keep->setValue(project().keepOffcut);
+    form->addRow("&Name", name);
+    form->addRow("&Stock lengths (cm)", stock);
+    form->addRow("&Keep offcuts from", keep);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep] {
+        std::vector<int> lengths;
+        for (const QString& part : stock->text().split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int v = part.trimmed().toInt(&ok);
+            if (!ok || v < 1 || v > kMaxLength) {
+                message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.")
+                            .arg(kMaxLength));
+                return;
+            }
+            lengths.push_back(v);
+        }
+        const std::string newName = name->text().trimmed().toStdString();
+        if (newName.empty() || lengths.empty()) {
+            message(newName.empty() ? "A project needs a name." : "A project needs at least one stock length.");
+            return;
+        }
+        doc_->setName(newName);
+        doc_->setStock(lengths);
+        doc_->setKeepOffcut(keep->value());
+        dialog->accept();
+    });
+    dialog->open();
 }
 
 void ScheduleForm::addRecent(const QString& path)
@@ -898,6 +556,8 @@ void ScheduleForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // Nobody waits for a plan of a closed window.
+    doc_->planner().cancel();
     e->accept();
     emit closed();
 }

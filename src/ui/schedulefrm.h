@@ -1,29 +1,36 @@
-// schedulefrm: the schedule window. Collects the beams of a floor as members of
-// a project, sets their bars, keeps the project in a file, and shows its bar
-// schedule, its stock plan and each member's elevation, all recomputed after
-// every edit. A window of today: menus, undo, file dialogs, unsaved changes.
+// schedulefrm: the schedule window. It arranges the views of the open project
+// (the member list, the member editor, and the Schedule, Stock plan, Loose bars
+// and Elevation tabs) around one ProjectDocument, and holds the menus: files,
+// undo, members, the project's properties, export and print.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 
 #include "schedule/project.h"
 #include "schedule/schedule.h"
 #include "ui/prompts.h"
 
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QSpinBox;
-class QTableView;
-class QTableWidget;
+class QTabWidget;
 class QUndoStack;
 
 namespace vek::ui {
+
+class ElevationView;
+class LooseBarsView;
+class MemberEditor;
+class MemberList;
+class PlanView;
+class ProjectDocument;
+class ScheduleView;
+
+// A beam solved in the calculator: the texts of its boxes and its detail.
+struct CalculatorBeam {
+    BeamTexts texts;
+    int detail = 0;
+};
 
 class ScheduleForm : public QMainWindow {
     Q_OBJECT
@@ -31,20 +38,26 @@ public:
     explicit ScheduleForm(Prompts& prompts, QWidget* parent = nullptr);
     ~ScheduleForm() override;
 
-    const Project& project() const { return project_; }
-    // The schedule of the project as it stands; its stock plan follows a moment
-    // later (planReady), worked out away from the window.
-    const std::optional<Schedule>& schedule() const { return schedule_; }
-    QString error() const { return error_; }  // why there is no schedule
-    bool planReady() const { return planReady_; }
-    QString filePath() const { return path_; }
+    ProjectDocument& document() { return *doc_; }
+    const Project& project() const;
+    // The schedule of the project as it stands, with its stock plan once that
+    // is ready (planReady), worked out away from the window.
+    const std::optional<Schedule>& schedule() const;
+    QString error() const;  // why there is no schedule
+    bool planReady() const;
+    QString filePath() const;
     int selectedMember() const;
-    QUndoStack* undoStack() const { return undo_; }
+    QUndoStack* undoStack() const;
+
+    // Where the calculator's solved beam comes from (none: nothing solved
+    // there); "Update from calculator" and "Add member" take only that.
+    void setCalculator(std::function<std::optional<CalculatorBeam>()> solvedBeam, QWidget* window);
 
     // A new member from a beam as typed, selected; the window shows.
     void addMember(const BeamTexts& texts, int detail);
-    // The selected member takes the beam and detail.
-    void updateSelected(const BeamTexts& texts, std::optional<int> detail);
+    // The selected member takes the beam and detail as one step; refused
+    // (false, and said) when the calculator has no solved beam.
+    bool updateSelected(const BeamTexts& texts, std::optional<int> detail);
     void selectMember(int index);
 
     // File commands; each asks what it must and says why it failed.
@@ -55,85 +68,54 @@ public:
     void exportPdf();
     void exportCsv();
     void print();
+    void showProperties();
+
+    // The current stock plan, waited for behind a progress dialog with Cancel
+    // when it takes longer than half a second; none when cancelled.
+    std::optional<Schedule> plannedSchedule();
 
 signals:
     void showInCalculatorRequested(const vek::BeamTexts& texts, int detail);
-    void updateFromCalculatorRequested();
     // The window was closed by its user (its changes saved or let go).
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    class Edit;
-    class PlanView;
-    class ElevationView;
-    class RowsModel;
-
     void buildMenus();
-    QWidget* buildMembers();
-    QWidget* buildEditor();
-    void buildRoleRows(QFormLayout* form);
     QWidget* buildTabs();
-    QWidget* buildSchedulePage();
-    QWidget* buildPlanPage();
-
-    // Every change of the project goes through here, as one undoable step.
-    void edit(const QString& what, const std::function<void(Project&)>& change);
-    void setProject(const Project& p, int select);
-    void refresh();
-    void refreshMembers();
-    void refreshEditor();
-    void refreshSchedule();
-    void startPlan();
-    void planFinished();
+    void currentChanged(int member);
     void updateTitle();
+    void updateCalculatorState();
     bool maySetAside();  // unsaved changes saved or let go
     bool writeTo(const QString& path);
-    // The schedule with its stock plan (planned now if the worker has not yet).
-    std::optional<Schedule> plannedSchedule();
     void exportTo(const QString& caption, const QString& ending,
                   const std::function<QByteArray(const Schedule&)>& contents);
+    void duplicate(int member);
     void addRecent(const QString& path);
     void fillRecentMenu();
     void message(const QString& text);
 
     Prompts& prompts_;
-    Project project_;
-    QString path_;
-    std::optional<Schedule> schedule_;
-    std::shared_ptr<const std::vector<SolveResult>> solved_;  // each member's beam, as the schedule solved it
-    QString error_;
-    bool planReady_ = false;
-    int planGeneration_ = 0;
-    QFutureWatcher<std::pair<int, Schedule>>* planWatcher_ = nullptr;
-    QUndoStack* undo_ = nullptr;
-    bool refreshing_ = false;
+    ProjectDocument* doc_ = nullptr;
+    std::function<std::optional<CalculatorBeam>()> calculatorBeam_;
+    QWidget* calculator_ = nullptr;
+    bool placed_ = false;
 
-    QTableWidget* members_ = nullptr;
-    QLineEdit* name_ = nullptr;
-    QSpinBox* count_ = nullptr;
-    QLabel* detailLabel_ = nullptr;
-    struct RoleRow {
-        QLabel* label = nullptr;
-        QSpinBox* count = nullptr;
-        QComboBox* diameter = nullptr;
-    };
-    std::array<RoleRow, 4> roles_{};
-    QPushButton* showInCalculator_ = nullptr;
-    QPushButton* updateFromCalculator_ = nullptr;
-    QPushButton* remove_ = nullptr;
-    QTableView* table_ = nullptr;
-    RowsModel* rows_ = nullptr;
-    QLabel* totals_ = nullptr;
-    QLabel* warnings_ = nullptr;
-    QLineEdit* stock_ = nullptr;
-    QSpinBox* keepOffcut_ = nullptr;
-    QLabel* planSummary_ = nullptr;
-    PlanView* plan_ = nullptr;
+    MemberList* members_ = nullptr;
+    MemberEditor* editor_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ScheduleView* scheduleView_ = nullptr;
+    PlanView* planView_ = nullptr;
+    LooseBarsView* looseBars_ = nullptr;
     ElevationView* elevation_ = nullptr;
     QMenu* recentMenu_ = nullptr;
 };
+
+// "floor1" saved as "floor1.vek": a name without an ending takes the filter's.
+QString withEnding(const QString& path, const QString& ending);
 
 }  // namespace vek::ui

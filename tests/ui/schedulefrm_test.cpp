@@ -2,7 +2,9 @@
 // once and undo, project files kept whole, and the program's other windows.
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <sstream>
@@ -256,4 +258,51 @@ TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
     // Its window closed and no other open: the program ends.
     EXPECT_TRUE(shell.scheduleWindow()->close());
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(ScheduleWindow, DiscardLeavesNothingBehind)
+{
+    addBeam(2, 4);
+    child<QSpinBox>(&window(), "memberCount")->setValue(7);
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    EXPECT_TRUE(window().close());
+    // Ctrl+B brings the window back with a new project holding only the new beam.
+    addBeam(3, 2);
+    ASSERT_EQ(window().project().members.size(), 1u);
+    EXPECT_EQ(window().project().members[0].count, 1);
+    EXPECT_EQ(window().project().members[0].texts.spans.size(), 3u);
+    EXPECT_EQ(window().undoStack()->count(), 1);
+    EXPECT_TRUE(window().filePath().isEmpty());
+}
+
+TEST_F(ScheduleWindow, UpdateFromCalculatorTakesOnlyASolvedBeamAsOneNamedStep)
+{
+    addBeam(6, 4);
+    const Member before = window().project().members[0];
+    auto* update = child<QPushButton>(&window(), "updateFromCalculator");
+    // The calculator shows another tab, nothing solved: the button is off and a
+    // call is refused without a change.
+    child<QTabWidget>(&calculator(), "SSTab")->setCurrentIndex(2);
+    ASSERT_FALSE(calculator().solved());
+    window().show();
+    window().selectMember(0);
+    EXPECT_FALSE(update->isEnabled());
+    EXPECT_FALSE(window().updateSelected(calculator().typedBeam().first, calculator().typedBeam().second));
+    EXPECT_EQ(window().project().members[0], before);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.asked.back().text.contains("no solved beam"));
+
+    BeamTexts other = BeamTexts::defaults(3);
+    other.spans = {"350", "420", "380"};
+    calculator().showBeam(other, 5);
+    window().selectMember(0);
+    EXPECT_TRUE(update->isEnabled());
+    const int steps = window().undoStack()->count();
+    update->click();
+    EXPECT_EQ(window().project().members[0].texts.spans, other.spans);
+    EXPECT_EQ(window().project().members[0].detail, 5);
+    EXPECT_EQ(window().undoStack()->count(), steps + 1);
+    EXPECT_EQ(window().undoStack()->undoText(), "Update B1 from calculator: detail 5, spans 350, 420, 380");
+    window().undoStack()->undo();
+    EXPECT_EQ(window().project().members[0], before);
 }

@@ -1,0 +1,73 @@
+// The current member's name, count and bars per role, each change one named
+// undo step of the document; and the buttons that carry a member to and from
+// the calculator.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "schedule/project.h"
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace vek::ui {
+
+class ProjectDocument;
+
+class MemberEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberEditor(ProjectDocument& doc, QWidget* parent = nullptr);
+
+    int member() const { return member_; }
+    // Shows member `index` (-1: none) as the document holds it.
+    void setMember(int index);
+    // Whether the calculator holds a solved beam to update the member from.
+    void setCalculatorSolved(bool solved);
+
+signals:
+    void showInCalculatorRequested(int member);
+    void updateFromCalculatorRequested(int member);
+    void duplicateRequested(int member);
+    void removeRequested(int member);
+    // Something the user typed could not be taken: what and why.
+    void refused(const QString& why);
+
+private:
+    void buildRoleRows(QFormLayout* form);
+    void nameEdited();
+    void barsEdited(Role r, bool diameter);
+    const Member* shown() const;
+
+    ProjectDocument& doc_;
+    int member_ = -1;
+    bool calculatorSolved_ = false;
+    bool filling_ = false;  // the boxes are being filled from the document, not typed
+
+    QLineEdit* name_ = nullptr;
+    QSpinBox* count_ = nullptr;
+    QLabel* detail_ = nullptr;
+    struct RoleRow {
+        QLabel* label = nullptr;
+        QWidget* line = nullptr;
+        QSpinBox* count = nullptr;
+        QComboBox* diameter = nullptr;
+    };
+    std::array<RoleRow, 4> roles_{};
+    QPushButton* showInCalculator_ = nullptr;
+    QPushButton* updateFromCalculator_ = nullptr;
+    QPushButton* duplicate_ = nullptr;
+    QPushButton* remove_ = nullptr;
+};
+
+// "Bottom bars", "Support bars", ...
+const char* roleCaption(Role r);
+// The bars a new member starts with, for each role its detail has.
+BarSet startingBars(Role r);
+
+}  // namespace vek::ui

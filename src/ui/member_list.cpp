@@ -1,0 +1,113 @@
+#include "ui/member_list.h"
+
+#include <QHeaderView>
+
+#include "ui/project_document.h"
+
+namespace vek::ui {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+// The members read straight from the document, with no item per cell.
+class MemberList::Model : public QAbstractTableModel {
+public:
+    explicit Model(ProjectDocument& doc, QObject* parent) : QAbstractTableModel(parent), doc_(doc) {}
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void changed(int row) { emit dataChanged(index(row, 0), index(row, kColumns - 1)); }
+    void inserted(int row)
+    {
+        beginInsertRows({}, row, row);
+        endInsertRows();
+    }
+    void removed(int row)
+    {
+        beginRemoveRows({}, row, row);
+        endRemoveRows();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(doc_.project().members.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titles[kColumns] = {"Name", "Count", "Detail", "Spans", "Span lengths (cm)"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+            return titles[section];
+        return {};
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || i.row() >= rowCount()) return {};
+        const Member& m = doc_.project().members[static_cast<std::size_t>(i.row())];
+        if (role == Qt::TextAlignmentRole)
+            return int((i.column() == 0 || i.column() == 4 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
+        switch (i.column()) {
+        case 0: return q(m.name);
+        case 1: return m.count;
+        case 2: return m.detail;
+        case 3: return static_cast<int>(m.texts.spans.size());
+        case 4: {
+            QStringList spans;
+            for (const std::string& s : m.texts.spans) spans.push_back(q(s));
+            return spans.join(", ");
+        }
+        }
+        return {};
+    }
+
+private:
+    static constexpr int kColumns = 5;
+    ProjectDocument& doc_;
+};
+
+MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
+    : QTableView(parent), doc_(doc), model_(new Model(doc, this))
+{
+    setObjectName("members");
+    setModel(model_);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the editor rather than from cell to cell.
+    setTabKeyNavigation(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) { emit currentChanged(now.isValid() ? now.row() : -1); });
+    connect(&doc_, &ProjectDocument::membersInserted, this, [this](int row) { model_->inserted(row); });
+    connect(&doc_, &ProjectDocument::membersRemoved, this, [this](int row) { model_->removed(row); });
+    connect(&doc_, &ProjectDocument::changed, this, [this](int row) {
+        if (row >= 0 && row < model_->rowCount()) {
+            model_->changed(row);
+            select(row);
+        }
+    });
+    connect(&doc_, &ProjectDocument::replaced, this, [this] { model_->reset(); });
+}
+
+int MemberList::current() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void MemberList::select(int index)
+{
+    if (index >= 0 && index < model_->rowCount()) {
+        if (current() != index) selectRow(index);
+    } else {
+        selectionModel()->clear();
+        emit currentChanged(-1);
+    }
+}
+
+}  // namespace vek::ui

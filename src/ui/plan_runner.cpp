@@ -1,0 +1,75 @@
+#include "ui/plan_runner.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace vek::ui {
+
+PlanRunner::PlanRunner(QObject* parent) : QObject(parent)
+{
+    // One plan at a time: a newer one waits for the older to give up, which it
+    // does at its next check of the cancel flag.
+    pool_.setMaxThreadCount(1);
+    pool_.setObjectName("stock plans");
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kDebounceMs);
+    connect(&quiet_, &QTimer::timeout, this, &PlanRunner::start);
+}
+
+PlanRunner::~PlanRunner()
+{
+    cancel();
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void PlanRunner::request(const Schedule& schedule, const std::vector<int>& stock, int keepOffcut)
+{
+    cancel();
+    schedule_ = schedule;
+    stock_ = stock;
+    keepOffcut_ = keepOffcut;
+    pending_ = true;
+    quiet_.start();
+}
+
+void PlanRunner::cancel()
+{
+    ++generation_;
+    quiet_.stop();
+    pending_ = false;
+    if (stop_) stop_->store(true);
+    stop_.reset();
+}
+
+void PlanRunner::startNow()
+{
+    if (!pending_) return;
+    quiet_.stop();
+    start();
+}
+
+void PlanRunner::start()
+{
+    pending_ = false;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    ++running_;
+    const quint64 generation = generation_;
+    QPointer<PlanRunner> self(this);
+    pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_,
+                 keep = keepOffcut_]() mutable {
+        planStock(s, stock, keep);
+        const bool whole = !stop->load();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, whole, s = std::move(s)] {
+                if (!self) return;
+                --self->running_;
+                if (whole && generation == self->generation_) emit self->finished(generation, s);
+            },
+            Qt::QueuedConnection);
+    });
+    schedule_ = Schedule{};
+}
+
+}  // namespace vek::ui

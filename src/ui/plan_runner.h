@@ -1,0 +1,54 @@
+// Stock plans away from the window: on a thread pool of their own (Qt's global
+// pool is shared with the painter), started a moment after the last edit so
+// that a burst of edits makes one plan, and a plan that a newer one supersedes
+// is told to stop at once.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "schedule/schedule.h"
+
+namespace vek::ui {
+
+class PlanRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit PlanRunner(QObject* parent = nullptr);
+    ~PlanRunner() override;  // stops the running plan and waits for it to give up
+
+    static constexpr int kDebounceMs = 300;
+
+    // Plans `schedule` with the stock lengths and kept offcut after the quiet
+    // time; the plan it supersedes is cancelled.
+    void request(const Schedule& schedule, const std::vector<int>& stock, int keepOffcut);
+    // Nothing to plan any more (a schedule that cannot be made): cancels.
+    void cancel();
+    // Starts the waiting request now rather than after the quiet time.
+    void startNow();
+    bool busy() const { return pending_ || running_ > 0; }
+    quint64 generation() const { return generation_; }
+
+signals:
+    // The plan of the newest request; older ones never arrive.
+    void finished(quint64 generation, const vek::Schedule& planned);
+
+private:
+    void start();
+
+    QThreadPool pool_;
+    QTimer quiet_;
+    quint64 generation_ = 0;
+    bool pending_ = false;
+    int running_ = 0;
+    Schedule schedule_;
+    std::vector<int> stock_;
+    int keepOffcut_ = 0;
+    std::shared_ptr<std::atomic<bool>> stop_;  // the running plan's cancel flag
+};
+
+}  // namespace vek::ui

@@ -1,0 +1,278 @@
+#include "ui/project_document.h"
+
+#include <QFileInfo>
+
+#include "ui/plan_runner.h"
+
+namespace vek::ui {
+
+namespace {
+
+// Step ids for merging: one per field (and bar role), so that consecutive
+// edits of the same field of the same member make one step.
+int mergeId(ProjectDocument::Field f, int role) { return 100 + static_cast<int>(f) * 10 + role; }
+constexpr int kNoMerge = -1;
+constexpr int kSettingIds = 200;
+
+// One member changed: the member before and after, nothing else.
+class MemberStep : public QUndoCommand {
+public:
+    MemberStep(ProjectDocument& doc, int index, Member before, Member after, const QString& text, int id)
+        : QUndoCommand(text), doc_(doc), index_(index), before_(std::move(before)), after_(std::move(after)), id_(id)
+    {
+    }
+    int id() const override { return id_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* o = static_cast<const MemberStep*>(other);
+        if (o->index_ != index_) return false;
+        after_ = o->after_;
+        setText(o->text());
+        setObsolete(after_ == before_);
+        return true;
+    }
+    void undo() override { doc_.applyMember(index_, before_); }
+    void redo() override { doc_.applyMember(index_, after_); }
+
+private:
+    ProjectDocument& doc_;
+    int index_;
+    Member before_, after_;
+    int id_;
+};
+
+// A member added (or, undone, taken away again), or removed.
+class InsertStep : public QUndoCommand {
+public:
+    InsertStep(ProjectDocument& doc, int index, Member m, bool insert, const QString& text)
+        : QUndoCommand(text), doc_(doc), index_(index), member_(std::move(m)), insert_(insert)
+    {
+    }
+    void undo() override { insert_ ? doc_.applyRemove(index_) : doc_.applyInsert(index_, member_); }
+    void redo() override { insert_ ? doc_.applyInsert(index_, member_) : doc_.applyRemove(index_); }
+
+private:
+    ProjectDocument& doc_;
+    int index_;
+    Member member_;
+    bool insert_;
+};
+
+// One project setting (name, stock lengths or kept offcut): the project's
+// settings before and after; they are a few numbers and a name.
+class SettingStep : public QUndoCommand {
+public:
+    SettingStep(ProjectDocument& doc, ProjectDocument::Setting s, Project before, Project after, const QString& text)
+        : QUndoCommand(text), doc_(doc), setting_(s), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    int id() const override { return kSettingIds + static_cast<int>(setting_); }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        after_ = static_cast<const SettingStep*>(other)->after_;
+        setText(other->text());
+        return true;
+    }
+    void undo() override { doc_.applySetting(setting_, before_); }
+    void redo() override { doc_.applySetting(setting_, after_); }
+
+private:
+    ProjectDocument& doc_;
+    ProjectDocument::Setting setting_;
+    Project before_, after_;  // only their settings, no members
+};
+
+class LooseStep : public QUndoCommand {
+public:
+    LooseStep(ProjectDocument& doc, std::vector<LooseBar> before, std::vector<LooseBar> after, const QString& text)
+        : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void undo() override { doc_.applyLooseBars(before_); }
+    void redo() override { doc_.applyLooseBars(after_); }
+
+private:
+    ProjectDocument& doc_;
+    std::vector<LooseBar> before_, after_;
+};
+
+Project settingsOf(const Project& p)
+{
+    Project s;
+    s.name = p.name;
+    s.stock = p.stock;
+    s.keepOffcut = p.keepOffcut;
+    return s;
+}
+
+}  // namespace
+
+ProjectDocument::ProjectDocument(QObject* parent) : QObject(parent), planner_(std::make_unique<PlanRunner>())
+{
+    project_.name = "New project";
+    connect(&undo_, &QUndoStack::cleanChanged, this, &ProjectDocument::fileChanged);
+    connect(planner_.get(), &PlanRunner::finished, this, &ProjectDocument::planFinished);
+    reschedule();
+}
+
+ProjectDocument::~ProjectDocument()
+{
+    // Steps refer to this document: they go first, quietly.
+    undo_.blockSignals(true);
+    undo_.clear();
+    planner_->disconnect(this);
+}
+
+QString ProjectDocument::displayName() const { return path_.isEmpty() ? "Untitled" : QFileInfo(path_).fileName(); }
+
+const SolveResult* ProjectDocument::solved(int member) const
+{
+    if (!solved_ || member < 0 || member >= static_cast<int>(solved_->size())) return nullptr;
+    return &(*solved_)[static_cast<std::size_t>(member)];
+}
+
+void ProjectDocument::reset(Project project, const QString& path)
+{
+    undo_.clear();
+    project_ = std::move(project);
+    path_ = path;
+    reschedule();
+    emit replaced();
+    emit changed(project_.members.empty() ? -1 : 0);
+    emit fileChanged();
+}
+
+void ProjectDocument::markSaved(const QString& path)
+{
+    path_ = path;
+    undo_.setClean();
+    emit fileChanged();
+}
+
+void ProjectDocument::setMember(int index, const Member& after, const QString& text, Field field, int role)
+{
+    if (index < 0 || index >= static_cast<int>(project_.members.size())) return;
+    const Member& before = project_.members[static_cast<std::size_t>(index)];
+    if (before == after) return;
+    const bool merges = field != Field::whole && field != Field::beam;
+    undo_.push(new MemberStep(*this, index, before, after, text, merges ? mergeId(field, role) : kNoMerge));
+}
+
+void ProjectDocument::insertMember(int index, const Member& m, const QString& text)
+{
+    index = std::clamp(index, 0, static_cast<int>(project_.members.size()));
+    undo_.push(new InsertStep(*this, index, m, true, text));
+}
+
+void ProjectDocument::removeMember(int index)
+{
+    if (index < 0 || index >= static_cast<int>(project_.members.size())) return;
+    const Member& m = project_.members[static_cast<std::size_t>(index)];
+    undo_.push(new InsertStep(*this, index, m, false, QString("Remove %1").arg(QString::fromStdString(m.name))));
+}
+
+void ProjectDocument::setName(const std::string& name)
+{
+    if (name == project_.name) return;
+    Project after = settingsOf(project_);
+    after.name = name;
+    undo_.push(new SettingStep(*this, Setting::name, settingsOf(project_), std::move(after),
+                               QString("Name the project %1").arg(QString::fromStdString(name))));
+}
+
+void ProjectDocument::setStock(const std::vector<int>& stock)
+{
+    if (stock == project_.stock || stock.empty()) return;
+    Project after = settingsOf(project_);
+    after.stock = stock;
+    QStringList parts;
+    for (int s : stock) parts.push_back(QString::number(s));
+    undo_.push(new SettingStep(*this, Setting::stock, settingsOf(project_), std::move(after),
+                               QString("Set stock lengths to %1 cm").arg(parts.join(", "))));
+}
+
+void ProjectDocument::setKeepOffcut(int keep)
+{
+    if (keep == project_.keepOffcut) return;
+    Project after = settingsOf(project_);
+    after.keepOffcut = keep;
+    undo_.push(new SettingStep(*this, Setting::keepOffcut, settingsOf(project_), std::move(after),
+                               QString("Keep offcuts from %1 cm").arg(keep)));
+}
+
+void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)
+{
+    if (bars == project_.looseBars) return;
+    undo_.push(new LooseStep(*this, project_.looseBars, bars, text));
+}
+
+void ProjectDocument::applyMember(int index, const Member& m)
+{
+    project_.members[static_cast<std::size_t>(index)] = m;
+    reschedule();
+    emit changed(index);
+}
+
+void ProjectDocument::applyInsert(int index, const Member& m)
+{
+    project_.members.insert(project_.members.begin() + index, m);
+    reschedule();
+    emit membersInserted(index);
+    emit changed(index);
+}
+
+void ProjectDocument::applyRemove(int index)
+{
+    project_.members.erase(project_.members.begin() + index);
+    reschedule();
+    emit membersRemoved(index);
+    emit changed(std::min(index, static_cast<int>(project_.members.size()) - 1));
+}
+
+void ProjectDocument::applySetting(Setting s, const Project& from)
+{
+    switch (s) {
+    case Setting::name: project_.name = from.name; break;
+    case Setting::stock: project_.stock = from.stock; break;
+    case Setting::keepOffcut: project_.keepOffcut = from.keepOffcut; break;
+    }
+    reschedule();
+    emit changed(-1);
+}
+
+void ProjectDocument::applyLooseBars(const std::vector<LooseBar>& bars)
+{
+    project_.looseBars = bars;
+    reschedule();
+    emit changed(-1);
+}
+
+// Every member is solved once here; the views and every output read the result.
+void ProjectDocument::reschedule()
+{
+    ScheduleResult r = makeSchedule(project_);
+    schedule_ = std::move(r.schedule);
+    error_ = QString::fromStdString(r.error);
+    solved_ = std::move(r.solved);
+    planned_.reset();
+    if (schedule_)
+        planner_->request(*schedule_, project_.stock, project_.keepOffcut);
+    else
+        planner_->cancel();
+    emit scheduleChanged();
+    emit planChanged();
+}
+
+void ProjectDocument::ensurePlan()
+{
+    if (schedule_ && !planned_ && !planner_->busy()) planner_->request(*schedule_, project_.stock, project_.keepOffcut);
+}
+
+void ProjectDocument::planFinished(quint64 generation, const Schedule& planned)
+{
+    if (generation != planner_->generation()) return;
+    planned_ = planned;
+    emit planChanged();
+}
+
+}  // namespace vek::ui

@@ -1,0 +1,103 @@
+// The open project as a document the schedule window's views observe: the
+// project value, its file, its undo stack and clean mark, the schedule of the
+// project as it stands and its stock plan. No widget: every edit is a method
+// here that pushes one named undo step, and the views follow its signals.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "schedule/project.h"
+#include "schedule/schedule.h"
+
+namespace vek::ui {
+
+class PlanRunner;
+
+class ProjectDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectDocument(QObject* parent = nullptr);
+    ~ProjectDocument() override;
+
+    const Project& project() const { return project_; }
+    QString path() const { return path_; }
+    // "floor.vek", or "Untitled" before the first save.
+    QString displayName() const;
+    QUndoStack* undoStack() { return &undo_; }
+    bool isModified() const { return !undo_.isClean(); }
+
+    // The schedule of the project as it stands; none when a member's beam is
+    // refused (error() says which and why).
+    const std::optional<Schedule>& schedule() const { return schedule_; }
+    QString error() const { return error_; }
+    // A member's beam as the schedule solved it (refused or not); nullptr out of range.
+    const SolveResult* solved(int member) const;
+    // The stock plan of the schedule as it stands, once planned; the schedule
+    // with its plan and the plan's warnings.
+    bool planReady() const { return planned_.has_value(); }
+    const std::optional<Schedule>& planned() const { return planned_; }
+
+    // A fresh project, or one read from a file: the undo history starts again.
+    void reset(Project project, const QString& path);
+    // The project was written to `path`: this state is the clean one.
+    void markSaved(const QString& path);
+
+    // Edits, each one undo step named by `text`. Edits of the same member and
+    // field in a row merge into one step. Nothing is pushed when nothing changes.
+    enum class Field { name, count, bars, beam, detail, whole };
+    void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
+    void insertMember(int index, const Member& m, const QString& text);
+    void removeMember(int index);
+    enum class Setting { name, stock, keepOffcut };
+    void setName(const std::string& name);
+    void setStock(const std::vector<int>& stock);
+    void setKeepOffcut(int keep);
+    void setLooseBars(const std::vector<LooseBar>& bars, const QString& text);
+
+    // The plan worker: plans start 300 ms after the last edit, a newer one stops
+    // an older one, and closing stops the running one.
+    PlanRunner& planner() { return *planner_; }
+    // Plans again when the plan of the schedule as it stands was stopped (a
+    // closed window shown again).
+    void ensurePlan();
+
+    // Used by the undo steps: the project changes in place, then everything
+    // that depends on it follows. `touched` is the member the step changed (or -1).
+    void applyMember(int index, const Member& m);
+    void applyInsert(int index, const Member& m);
+    void applyRemove(int index);
+    void applySetting(Setting s, const Project& from);
+    void applyLooseBars(const std::vector<LooseBar>& bars);
+
+signals:
+    // A different project (new or opened): everything shown starts again.
+    void replaced();
+    // The project value changed; `member` is the member a step touched (-1: none).
+    void changed(int member);
+    // A member was inserted or removed at `index`.
+    void membersInserted(int index);
+    void membersRemoved(int index);
+    void scheduleChanged();
+    void planChanged();
+    void fileChanged();  // path, modified mark
+
+private:
+    void reschedule();
+    void planFinished(quint64 generation, const Schedule& planned);
+
+    Project project_;
+    QString path_;
+    QUndoStack undo_;
+    std::optional<Schedule> schedule_;
+    QString error_;
+    std::shared_ptr<const std::vector<SolveResult>> solved_;
+    std::optional<Schedule> planned_;
+    std::unique_ptr<PlanRunner> planner_;
+};
+
+}  // namespace vek::ui

@@ -1,0 +1,125 @@
+// The open project as a document: named steps that merge, keep what they
+// changed, and lead back to the saved file byte for byte.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+
+#include "ui/plan_runner.h"
+#include "ui/project_document.h"
+
+using namespace vek;
+using namespace vek::ui;
+
+namespace {
+
+// One edit of many kinds, chosen by a seeded generator.
+void randomEdit(ProjectDocument& doc, std::mt19937& random)
+{
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const Project& p = doc.project();
+    const int members = static_cast<int>(p.members.size());
+    const int i = members ? pick(members) : 0;
+    switch (pick(7)) {
+    case 0:
+        if (members) {
+            Member m = p.members[static_cast<std::size_t>(i)];
+            m.count = 1 + pick(20);
+            doc.setMember(i, m, "count", ProjectDocument::Field::count);
+        }
+        break;
+    case 1:
+        if (members) {
+            Member m = p.members[static_cast<std::size_t>(i)];
+            if (m.barsOf(Role::bottom)) m.barsOf(Role::bottom)->count = pick(6);
+            doc.setMember(i, m, "bottom", ProjectDocument::Field::bars, 0);
+        }
+        break;
+    case 2:
+        if (members) {
+            Member m = p.members[static_cast<std::size_t>(i)];
+            m.name = "M" + std::to_string(pick(1000)) + "-" + std::to_string(members);
+            doc.setMember(i, m, "rename", ProjectDocument::Field::name);
+        }
+        break;
+    case 3:
+        if (members) {
+            Member m = p.members[static_cast<std::size_t>(i)];
+            m.name += "+";
+            doc.insertMember(pick(members + 1), m, "insert");
+        }
+        break;
+    case 4:
+        if (members > 1) doc.removeMember(i);
+        break;
+    case 5: doc.setKeepOffcut(50 * pick(5)); break;
+    case 6: {
+        std::vector<LooseBar> loose = p.looseBars;
+        loose.push_back({"X" + std::to_string(loose.size()), 10, 1 + pick(9), 100 + pick(500)});
+        doc.setLooseBars(loose, "loose");
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+TEST(ProjectDocument, RandomEditsUndoToTheSavedFileByteForByteAndRedoToTheLast)
+{
+    for (unsigned seed : {1u, 7u, 42u}) {
+        ProjectDocument doc;
+        doc.reset(exampleProject(), "floor.vek");
+        const std::string saved = writeProject(doc.project());
+        EXPECT_FALSE(doc.isModified());
+        std::mt19937 random(seed);
+        for (int n = 0; n < 60; ++n) randomEdit(doc, random);
+        const std::string last = writeProject(doc.project());
+        ASSERT_NE(last, saved) << seed;
+        EXPECT_TRUE(doc.isModified());
+        while (doc.undoStack()->canUndo()) doc.undoStack()->undo();
+        EXPECT_EQ(writeProject(doc.project()), saved) << seed;
+        EXPECT_FALSE(doc.isModified()) << "back at the saved state, the file is clean again";
+        while (doc.undoStack()->canRedo()) doc.undoStack()->redo();
+        EXPECT_EQ(writeProject(doc.project()), last) << seed;
+        // What the schedule shows is the schedule of the project as it stands.
+        ASSERT_TRUE(doc.schedule());
+        EXPECT_EQ(doc.schedule()->rows.size(), makeSchedule(doc.project()).schedule->rows.size());
+    }
+}
+
+TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
+{
+    ProjectDocument doc;
+    doc.reset(exampleProject(), {});
+    Member m = doc.project().members[0];
+    for (int count : {3, 4, 5}) {
+        m.count = count;
+        doc.setMember(0, m, QString("Set B1 count to %1").arg(count), ProjectDocument::Field::count);
+    }
+    EXPECT_EQ(doc.undoStack()->count(), 1);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Set B1 count to 5");
+    // Another member's count, then the bars: new steps.
+    Member other = doc.project().members[1];
+    other.count = 9;
+    doc.setMember(1, other, "Set B2 count to 9", ProjectDocument::Field::count);
+    m.barsOf(Role::bottom)->count = 5;
+    doc.setMember(0, m, "Set B1 bottom bars to 5", ProjectDocument::Field::bars, 0);
+    EXPECT_EQ(doc.undoStack()->count(), 3);
+    // A whole-beam update never merges, and nothing pushed when nothing changes.
+    m.texts.spans[0] = "420";
+    doc.setMember(0, m, "Update B1", ProjectDocument::Field::beam);
+    doc.setMember(0, m, "Update B1", ProjectDocument::Field::beam);
+    EXPECT_EQ(doc.undoStack()->count(), 4);
+    doc.undoStack()->undo();
+    EXPECT_EQ(doc.project().members[0].texts.spans[0], exampleProject().members[0].texts.spans[0]);
+    // Edits back to where the merged step began leave no step at all.
+    doc.undoStack()->setIndex(0);
+    Member back = exampleProject().members[0];
+    back.count = 2;
+    doc.setMember(0, back, "count", ProjectDocument::Field::count);
+    back.count = exampleProject().members[0].count;
+    doc.setMember(0, back, "count", ProjectDocument::Field::count);
+    EXPECT_FALSE(doc.undoStack()->canUndo());
+    EXPECT_FALSE(doc.isModified());
+}
