@@ -58,8 +58,7 @@ void PlanRunner::start()
     QPointer<PlanRunner> self(this);
     pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_,
                  keep = keepOffcut_]() mutable {
-        planStock(s, stock, keep);
-        const bool whole = !stop->load();
+        const bool whole = planStock(s, stock, keep, stop.get());
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, whole, s = std::move(s)] {
