@@ -174,6 +174,11 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
 
 std::string scheduleJson(const Schedule& s)
 {
+    const auto dims = [](const BarShape& b) {
+        Json j = Json::object();
+        for (const auto& [letter, mm] : b.dims) j[std::string(1, letter)] = mm;
+        return j;
+    };
     const auto optional = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
     const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     std::ostringstream out;
@@ -186,6 +191,8 @@ std::string scheduleJson(const Schedule& s)
                           {"members", r.members},         {"total", r.total},
                           {"length", r.length},           {"shape", r.bent ? "bent" : "straight"},
                           {"segments", r.segments},       {"angle", optional(r.angle)},
+                          {"shapeCode", r.bending.code},  {"dims", dims(r.bending)},
+                          {"mandrel", r.bending.mandrel}, {"trueLength", r.bending.trueLength},
                           {"massPerMetre", r.massPerMetre}, {"mass", r.mass}};
         out << (i ? ",\n    " : "\n    ") << dump(row);
     }
