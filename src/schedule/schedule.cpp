@@ -215,36 +215,50 @@ std::string trimmed(const std::string& s)
 }  // namespace
 
 // A piece longer than the longest stock bar needs a lap that the designer must place.
-void planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut)
+bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel)
 {
     const int longest = *std::max_element(stock.begin(), stock.end());
     std::map<int, std::vector<Demand>> byDiameter;
+    std::vector<ScheduleWarning> warnings;
     for (const ScheduleRow& row : s.rows) {
         if (row.length > longest) {
-            s.warnings.push_back({row.member, row.mark,
+            warnings.push_back({row.member, row.mark,
                                   std::to_string(row.length) + " cm is longer than the longest stock bar (" +
                                       std::to_string(longest) + " cm): it needs a lap; left out of the stock plan"});
             continue;
         }
         byDiameter[row.diameter].push_back({row.length, row.total});
     }
-    s.stockPlan.emplace();
+    PlanLimits limits;
+    limits.cancel = cancel;
+    std::vector<DiameterPlan> plans;
     for (const auto& [diameter, demands] : byDiameter) {
-        DiameterPlan plan = planStock(demands, stock, keepOffcut);
-        plan.diameter = diameter;
-        s.stockPlan->push_back(std::move(plan));
+        std::optional<DiameterPlan> plan = planStock(demands, stock, keepOffcut, limits);
+        if (!plan) return false;
+        plan->diameter = diameter;
+        plans.push_back(std::move(*plan));
     }
+    s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
+    s.stockPlan = std::move(plans);
+    return true;
 }
 
 ScheduleResult makeSchedule(const Project& project)
 {
+    auto solved = std::make_shared<std::vector<SolveResult>>();
+    solved->reserve(project.members.size());
+    std::string error;
+    for (const Member& m : project.members) {
+        solved->push_back(solveBeam(m.texts, m.detail, false));
+        if (!solved->back().ok() && error.empty())
+            error = "member \"" + m.name + "\": " + trimmed(refusalMessage(solved->back().refusal));
+    }
+    if (!error.empty()) return {std::nullopt, error, solved};
     Schedule out;
     out.project = project.name;
-    for (const Member& m : project.members) {
-        const SolveResult solved = solveBeam(m.texts, m.detail, false);
-        if (!solved.ok()) return {std::nullopt, "member \"" + m.name + "\": " + trimmed(refusalMessage(solved.refusal))};
-        addMemberRows(m, *solved.solution, out);
-    }
+    out.solved = solved;
+    for (std::size_t i = 0; i < project.members.size(); ++i)
+        addMemberRows(project.members[i], *(*solved)[i].solution, out);
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
         row.mark = b.mark;
@@ -257,7 +271,7 @@ ScheduleResult makeSchedule(const Project& project)
         out.rows.push_back(std::move(row));
     }
     addTotals(out);
-    return {std::move(out), {}};
+    return {std::move(out), {}, std::move(solved)};
 }
 
 }  // namespace vek
