@@ -19,7 +19,7 @@ namespace {
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 22;
+constexpr double kHeaderHeight = 32;  // three lines of a wrapped heading
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -60,6 +60,14 @@ public:
         return top;
     }
     void skip(double height) { y_ += height; }
+    // A new page unless a block of this height still fits: a heading is never
+    // left alone at a page foot.
+    void keep(double height)
+    {
+        if (y_ + height > pageSize().height() - kMargin) newPage(landscape_);
+    }
+    // The table's column widths for this document, from their content.
+    std::vector<double> widths;
     void newPage(bool landscape)
     {
         landscape_ = landscape;
@@ -106,8 +114,9 @@ private:
     bool landscape_ = false;
 };
 
-// A bar's shape, not to scale, with each segment's length: a straight bar as a
-// line; a bent bar as its hooks, top runs, inclined legs and bottom run.
+// A bar's shape, not to scale, with each segment's outside length in mm, as a
+// bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
+// runs, inclined legs and bottom run.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
     p.setFont(context.font(6.5));
@@ -118,7 +127,7 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         p.setPen(Qt::black);
         p.drawText(QRectF(r.left(), r.top(), r.width(), y - r.top() - 1), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(row.length));
+                   QString::number(row.length * 10));
         return;
     }
     // Segments: [hook] top run, leg, bottom run, leg, top run [hook].
@@ -141,7 +150,7 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
         QRectF box(at.x() - 20, at.y() - 9, 40, 9);
         if (a & Qt::AlignLeft) box.moveLeft(at.x() + 1);
         if (a & Qt::AlignRight) box.moveRight(at.x() - 1);
-        p.drawText(box, a | Qt::AlignBottom, QString::number(value));
+        p.drawText(box, a | Qt::AlignBottom, QString::number(value * 10));
     };
     label((pts[0] + pts[1]) / 2, s[first], Qt::AlignHCenter);
     label((pts[1] + pts[2]) / 2 + QPointF(-3, 4), s[first + 1], Qt::AlignRight);
@@ -152,6 +161,47 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
     if (rightHook) label(QPointF(pts[5].x(), hookEnd + 9), s.back(), Qt::AlignRight);
 }
 
+bool isShape(const RowColumn* c) { return std::string_view(c->key) == "shape"; }
+bool isMember(const RowColumn* c) { return std::string_view(c->key) == "member"; }
+
+constexpr double kCellPad = 4;
+constexpr double kMemberWidest = 80;  // a longer member name wraps
+constexpr double kShapeLeast = 90;
+
+// Each column as wide as its content (no mark is ever cut), the heading's
+// longest word included; the member at most kMemberWidest, wrapping beyond;
+// the shape sketch takes what is left of the page.
+std::vector<double> columnWidths(const RenderContext& context, const Schedule& s, double pageWidth)
+{
+    const QFontMetricsF cells = context.metrics(context.font(8));
+    const QFontMetricsF heads = context.metrics(context.font(7.5, true));
+    std::vector<double> widths;
+    double used = 0;
+    for (const RowColumn* c : shownColumns()) {
+        double w = c->pageWidth;
+        if (!isShape(c)) {
+            for (const QString& word : q(c->heading()).split(' ')) w = std::max(w, heads.horizontalAdvance(word) + kCellPad);
+            for (const ScheduleRow& r : s.rows) w = std::max(w, cells.horizontalAdvance(q(c->text(r))) + kCellPad);
+            if (isMember(c)) w = std::min(w, std::max(c->pageWidth, kMemberWidest));
+            used += w;
+        }
+        widths.push_back(w);
+    }
+    // Too wide for the page: the member, then the mark, give way and wrap.
+    for (const char* key : {"member", "mark"}) {
+        const double excess = used + kShapeLeast - pageWidth;
+        for (std::size_t i = 0; i < widths.size() && excess > 0; ++i)
+            if (std::string_view(shownColumns()[i]->key) == key) {
+                const double less = std::min(excess, widths[i] - shownColumns()[i]->pageWidth);
+                widths[i] -= std::max(0.0, less);
+                used -= std::max(0.0, less);
+            }
+    }
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (isShape(shownColumns()[i])) widths[i] = std::max(kShapeLeast, pageWidth - used);
+    return widths;
+}
+
 void paintTableHeader(Flow& f)
 {
     const double top = f.take(kHeaderHeight);
@@ -160,41 +210,47 @@ void paintTableHeader(Flow& f)
     p.setFont(f.font(7.5, true));
     p.setPen(Qt::black);
     double x = f.left();
-    for (const RowColumn* c : shownColumns()) {
-        p.drawText(QRectF(x + 1, top, c->pageWidth - 2, kHeaderHeight),
+    for (std::size_t i = 0; i < shownColumns().size(); ++i) {
+        const RowColumn* c = shownColumns()[i];
+        p.drawText(QRectF(x + 1, top, f.widths[i] - 2, kHeaderHeight),
                    qtAlign(c->align) | Qt::AlignBottom | Qt::TextWordWrap, q(c->heading()));
-        x += c->pageWidth;
+        x += f.widths[i];
     }
     p.drawLine(QPointF(f.left(), top + kHeaderHeight), QPointF(x, top + kHeaderHeight));
 }
 
 void paintRows(Flow& f, const Schedule& s)
 {
+    f.keep(kHeaderHeight + kRowHeight);
     paintTableHeader(f);
     for (const ScheduleRow& r : s.rows) {
         const double top = f.take(kRowHeight, [&f] { paintTableHeader(f); });
         if (!f.painting()) continue;
         QPainter& p = f.painter();
         double x = f.left();
-        for (const RowColumn* c : shownColumns()) {
-            const QRectF cell(x, top, c->pageWidth, kRowHeight);
-            if (std::string_view(c->key) == "shape") {
+        for (std::size_t i = 0; i < shownColumns().size(); ++i) {
+            const RowColumn* c = shownColumns()[i];
+            const QRectF cell(x, top, f.widths[i], kRowHeight);
+            if (isShape(c)) {
                 paintShape(p, f.context(), cell, r);
             } else {
                 p.setPen(Qt::black);
                 p.setFont(f.font(8));
-                p.drawText(cell.adjusted(2, 0, -2, 0), qtAlign(c->align) | Qt::AlignVCenter,
-                           f.context().metrics(p.font()).elidedText(q(c->text(r)), Qt::ElideRight, cell.width() - 4));
+                // Whole, never cut: a long member name wraps within its row.
+                p.drawText(cell.adjusted(kCellPad / 2, 0, -kCellPad / 2, 0),
+                           qtAlign(c->align) | Qt::AlignVCenter | Qt::TextWrapAnywhere, q(c->text(r)));
             }
-            x += c->pageWidth;
+            x += f.widths[i];
         }
         p.setPen(QColor(200, 200, 200));
         p.drawLine(QPointF(f.left(), top + kRowHeight), QPointF(x, top + kRowHeight));
     }
 }
 
-void paintHeading(Flow& f, const QString& text)
+// A heading, kept on one page with the first `keepWith` points that follow it.
+void paintHeading(Flow& f, const QString& text, double keepWith)
 {
+    f.keep(10 + 20 + keepWith);
     f.skip(10);
     const double top = f.take(20);
     if (!f.painting()) return;
@@ -217,7 +273,7 @@ void paintText(Flow& f, const QString& text, double points = 8.5)
 
 void paintTotals(Flow& f, const Schedule& s)
 {
-    paintHeading(f, kTotalsHeading);
+    paintHeading(f, kTotalsHeading, 2 * 14);
     const auto row = [&f](const auto& cellOf, bool bold) {
         const double top = f.take(14);
         if (!f.painting()) return;
@@ -238,7 +294,7 @@ void paintTotals(Flow& f, const Schedule& s)
 
 void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans)
 {
-    paintHeading(f, kStockPlanHeading);
+    paintHeading(f, kStockPlanHeading, 40);
     const int longest = longestStock(plans);
     for (const PlanLine& line : planLines(plans)) {
         const double top = f.take(planLineHeight(line, f.width(), f.context()));
@@ -279,10 +335,11 @@ int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, co
            const Schedule& s, const QDate& date, int pages)
 {
     Flow f(pdf, p, context, project, date, pages);
+    f.widths = columnWidths(context, s, f.width());
     paintRows(f, s);
     paintTotals(f, s);
     if (!s.warnings.empty()) {
-        paintHeading(f, kWarningsHeading);
+        paintHeading(f, kWarningsHeading, 24);
         for (const ScheduleWarning& w : s.warnings) paintText(f, q(warningText(w)));
     }
     if (s.stockPlan && !s.stockPlan->empty()) paintStockPlan(f, *s.stockPlan);
@@ -369,8 +426,17 @@ void printSchedule(QPagedPaintDevice& device, const Project& project, const Sche
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const double scale = device.logicalDpiX() / 72.0;
-    const RenderContext context{&device, 1 / scale};
+    // The document's points onto the paper, portrait and landscape alike: a
+    // printer that keeps margins of its own gets the page a little smaller,
+    // never cut at its foot.
+    QPageLayout layout = device.pageLayout();
+    const QRect portrait = layout.paintRectPixels(device.logicalDpiX());
+    layout.setOrientation(QPageLayout::Landscape);
+    const QRect landscape = layout.paintRectPixels(device.logicalDpiX());
+    const double scale = std::min({portrait.width() / 595.0, portrait.height() / 842.0, landscape.width() / 842.0,
+                                   landscape.height() / 595.0});
+    // Fonts are sized for the device's resolution; the painter's scale then maps them like the rest.
+    const RenderContext context{&device, 72.0 / device.logicalDpiX()};
     const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0);
     QPainter p(&device);
     p.scale(scale, scale);

@@ -107,9 +107,17 @@ Project settingsOf(const Project& p)
 
 }  // namespace
 
-ProjectDocument::ProjectDocument(QObject* parent) : QObject(parent), planner_(std::make_unique<PlanRunner>())
+Project ProjectDocument::fresh()
 {
-    project_.name = "New project";
+    Project p;
+    p.name = "New project";
+    p.cutAt = CutAt::trueLength;
+    return p;
+}
+
+ProjectDocument::ProjectDocument(QObject* parent)
+    : QObject(parent), project_(fresh()), planner_(std::make_unique<PlanRunner>())
+{
     connect(&undo_, &QUndoStack::cleanChanged, this, &ProjectDocument::fileChanged);
     connect(planner_.get(), &PlanRunner::finished, this, &ProjectDocument::planFinished);
     reschedule();

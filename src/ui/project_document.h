@@ -24,6 +24,9 @@ public:
     explicit ProjectDocument(QObject* parent = nullptr);
     ~ProjectDocument() override;
 
+    // A new project: named "New project", its bars cut at their true length.
+    static Project fresh();
+
     const Project& project() const { return project_; }
     QString path() const { return path_; }
     // "floor.vek", or "Untitled" before the first save.

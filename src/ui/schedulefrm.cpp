@@ -353,9 +353,7 @@ bool ScheduleForm::maySetAside()
     case Prompts::Unsaved::save: return save();
     case Prompts::Unsaved::discard: {
         // Let go means gone: the project is closed, not kept for the next showing.
-        Project fresh;
-        fresh.name = "New project";
-        doc_->reset(fresh, {});
+        doc_->reset(ProjectDocument::fresh(), {});
         return true;
     }
     case Prompts::Unsaved::cancel: return false;
@@ -366,9 +364,7 @@ bool ScheduleForm::maySetAside()
 void ScheduleForm::newProject()
 {
     if (!maySetAside()) return;
-    Project fresh;
-    fresh.name = "New project";
-    doc_->reset(fresh, {});
+    doc_->reset(ProjectDocument::fresh(), {});
 }
 
 bool ScheduleForm::openFile(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -211,4 +212,67 @@ TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
     EXPECT_NE(err.str().find("vek-schedule: cannot write " + missing + ": No such file or directory"),
               std::string::npos)
         << err.str();
+}
+
+namespace {
+
+// "595 x 842" or "842 x 595" for each page, as pdfinfo reads the file.
+QStringList pageSizes(const QString& path)
+{
+    QProcess p;
+    p.start("pdfinfo", {"-f", "1", "-l", "100000", path});
+    EXPECT_TRUE(p.waitForFinished(20000));
+    QStringList sizes;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Page") && line.contains("size:"))
+            sizes.push_back(line.section("size:", 1).section("pts", 0, 0).simplified());
+    return sizes;
+}
+
+}  // namespace
+
+TEST(Export, PrintingGivesThePagesOfTheExportedPdfEachInItsOwnOrientation)
+{
+    // Long member names, warnings and a stock plan over several pages.
+    Project floor = exampleProject();
+    const std::vector<Member> kinds = floor.members;
+    floor.members.clear();
+    for (int i = 0; i < 40; ++i) {
+        Member m = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        m.name = i % 5 == 0 ? "Beam " + std::to_string(i + 1) : "B" + std::to_string(i + 1);
+        floor.members.push_back(m);
+    }
+    floor.members[3].texts.spans[0] = "1500";  // a piece longer than the stock: a warning
+    ScheduleResult r = makeSchedule(floor);
+    ASSERT_TRUE(r.schedule);
+    planStock(*r.schedule, floor.stock, floor.keepOffcut);
+    const QDate date(2026, 12, 13);
+
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("exported.pdf");
+    ASSERT_TRUE(writeWholeFile(exported, schedulePdf(floor, *r.schedule, date)).isEmpty());
+    const QString printed = dir.filePath("printed.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageOrientation(QPageLayout::Landscape);  // as the user left it
+        printSchedule(printer, floor, *r.schedule, date);
+    }
+    const QStringList sizes = pageSizes(exported);
+    ASSERT_GT(sizes.size(), 40);
+    EXPECT_EQ(pageSizes(printed), sizes);
+    EXPECT_TRUE(sizes.front().startsWith("595")) << "schedule pages are portrait";
+    EXPECT_TRUE(sizes.back().startsWith("841") || sizes.back().startsWith("842")) << "elevation pages are landscape";
+
+    QFile a(exported), b(printed);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QStringList want = pdfText(a.readAll()).split('\f', Qt::SkipEmptyParts);
+    const QStringList got = pdfText(b.readAll()).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].simplified(), want[i].simplified()) << "page " << i + 1;
+    // No mark is cut.
+    const QString all = want.join(" ").simplified();
+    for (const ScheduleRow& row : r.schedule->rows) EXPECT_TRUE(all.contains(QString::fromStdString(row.mark))) << row.mark;
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << "nothing elided";
 }

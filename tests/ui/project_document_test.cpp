@@ -123,3 +123,64 @@ TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
     EXPECT_FALSE(doc.undoStack()->canUndo());
     EXPECT_FALSE(doc.isModified());
 }
+
+namespace {
+
+// Many members of long beams: a plan that takes a while.
+Project bigFloor(int members)
+{
+    Project p = exampleProject();
+    const std::vector<Member> kinds = p.members;
+    p.members.clear();
+    for (int i = 0; i < members; ++i) {
+        Member m = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        m.name = "M" + std::to_string(i + 1);
+        m.count = 1 + i % 4;
+        m.texts.spans[0] = std::to_string(300 + (i * 37) % 600);
+        m.barsOf(Role::bottom)->diameter = kBarDiameters[static_cast<std::size_t>(i) % 9];
+        p.members.push_back(m);
+    }
+    p.stock = {1200, 600};
+    return p;
+}
+
+}  // namespace
+
+TEST(PlanRunner, ABurstOfEditsMakesOnePlanAndASupersededPlanNeverArrives)
+{
+    const Project p = bigFloor(200);
+    const Schedule s = *makeSchedule(p).schedule;
+    PlanRunner runner;
+    QSignalSpy finished(&runner, &PlanRunner::finished);
+    // Ten requests inside the quiet time: only the last is planned.
+    for (int i = 0; i < 10; ++i) runner.request(s, p.stock, 100 + i);
+    ASSERT_TRUE(finished.wait(30000));
+    QTest::qWait(2 * PlanRunner::kDebounceMs);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].value<quint64>(), runner.generation());
+    EXPECT_FALSE(runner.busy());
+
+    // A running plan that a newer request supersedes is stopped and never arrives.
+    finished.clear();
+    runner.request(s, p.stock, 100);
+    runner.startNow();
+    const quint64 first = runner.generation();
+    runner.request(s, {1200}, 100);
+    ASSERT_TRUE(finished.wait(30000));
+    QTest::qWait(2 * PlanRunner::kDebounceMs);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_GT(finished[0][0].value<quint64>(), first);
+    const auto& plan = finished[0][1].value<Schedule>().stockPlan;
+    ASSERT_TRUE(plan);
+    for (const DiameterPlan& d : *plan)
+        for (const CutPattern& c : d.patterns) EXPECT_EQ(c.stock, 1200) << "the newer request's stock";
+
+    // Cancelled with nothing after it: nothing arrives.
+    finished.clear();
+    runner.request(s, p.stock, 100);
+    runner.startNow();
+    runner.cancel();
+    QTest::qWait(3 * PlanRunner::kDebounceMs);
+    EXPECT_TRUE(QTest::qWaitFor([&runner] { return !runner.busy(); }, 30000));
+    EXPECT_EQ(finished.size(), 0);
+}

@@ -1,15 +1,18 @@
 // The schedule window: members from the calculator, edits that reschedule at
 // once and undo, project files kept whole, and the program's other windows.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <sstream>
 
 #include "app/vek_app.h"
+#include "files/file_size_limit.h"
 #include "cli/schedule_cli.h"
 #include "schedule/schedule_text.h"
 #include "ui/frenchbarform.h"
@@ -155,6 +158,18 @@ TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), saved);
     EXPECT_TRUE(window().isWindowModified());
+
+    // So does a save over the file on a full disk, in a child process.
+    const int full = vek::test::withFileSizeLimit(saved.size() / 2, [&] {
+        if (window().saveAs(path)) return 1;
+        if (!prompts.asked.back().text.startsWith("Cannot save " + path + ": File too large")) return 2;
+        return window().isWindowModified() ? 0 : 3;
+    });
+    EXPECT_EQ(full, 0) << "1: reported as saved, 2: not said why, 3: the modified mark cleared";
+    QFile unchanged(path);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"floor.vek"});
 
     // A file the reader refuses changes nothing.
     const Project kept = window().project();
@@ -305,4 +320,35 @@ TEST_F(ScheduleWindow, UpdateFromCalculatorTakesOnlyASolvedBeamAsOneNamedStep)
     EXPECT_EQ(window().undoStack()->undoText(), "Update B1 from calculator: detail 5, spans 350, 420, 380");
     window().undoStack()->undo();
     EXPECT_EQ(window().project().members[0], before);
+}
+
+TEST_F(ScheduleWindow, ANineDiameterFloorWithManyWarningsFitsA1024By768Screen)
+{
+    Project floor = exampleProject();
+    const std::vector<Member> kinds = floor.members;
+    floor.members.clear();
+    for (int i = 0; i < 60; ++i) {
+        Member m = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        m.name = "B" + std::to_string(i + 1);
+        m.barsOf(Role::bottom)->diameter = kBarDiameters[static_cast<std::size_t>(1 + i % 9)];
+        m.texts.spans[0] = i % 2 ? "1500" : "60";  // pieces too long for the stock, bars too short: warnings
+        floor.members.push_back(m);
+    }
+    const QString path = dir.filePath("floor.vek");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(writeProject(floor)));
+    f.close();
+    addBeam(1, 1);
+    ASSERT_TRUE(window().openFile(path));
+    ASSERT_TRUE(waitForPlan());
+    ASSERT_GE(window().schedule()->totals.size(), 9u);
+    ASSERT_GT(window().schedule()->warnings.size(), 30u);
+    QApplication::processEvents();
+    const QSize least = window().minimumSizeHint().expandedTo(window().minimumSize());
+    EXPECT_LE(least.width(), 1024 - 20);
+    EXPECT_LE(least.height(), 768 - 60) << "room for the frame and a panel";
+    // The table opens in the schedule's own order.
+    auto* table = child<QTableView>(&window(), "scheduleTable");
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), "B1-01");
 }
