@@ -30,6 +30,7 @@
 #include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::ui {
@@ -330,6 +331,8 @@ void ScheduleForm::buildMenus()
     file->addSeparator();
     add(file, "Export &PDF…", QKeySequence(), [this] { exportPdf(); });
     add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
+    QMenu* exportMenu = file->addMenu("&Export");
+    add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -859,6 +862,12 @@ void ScheduleForm::exportCsv()
 {
     exportTo("Export CSV", "csv",
              [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
+}
+
+void ScheduleForm::exportBvbs()
+{
+    exportTo("Export for bending machine (BVBS)", "abs",
+             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project_, s)); });
 }
 
 void ScheduleForm::print()
