@@ -15,47 +15,26 @@ namespace vek::render {
 
 namespace {
 
-// Points to the device's own point size: 1 when the device runs at 72 dots per
-// inch, less when the painter is scaled up to a finer device. Set while a
-// document is painted.
-double gPointScale = 1;
-
 // Page geometry in points.
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
 constexpr double kHeaderHeight = 22;
 
-// Fonts in the document's points, on a device whose painter draws in points.
-QFont font(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(points * gPointScale);
-    f.setBold(bold);
-    return f;
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-struct Column {
-    const char* title;
-    double width;
-    Qt::Alignment align;
-};
-
-const Column kColumns[] = {
-    {"member", 50, Qt::AlignLeft},      {"mark", 48, Qt::AlignLeft},       {"Ø", 22, Qt::AlignHCenter},
-    {"members", 42, Qt::AlignRight},    {"bars each", 36, Qt::AlignRight}, {"total", 34, Qt::AlignRight},
-    {"length (cm)", 42, Qt::AlignRight}, {"shape (cm)", 156, Qt::AlignCenter}, {"kg/m", 38, Qt::AlignRight},
-    {"mass (kg)", 50, Qt::AlignRight},
-};
+Qt::Alignment qtAlign(Align a)
+{
+    return a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
+}
 
 // Lays the document out page by page. Run once without painting to count the
 // pages, then again to paint them with "page n of m" known.
 class Flow {
 public:
-    Flow(QPagedPaintDevice* pdf, QPainter* p, const Project& project, const QDate& date, int pages)
-        : pdf_(pdf), p_(p), project_(project), date_(date), pages_(pages)
+    Flow(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project,
+         const QDate& date, int pages)
+        : pdf_(pdf), p_(p), context_(context), project_(project), date_(date), pages_(pages)
     {
         startPage();
     }
@@ -63,6 +42,8 @@ public:
     int page() const { return page_; }
     bool painting() const { return p_ != nullptr; }
     QPainter& painter() { return *p_; }
+    const RenderContext& context() const { return context_; }
+    QFont font(double points, bool bold = false) const { return context_.font(points, bold); }
     double width() const { return pageSize().width() - 2 * kMargin; }
     double left() const { return kMargin; }
 
@@ -103,10 +84,10 @@ private:
         if (p_) {
             const double w = width();
             p_->setPen(Qt::black);
-            p_->setFont(font(13, true));
+            p_->setFont(context_.font(13, true));
             p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
                          "Bar schedule: " + q(project_.name));
-            p_->setFont(font(8));
+            p_->setFont(context_.font(8));
             p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter,
                          QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_));
             p_->drawLine(QPointF(kMargin, y_ + 22), QPointF(kMargin + w, y_ + 22));
@@ -116,6 +97,7 @@ private:
 
     QPagedPaintDevice* pdf_;
     QPainter* p_;
+    const RenderContext& context_;
     const Project& project_;
     QDate date_;
     int pages_;
@@ -126,9 +108,9 @@ private:
 
 // A bar's shape, not to scale, with each segment's length: a straight bar as a
 // line; a bent bar as its hooks, top runs, inclined legs and bottom run.
-void paintShape(QPainter& p, const QRectF& cell, const ScheduleRow& row)
+void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
-    p.setFont(font(6.5));
+    p.setFont(context.font(6.5));
     const QRectF r = cell.adjusted(6, 3, -6, -3);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     if (!row.bent) {
@@ -175,13 +157,13 @@ void paintTableHeader(Flow& f)
     const double top = f.take(kHeaderHeight);
     if (!f.painting()) return;
     QPainter& p = f.painter();
-    p.setFont(font(7.5, true));
+    p.setFont(f.font(7.5, true));
     p.setPen(Qt::black);
     double x = f.left();
-    for (const Column& c : kColumns) {
-        p.drawText(QRectF(x + 1, top, c.width - 2, kHeaderHeight), c.align | Qt::AlignBottom | Qt::TextWordWrap,
-                   c.title);
-        x += c.width;
+    for (const RowColumn* c : shownColumns()) {
+        p.drawText(QRectF(x + 1, top, c->pageWidth - 2, kHeaderHeight),
+                   qtAlign(c->align) | Qt::AlignBottom | Qt::TextWordWrap, q(c->heading()));
+        x += c->pageWidth;
     }
     p.drawLine(QPointF(f.left(), top + kHeaderHeight), QPointF(x, top + kHeaderHeight));
 }
@@ -193,23 +175,18 @@ void paintRows(Flow& f, const Schedule& s)
         const double top = f.take(kRowHeight, [&f] { paintTableHeader(f); });
         if (!f.painting()) continue;
         QPainter& p = f.painter();
-        const QString cells[] = {q(r.member.value_or("-")), q(r.mark),
-                                 QString::number(r.diameter), QString::number(r.members),
-                                 QString::number(r.barsEach), QString::number(r.total),
-                                 QString::number(r.length), QString(),
-                                 QString::number(r.massPerMetre, 'f', 3), QString::number(r.mass, 'f', 2)};
         double x = f.left();
-        for (std::size_t c = 0; c < std::size(kColumns); ++c) {
-            const QRectF cell(x, top, kColumns[c].width, kRowHeight);
-            if (c == 7) {
-                paintShape(p, cell, r);
+        for (const RowColumn* c : shownColumns()) {
+            const QRectF cell(x, top, c->pageWidth, kRowHeight);
+            if (std::string_view(c->key) == "shape") {
+                paintShape(p, f.context(), cell, r);
             } else {
                 p.setPen(Qt::black);
-                p.setFont(font(8));
-                p.drawText(cell.adjusted(2, 0, -2, 0), kColumns[c].align | Qt::AlignVCenter,
-                           QFontMetricsF(p.font(), p.device()).elidedText(cells[c], Qt::ElideRight, cell.width() - 4));
+                p.setFont(f.font(8));
+                p.drawText(cell.adjusted(2, 0, -2, 0), qtAlign(c->align) | Qt::AlignVCenter,
+                           f.context().metrics(p.font()).elidedText(q(c->text(r)), Qt::ElideRight, cell.width() - 4));
             }
-            x += kColumns[c].width;
+            x += c->pageWidth;
         }
         p.setPen(QColor(200, 200, 200));
         p.drawLine(QPointF(f.left(), top + kRowHeight), QPointF(x, top + kRowHeight));
@@ -222,15 +199,15 @@ void paintHeading(Flow& f, const QString& text)
     const double top = f.take(20);
     if (!f.painting()) return;
     f.painter().setPen(Qt::black);
-    f.painter().setFont(font(11, true));
+    f.painter().setFont(f.font(11, true));
     f.painter().drawText(QRectF(f.left(), top, f.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 // A paragraph that wraps to the page width.
 void paintText(Flow& f, const QString& text, double points = 8.5)
 {
-    const QFont fo = font(points);
-    const QRectF need = QFontMetricsF(fo).boundingRect(QRectF(0, 0, f.width(), 1e6), Qt::TextWordWrap, text);
+    const QFont fo = f.font(points);
+    const QRectF need = f.context().metrics(fo).boundingRect(QRectF(0, 0, f.width(), 1e6), Qt::TextWordWrap, text);
     const double top = f.take(need.height() + 3);
     if (!f.painting()) return;
     f.painter().setPen(Qt::black);
@@ -240,104 +217,117 @@ void paintText(Flow& f, const QString& text, double points = 8.5)
 
 void paintTotals(Flow& f, const Schedule& s)
 {
-    paintHeading(f, "Totals per diameter");
-    const double widths[] = {40, 60, 80, 80};
-    const char* titles[] = {"Ø", "bars", "length (m)", "mass (kg)"};
-    const auto row = [&](const QStringList& cells, bool bold) {
+    paintHeading(f, kTotalsHeading);
+    const auto row = [&f](const auto& cellOf, bool bold) {
         const double top = f.take(14);
         if (!f.painting()) return;
-        f.painter().setFont(font(8.5, bold));
+        f.painter().setFont(f.font(8.5, bold));
         f.painter().setPen(Qt::black);
         double x = f.left();
-        for (int c = 0; c < 4; ++c) {
-            f.painter().drawText(QRectF(x, top, widths[c] - 6, 14), Qt::AlignRight | Qt::AlignVCenter, cells[c]);
-            x += widths[c];
+        for (const TotalColumn& c : totalColumns()) {
+            f.painter().drawText(QRectF(x, top, c.pageWidth - 6, 14), qtAlign(c.align) | Qt::AlignVCenter,
+                                 q(cellOf(c)));
+            x += c.pageWidth;
         }
     };
-    row({titles[0], titles[1], titles[2], titles[3]}, true);
-    for (const DiameterTotal& t : s.totals)
-        row({QString::number(t.diameter), QString::number(t.count), QString::number(t.metres, 'f', 2),
-             QString::number(t.mass, 'f', 2)},
-            false);
+    row([](const TotalColumn& c) { return c.heading(); }, true);
+    for (const DiameterTotal& t : s.totals) row([&t](const TotalColumn& c) { return c.text(t); }, false);
     f.skip(4);
-    paintText(f, QString("Whole mass: %1 kg").arg(s.mass, 0, 'f', 2), 10);
+    paintText(f, q(wholeMassText(s)), 10);
 }
 
 void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans)
 {
-    paintHeading(f, "Stock plan: [pieces | offcut] of stock, in cm");
-    int longest = 1;
-    for (const DiameterPlan& d : plans)
-        for (const CutPattern& c : d.patterns) longest = std::max(longest, c.stock);
-    for (const DiameterPlan& d : plans) {
-        f.skip(4);
-        paintText(f, q(planSummary(d)));
-        for (const CutPattern& c : d.patterns) {
-            const double top = f.take(18);
-            if (!f.painting()) continue;
-            QPainter& p = f.painter();
-            p.setFont(font(8));
-            p.setPen(Qt::black);
-            p.drawText(QRectF(f.left(), top, 36, 14), Qt::AlignRight | Qt::AlignVCenter, QString("%1 ×").arg(c.count));
-            paintCutPattern(p, QRectF(f.left() + 42, top + 1, f.width() - 42, 12), c, longest);
-        }
+    paintHeading(f, kStockPlanHeading);
+    const int longest = longestStock(plans);
+    for (const PlanLine& line : planLines(plans)) {
+        const double top = f.take(planLineHeight(line, f.width(), f.context()));
+        if (f.painting())
+            paintPlanLine(f.painter(), QRectF(f.left(), top, f.width(), planLineHeight(line, f.width(), f.context())),
+                          line, longest, f.context());
     }
 }
 
-void paintElevations(Flow& f, const Project& project)
+void paintElevations(Flow& f, const Project& project, const Schedule& s)
 {
-    for (const Member& m : project.members) {
-        const SolveResult r = solveBeam(m.texts, m.detail, false);
+    if (!s.solved) return;
+    for (std::size_t i = 0; i < project.members.size() && i < s.solved->size(); ++i) {
+        const Member& m = project.members[i];
+        const SolveResult& r = (*s.solved)[i];
         if (!r.ok()) continue;
         f.newPage(true);
         if (!f.painting()) continue;
-        const Solution& s = *r.solution;
+        const Solution& solution = *r.solution;
         // The elevation paints in device pixels with its own font rule.
         QPainter& p = f.painter();
         const QRectF rest = p.transform().mapRect(f.rest());
         p.save();
         p.resetTransform();
-        const Elevation e{s.drawing, s.totalLength,
+        const Elevation e{solution.drawing, solution.totalLength,
                           QString("Member %1 (%2 ×): detail %3, %4 %5")
                               .arg(q(m.name))
                               .arg(m.count)
                               .arg(m.detail)
-                              .arg(s.spanCount)
-                              .arg(s.spanCount == 1 ? "span" : "spans")};
+                              .arg(solution.spanCount)
+                              .arg(solution.spanCount == 1 ? "span" : "spans")};
         paintPage(p, rest, e);
         p.restore();
     }
 }
 
-int layOut(QPagedPaintDevice* pdf, QPainter* p, const Project& project, const Schedule& s, const QDate& date, int pages)
+int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project,
+           const Schedule& s, const QDate& date, int pages)
 {
-    Flow f(pdf, p, project, date, pages);
+    Flow f(pdf, p, context, project, date, pages);
     paintRows(f, s);
     paintTotals(f, s);
     if (!s.warnings.empty()) {
-        paintHeading(f, "Warnings");
-        for (const ScheduleWarning& w : s.warnings)
-            paintText(f, q((w.member ? *w.member + ": " : std::string()) + w.message));
+        paintHeading(f, kWarningsHeading);
+        for (const ScheduleWarning& w : s.warnings) paintText(f, q(warningText(w)));
     }
     if (s.stockPlan && !s.stockPlan->empty()) paintStockPlan(f, *s.stockPlan);
-    paintElevations(f, project);
+    paintElevations(f, project, s);
     return f.page();
 }
 
 }  // namespace
 
-void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int longestStock)
+QFont RenderContext::font(double points, bool bold) const
+{
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(points * pointScale);
+    f.setBold(bold);
+    return f;
+}
+
+QFontMetricsF RenderContext::metrics(const QFont& f) const
+{
+    return device ? QFontMetricsF(f, device) : QFontMetricsF(f);
+}
+
+namespace {
+
+constexpr double kPlanGap = 6;       // above a diameter's summary after another diameter
+constexpr double kPatternHeight = 18;
+constexpr double kCountWidth = 42;  // "12 ×" before a pattern's bar
+constexpr double kSummaryPoints = 8.5;
+
+// One stock bar of a pattern across `row`, scaled so that the longest stock
+// fills it: its pieces with their lengths, the offcut shaded.
+void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int longestStock,
+                     const RenderContext& context)
 {
     const double scale = row.width() / longestStock;
     double x = row.left();
     p.save();
-    p.setFont(font(6.5));
+    p.setFont(context.font(6.5));
+    const QFontMetricsF metrics = context.metrics(p.font());
     const auto piece = [&](int length, const QColor& fill) {
         const QRectF box(x, row.top(), length * scale, row.height());
         p.fillRect(box, fill);
         p.setPen(QColor(0, 0, 128));
         p.drawRect(box);
-        if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(QString::number(length)) < box.width() - 2)
+        if (metrics.horizontalAdvance(QString::number(length)) < box.width() - 2)
             p.drawText(box, Qt::AlignCenter, QString::number(length));
         x += length * scale;
     };
@@ -346,18 +336,45 @@ void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int lo
     p.restore();
 }
 
+}  // namespace
+
+double planLineHeight(const PlanLine& line, double width, const RenderContext& context)
+{
+    const double gap = line.gapBefore ? kPlanGap : 0;
+    if (line.pattern) return gap + kPatternHeight;
+    const QRectF need = context.metrics(context.font(kSummaryPoints))
+                            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, q(planSummary(*line.plan)));
+    return gap + need.height() + 4;
+}
+
+void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int longestStock,
+                   const RenderContext& context)
+{
+    const QRectF r = box.adjusted(0, line.gapBefore ? kPlanGap : 0, 0, 0);
+    p.setPen(Qt::black);
+    if (!line.pattern) {
+        p.setFont(context.font(kSummaryPoints));
+        p.drawText(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, q(planSummary(*line.plan)));
+        return;
+    }
+    p.setFont(context.font(8));
+    p.drawText(QRectF(r.left(), r.top(), kCountWidth - 6, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+               QString("%1 ×").arg(line.pattern->count));
+    paintCutPattern(p, QRectF(r.left() + kCountWidth, r.top() + 3, r.width() - kCountWidth, r.height() - 6),
+                    *line.pattern, longestStock, context);
+}
+
 void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date)
 {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
     const double scale = device.logicalDpiX() / 72.0;
-    gPointScale = 1 / scale;
-    const int pages = layOut(nullptr, nullptr, project, schedule, date, 0);
+    const RenderContext context{&device, 1 / scale};
+    const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0);
     QPainter p(&device);
     p.scale(scale, scale);
-    layOut(&device, &p, project, schedule, date, pages);
-    gPointScale = 1;
+    layOut(&device, &p, context, project, schedule, date, pages);
 }
 
 QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date)

@@ -6,23 +6,40 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
 #include "schedule/project.h"
 #include "schedule/schedule.h"
+#include "schedule/schedule_columns.h"
 
 class QPainter;
 class QRectF;
 
 namespace vek::render {
 
-QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date);
+// Where the schedule is drawn: the device its text is measured on, and how many
+// of the device's points make one point of the document (less than 1 when the
+// painter is scaled up to a finer device).
+struct RenderContext {
+    const QPaintDevice* device = nullptr;
+    double pointScale = 1;
 
-// One stock bar of a pattern across `row`, scaled so that the longest stock
-// fills it: its pieces with their lengths, the offcut shaded.
-void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int longestStock);
+    QFont font(double points, bool bold = false) const;
+    QFontMetricsF metrics(const QFont& f) const;
+};
+
+QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date);
 
 // The same pages onto a printer or any paged device.
 void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date);
+
+// The stock plan's lines (a diameter's summary, or one pattern drawn as a stock
+// bar cut into its pieces, the offcut shaded) as the document and the Stock
+// plan tab draw them: how tall one is at a width, and the line painted.
+double planLineHeight(const PlanLine& line, double width, const RenderContext& context);
+void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int longestStock,
+                   const RenderContext& context);
 
 }  // namespace vek::render

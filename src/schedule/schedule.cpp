@@ -238,13 +238,20 @@ void planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut)
 
 ScheduleResult makeSchedule(const Project& project)
 {
+    auto solved = std::make_shared<std::vector<SolveResult>>();
+    solved->reserve(project.members.size());
+    std::string error;
+    for (const Member& m : project.members) {
+        solved->push_back(solveBeam(m.texts, m.detail, false));
+        if (!solved->back().ok() && error.empty())
+            error = "member \"" + m.name + "\": " + trimmed(refusalMessage(solved->back().refusal));
+    }
+    if (!error.empty()) return {std::nullopt, error, solved};
     Schedule out;
     out.project = project.name;
-    for (const Member& m : project.members) {
-        const SolveResult solved = solveBeam(m.texts, m.detail, false);
-        if (!solved.ok()) return {std::nullopt, "member \"" + m.name + "\": " + trimmed(refusalMessage(solved.refusal))};
-        addMemberRows(m, *solved.solution, out);
-    }
+    out.solved = solved;
+    for (std::size_t i = 0; i < project.members.size(); ++i)
+        addMemberRows(project.members[i], *(*solved)[i].solution, out);
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
         row.mark = b.mark;
@@ -257,7 +264,7 @@ ScheduleResult makeSchedule(const Project& project)
         out.rows.push_back(std::move(row));
     }
     addTotals(out);
-    return {std::move(out), {}};
+    return {std::move(out), {}, std::move(solved)};
 }
 
 }  // namespace vek

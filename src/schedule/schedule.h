@@ -3,11 +3,13 @@
 // scheduled.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "details/solution.h"
 #include "schedule/project.h"
 #include "schedule/stock_plan.h"
 
@@ -58,11 +60,16 @@ struct Schedule {
     double mass = 0;
     std::optional<std::vector<DiameterPlan>> stockPlan;
     std::vector<ScheduleWarning> warnings;
+    // Each member's beam as solved for this schedule, in the project's order:
+    // its elevation is drawn from here, never solved again. Shared, so that a
+    // copy of the schedule (a stock plan's) costs nothing.
+    std::shared_ptr<const std::vector<SolveResult>> solved;
 };
 
 struct ScheduleResult {
     std::optional<Schedule> schedule;
     std::string error;  // a member whose beam the engine refuses: its name and the engine's message
+    std::shared_ptr<const std::vector<SolveResult>> solved;  // every member, solved or refused
 };
 
 // Solves every member with cut lengths ("Real Length" unticked) and marks its

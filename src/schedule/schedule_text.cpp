@@ -1,5 +1,7 @@
 #include "schedule/schedule_text.h"
 
+#include "schedule/schedule_columns.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -10,25 +12,6 @@ namespace vek {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string fixed(double v, int decimals, char point = '.')
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s == "-0.00" || s == "-0.000") s.erase(0, 1);
-    if (point != '.')
-        for (char& c : s)
-            if (c == '.') c = point;
-    return s;
-}
-
-std::string joined(const std::vector<int>& values, const std::string& separator)
-{
-    std::string s;
-    for (std::size_t i = 0; i < values.size(); ++i) s += (i ? separator : "") + std::to_string(values[i]);
-    return s;
-}
 
 // Display width of UTF-8 text: code points, not bytes.
 std::size_t width(const std::string& s)
@@ -70,6 +53,37 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
+// Person's table of the columns given: headings, then one line per row.
+template <class Row>
+std::string columnTable(const std::vector<const Column<Row>*>& columns, const std::vector<Row>& rows)
+{
+    std::vector<std::string> header;
+    std::vector<bool> right;
+    for (const Column<Row>* c : columns) {
+        header.push_back(c->heading());
+        right.push_back(c->align != Align::left);  // plain text centres nothing: it right-aligns
+    }
+    TextTable table(std::move(header), std::move(right));
+    for (const Row& r : rows) {
+        std::vector<std::string> cells;
+        for (const Column<Row>* c : columns) cells.push_back(c->text(r));
+        table.add(std::move(cells));
+    }
+    return table.str();
+}
+
+Json json(const Cell& c)
+{
+    struct ToJson {
+        Json operator()(std::monostate) const { return nullptr; }
+        Json operator()(long long v) const { return v; }
+        Json operator()(double v) const { return v; }
+        Json operator()(const std::string& v) const { return v; }
+        Json operator()(const std::vector<int>& v) const { return v; }
+    };
+    return std::visit(ToJson{}, c);
+}
+
 std::string csvField(const std::string& s, char separator)
 {
     if (s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) return s;
@@ -80,56 +94,24 @@ std::string csvField(const std::string& s, char separator)
 
 }  // namespace
 
-std::string shapeText(const ScheduleRow& row)
-{
-    if (!row.bent) return "straight " + std::to_string(row.length);
-    return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
-}
-
-std::string planSummary(const DiameterPlan& p)
-{
-    std::string bars;
-    for (const StockUse& u : p.bars)
-        bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
-    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
-           " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
-           std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
-           "%)";
-}
-
-std::string patternText(const CutPattern& c)
-{
-    std::string pieces = joined(c.pieces, " ");
-    return std::to_string(c.count) + " × [" + pieces + " | " + std::to_string(c.offcut) + "] of " +
-           std::to_string(c.stock);
-}
-
 std::string scheduleTable(const Schedule& s)
 {
     std::ostringstream out;
     out << (s.project.empty() ? std::string("Untitled project") : s.project) << ": bar schedule\n\n";
-    TextTable rows({"member", "mark", "Ø", "members", "bars each", "total", "length (cm)", "shape", "kg/m", "mass (kg)"},
-                   {false, false, true, true, true, true, true, false, true, true});
-    for (const ScheduleRow& r : s.rows)
-        rows.add({r.member.value_or("-"), r.mark, std::to_string(r.diameter), std::to_string(r.members),
-                  std::to_string(r.barsEach), std::to_string(r.total), std::to_string(r.length), shapeText(r),
-                  fixed(r.massPerMetre, 3), fixed(r.mass, 2)});
-    out << rows.str() << "\nTotals per diameter\n\n";
-    TextTable totals({"Ø", "bars", "length (m)", "mass (kg)"}, {true, true, true, true});
-    for (const DiameterTotal& t : s.totals)
-        totals.add({std::to_string(t.diameter), std::to_string(t.count), fixed(t.metres, 2), fixed(t.mass, 2)});
-    out << totals.str() << "\nWhole mass: " << fixed(s.mass, 2) << " kg\n";
+    out << columnTable(shownColumns(), s.rows) << "\n" << kTotalsHeading << "\n\n";
+    std::vector<const TotalColumn*> totals;
+    for (const TotalColumn& c : totalColumns()) totals.push_back(&c);
+    out << columnTable(totals, s.totals) << "\n" << wholeMassText(s) << "\n";
     if (s.stockPlan && !s.stockPlan->empty()) {
-        out << "\nStock plan: [pieces | offcut] of stock, in cm\n";
+        out << "\n" << kStockPlanHeading << "\n";
         for (const DiameterPlan& p : *s.stockPlan) {
             out << "\n" << planSummary(p) << "\n";
             for (const CutPattern& c : p.patterns) out << "  " << patternText(c) << "\n";
         }
     }
     if (!s.warnings.empty()) {
-        out << "\nWarnings\n\n";
-        for (const ScheduleWarning& w : s.warnings)
-            out << "  " << (w.member ? *w.member + ": " : std::string()) << w.message << "\n";
+        out << "\n" << kWarningsHeading << "\n\n";
+        for (const ScheduleWarning& w : s.warnings) out << "  " << warningText(w) << "\n";
     }
     return out.str();
 }
@@ -139,27 +121,13 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
     const char sep = dialect == CsvDialect::comma ? ';' : ',';
     const char point = dialect == CsvDialect::comma ? ',' : '.';
     std::ostringstream out;
-    const std::vector<std::string> header = {"member", "mark", "role", "at", "diameter", "barsEach", "members",
-                                             "total", "length", "shape", "segments", "angle", "massPerMetre", "mass"};
-    for (std::size_t i = 0; i < header.size(); ++i) out << (i ? std::string(1, sep) : "") << header[i];
+    const auto columns = rowColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? std::string(1, sep) : "") << columns[i].key;
     out << "\n";
     for (const ScheduleRow& r : s.rows) {
-        const std::vector<std::string> fields = {r.member.value_or(""),
-                                                 r.mark,
-                                                 std::string(rowRoleName(r.role)),
-                                                 joined(r.at, " "),
-                                                 std::to_string(r.diameter),
-                                                 std::to_string(r.barsEach),
-                                                 std::to_string(r.members),
-                                                 std::to_string(r.total),
-                                                 std::to_string(r.length),
-                                                 r.bent ? "bent" : "straight",
-                                                 joined(r.segments, " "),
-                                                 r.angle ? std::to_string(*r.angle) : "",
-                                                 fixed(r.massPerMetre, 3, point),
-                                                 fixed(r.mass, 2, point)};
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            out << (i ? std::string(1, sep) : "") << csvField(fields[i], sep);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            out << (i ? std::string(1, sep) : "")
+                << csvField(RowColumn::cellText(columns[i].value(r), columns[i].decimals, point), sep);
         out << "\n";
     }
     if (s.stockPlan && !s.stockPlan->empty()) {
@@ -179,20 +147,14 @@ std::string scheduleJson(const Schedule& s)
     std::ostringstream out;
     out << "{\n  \"project\": " << dump(Json(s.project)) << ",\n  \"rows\": [";
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
-        const ScheduleRow& r = s.rows[i];
-        const Json row = {{"member", optional(r.member)}, {"mark", r.mark},
-                          {"role", rowRoleName(r.role)},  {"at", r.at},
-                          {"diameter", r.diameter},       {"barsEach", r.barsEach},
-                          {"members", r.members},         {"total", r.total},
-                          {"length", r.length},           {"shape", r.bent ? "bent" : "straight"},
-                          {"segments", r.segments},       {"angle", optional(r.angle)},
-                          {"massPerMetre", r.massPerMetre}, {"mass", r.mass}};
+        Json row = Json::object();
+        for (const RowColumn& c : rowColumns()) row[c.key] = json(c.value(s.rows[i]));
         out << (i ? ",\n    " : "\n    ") << dump(row);
     }
     out << (s.rows.empty() ? "],\n" : "\n  ],\n") << "  \"totals\": [";
     for (std::size_t i = 0; i < s.totals.size(); ++i) {
-        const DiameterTotal& t = s.totals[i];
-        const Json total = {{"diameter", t.diameter}, {"count", t.count}, {"metres", t.metres}, {"mass", t.mass}};
+        Json total = Json::object();
+        for (const TotalColumn& c : totalColumns()) total[c.key] = json(c.value(s.totals[i]));
         out << (i ? ",\n    " : "\n    ") << dump(total);
     }
     out << (s.totals.empty() ? "],\n" : "\n  ],\n") << "  \"mass\": " << dump(Json(s.mass)) << ",\n";

@@ -145,14 +145,18 @@ public:
     void setPlan(std::optional<std::vector<DiameterPlan>> plan)
     {
         plan_ = std::move(plan);
-        int rows = 0;
-        if (plan_)
-            for (const DiameterPlan& d : *plan_) rows += 2 + static_cast<int>(d.patterns.size());
-        setMinimumHeight(rows * kRow + 2 * kRow);
-        update();
+        lines_ = plan_ ? planLines(*plan_) : std::vector<PlanLine>{};
+        relayout();
     }
 
 protected:
+    void relayout()
+    {
+        double height = 2 * kMargin;
+        for (const PlanLine& line : lines_) height += render::planLineHeight(line, lineWidth(), context());
+        setMinimumHeight(static_cast<int>(height));
+        update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -161,28 +165,23 @@ protected:
             p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop, "Planning…");
             return;
         }
-        int longest = 1;
-        for (const DiameterPlan& d : *plan_)
-            for (const CutPattern& c : d.patterns) longest = std::max(longest, c.stock);
-        double y = 8;
-        const double w = width() - 16;
-        for (const DiameterPlan& d : *plan_) {
-            p.setPen(Qt::black);
-            p.drawText(QRectF(8, y, w, kRow), Qt::AlignLeft | Qt::AlignVCenter, q(planSummary(d)));
-            y += kRow;
-            for (const CutPattern& c : d.patterns) {
-                p.setPen(Qt::black);
-                p.drawText(QRectF(8, y, 40, kRow), Qt::AlignRight | Qt::AlignVCenter, QString("%1 ×").arg(c.count));
-                render::paintCutPattern(p, QRectF(56, y + 3, w - 48, kRow - 6), c, longest);
-                y += kRow;
-            }
-            y += kRow;
+        const int longest = longestStock(*plan_);
+        double y = kMargin;
+        for (const PlanLine& line : lines_) {
+            const double h = render::planLineHeight(line, lineWidth(), context());
+            render::paintPlanLine(p, QRectF(kMargin, y, lineWidth(), h), line, longest, context());
+            y += h;
         }
     }
+    void resizeEvent(QResizeEvent*) override { relayout(); }
 
 private:
-    static constexpr int kRow = 22;
+    static constexpr double kMargin = 8;
+    render::RenderContext context() const { return {this, 1}; }
+    double lineWidth() const { return std::max(100.0, width() - 2 * kMargin); }
+
     std::optional<std::vector<DiameterPlan>> plan_;
+    std::vector<PlanLine> lines_;
 };
 
 // The selected member's elevation, through the one renderer.
@@ -190,16 +189,16 @@ class ScheduleForm::ElevationView : public QWidget {
 public:
     using QWidget::QWidget;
 
-    void setMember(const Member* m)
+    // The member's beam as the schedule solved it, or why it was refused.
+    void setMember(const SolveResult* solved)
     {
         solution_.reset();
         message_ = "No member is selected.";
-        if (m) {
-            const SolveResult r = solveBeam(m->texts, m->detail, false);
-            if (r.ok())
-                solution_ = r.solution;
+        if (solved) {
+            if (solved->ok())
+                solution_ = solved->solution;
             else
-                message_ = q(refusalMessage(r.refusal)).trimmed();
+                message_ = q(refusalMessage(solved->refusal)).trimmed();
         }
         update();
     }
@@ -238,39 +237,34 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(shownColumns().size());
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char* const titles[kColumns] = {"Member",      "Mark",       "Ø",    "Members",  "Bars each",
-                                                     "Total",       "Length (cm)", "Shape (cm)", "kg/m", "Mass (kg)"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns) return titles[section];
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+            return q(column(section).heading());
         return {};
     }
     // Display: the text; the sort role: numbers as numbers.
     QVariant data(const QModelIndex& i, int role) const override
     {
-        if (!i.isValid() || i.row() >= rowCount()) return {};
+        if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
         const ScheduleRow& r = rows_[static_cast<std::size_t>(i.row())];
-        const bool text = i.column() <= 1 || i.column() == 7;
-        if (role == Qt::TextAlignmentRole) return int((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole && role != Qt::UserRole) return {};
-        switch (i.column()) {
-        case 0: return q(r.member.value_or("-"));
-        case 1: return q(r.mark);
-        case 2: return r.diameter;
-        case 3: return r.members;
-        case 4: return r.barsEach;
-        case 5: return r.total;
-        case 6: return r.length;
-        case 7: return q(shapeText(r));
-        case 8: return r.massPerMetre;
-        case 9: return role == Qt::UserRole ? QVariant(r.mass) : QVariant(QString::number(r.mass, 'f', 2));
-        }
-        return {};
+        const RowColumn& c = column(i.column());
+        if (role == Qt::TextAlignmentRole)
+            return int((c.align == Align::right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (role == Qt::DisplayRole) return q(c.text(r));
+        if (role != Qt::UserRole) return {};
+        const Cell v = c.value(r);
+        if (const auto* n = std::get_if<long long>(&v)) return *n;
+        if (const auto* d = std::get_if<double>(&v)) return *d;
+        return q(c.text(r));
     }
 
 private:
-    static constexpr int kColumns = 10;
+    static const RowColumn& column(int i) { return *shownColumns()[static_cast<std::size_t>(i)]; }
     std::vector<ScheduleRow> rows_;
 };
 
@@ -619,9 +613,9 @@ void ScheduleForm::setProject(const Project& p, int select)
 
 void ScheduleForm::refresh()
 {
+    refreshSchedule();
     refreshMembers();
     refreshEditor();
-    refreshSchedule();
     updateTitle();
 }
 
@@ -670,7 +664,9 @@ void ScheduleForm::refreshEditor()
     }
     stock_->setText(stockText(project_.stock));
     keepOffcut_->setValue(project_.keepOffcut);
-    elevation_->setMember(m);
+    elevation_->setMember(m && solved_ && static_cast<std::size_t>(i) < solved_->size()
+                              ? &(*solved_)[static_cast<std::size_t>(i)]
+                              : nullptr);
     refreshing_ = false;
 }
 
@@ -678,6 +674,7 @@ void ScheduleForm::refreshSchedule()
 {
     ScheduleResult r = makeSchedule(project_);
     schedule_ = std::move(r.schedule);
+    solved_ = std::move(r.solved);
     error_ = q(r.error);
     const bool wasEmpty = rows_->rowCount() == 0;
     rows_->setRows(schedule_ ? schedule_->rows : std::vector<ScheduleRow>{});
@@ -693,13 +690,13 @@ void ScheduleForm::refreshSchedule()
     // Columns fit the first rows; later edits keep the widths the user sees.
     if (wasEmpty) table_->resizeColumnsToContents();
     QStringList totals;
-    for (const DiameterTotal& t : schedule_->totals)
-        totals.push_back(QString("Ø%1: %2 bars, %3 m, %4 kg")
-                             .arg(t.diameter)
-                             .arg(t.count)
-                             .arg(t.metres, 0, 'f', 2)
-                             .arg(t.mass, 0, 'f', 2));
-    totals_->setText(totals.join("    ") + QString("\nWhole mass: %1 kg").arg(schedule_->mass, 0, 'f', 2));
+    for (const DiameterTotal& t : schedule_->totals) {
+        QStringList cells;
+        for (const TotalColumn& c : totalColumns())
+            cells.push_back(q(c.text(t)) + (*c.unit ? QString(" ") + c.unit : QString()));
+        totals.push_back(cells.join(", "));
+    }
+    totals_->setText(totals.join("    ") + "\n" + q(wholeMassText(*schedule_)));
     startPlan();
 }
 
@@ -713,7 +710,7 @@ void ScheduleForm::startPlan()
     planSummary_->setText("Planning…");
     QStringList shown;
     for (const ScheduleWarning& w : schedule_->warnings)
-        shown.push_back(q((w.member ? *w.member + ": " : std::string()) + w.message));
+        shown.push_back(q(warningText(w)));
     warnings_->setText(shown.join("\n"));
     warnings_->setVisible(!shown.isEmpty());
     planWatcher_->setFuture(QtConcurrent::run(
@@ -741,7 +738,7 @@ void ScheduleForm::planFinished()
                                           .arg(bound));
     QStringList shown;
     for (const ScheduleWarning& w : schedule_->warnings)
-        shown.push_back(q((w.member ? *w.member + ": " : std::string()) + w.message));
+        shown.push_back(q(warningText(w)));
     warnings_->setText(shown.join("\n"));
     warnings_->setVisible(!shown.isEmpty());
 }

@@ -103,6 +103,7 @@ private:
     Project project_;
     QString path_;
     std::optional<Schedule> schedule_;
+    std::shared_ptr<const std::vector<SolveResult>> solved_;  // each member's beam, as the schedule solved it
     QString error_;
     bool planReady_ = false;
     int planGeneration_ = 0;

@@ -1,0 +1,148 @@
+#include "schedule/schedule_columns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vek {
+
+std::string fixed(double v, int decimals, char point)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (point != '.') std::replace(s.begin(), s.end(), '.', point);
+    return s;
+}
+
+std::string joined(const std::vector<int>& values, const std::string& separator)
+{
+    std::string s;
+    for (std::size_t i = 0; i < values.size(); ++i) s += (i ? separator : "") + std::to_string(values[i]);
+    return s;
+}
+
+template <class Row>
+std::string Column<Row>::cellText(const Cell& c, int decimals, char point)
+{
+    struct Text {
+        int decimals;
+        char point;
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(long long v) const { return std::to_string(v); }
+        std::string operator()(double v) const { return fixed(v, decimals, point); }
+        std::string operator()(const std::string& v) const { return v; }
+        std::string operator()(const std::vector<int>& v) const { return joined(v, " "); }
+    };
+    return std::visit(Text{decimals, point}, c);
+}
+
+template struct Column<ScheduleRow>;
+template struct Column<DiameterTotal>;
+
+namespace {
+
+using R = ScheduleRow;
+
+Cell optionalText(const std::optional<std::string>& s) { return s ? Cell(*s) : Cell(); }
+
+// The columns of a schedule row. Keys and the order are the CSV's and JSON's;
+// titles, units and alignment the printed table's.
+const RowColumn kRowColumns[] = {
+    {"member", "member", "", Align::left, 0, 50, [](const R& r) { return optionalText(r.member); },
+     [](const R& r) { return r.member.value_or("-"); }},
+    {"mark", "mark", "", Align::left, 0, 48, [](const R& r) { return Cell(r.mark); }},
+    {"role", "", "", Align::left, 0, 0, [](const R& r) { return Cell(std::string(rowRoleName(r.role))); }},
+    {"at", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.at); }},
+    {"diameter", "Ø", "", Align::centre, 0, 22, [](const R& r) { return Cell(static_cast<long long>(r.diameter)); }},
+    {"barsEach", "bars each", "", Align::right, 0, 36,
+     [](const R& r) { return Cell(static_cast<long long>(r.barsEach)); }},
+    {"members", "members", "", Align::right, 0, 42, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
+    {"total", "total", "", Align::right, 0, 34, [](const R& r) { return Cell(r.total); }},
+    {"length", "length", "cm", Align::right, 0, 42, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
+    {"shape", "shape", "", Align::left, 0, 156, [](const R& r) { return Cell(std::string(r.bent ? "bent" : "straight")); },
+     shapeText},
+    {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
+    {"angle", "", "", Align::left, 0, 0,
+     [](const R& r) { return r.angle ? Cell(static_cast<long long>(*r.angle)) : Cell(); }},
+    {"massPerMetre", "kg/m", "", Align::right, 3, 38, [](const R& r) { return Cell(r.massPerMetre); }},
+    {"mass", "mass", "kg", Align::right, 2, 50, [](const R& r) { return Cell(r.mass); }},
+};
+
+// A person reads the member's count before the bars each member holds.
+const char* const kShownOrder[] = {"member", "mark",  "diameter", "members",      "barsEach",
+                                   "total",  "length", "shape",   "massPerMetre", "mass"};
+
+using T = DiameterTotal;
+const TotalColumn kTotalColumns[] = {
+    {"diameter", "Ø", "", Align::right, 0, 40, [](const T& t) { return Cell(static_cast<long long>(t.diameter)); }},
+    {"count", "bars", "", Align::right, 0, 60, [](const T& t) { return Cell(t.count); }},
+    {"metres", "length", "m", Align::right, 2, 80, [](const T& t) { return Cell(t.metres); }},
+    {"mass", "mass", "kg", Align::right, 2, 80, [](const T& t) { return Cell(t.mass); }},
+};
+
+}  // namespace
+
+std::span<const RowColumn> rowColumns() { return kRowColumns; }
+
+const std::vector<const RowColumn*>& shownColumns()
+{
+    static const std::vector<const RowColumn*> shown = [] {
+        std::vector<const RowColumn*> out;
+        for (const char* key : kShownOrder)
+            for (const RowColumn& c : kRowColumns)
+                if (std::strcmp(c.key, key) == 0) out.push_back(&c);
+        return out;
+    }();
+    return shown;
+}
+
+std::span<const TotalColumn> totalColumns() { return kTotalColumns; }
+
+std::string wholeMassText(const Schedule& s) { return "Whole mass: " + fixed(s.mass, 2) + " kg"; }
+
+std::string warningText(const ScheduleWarning& w) { return (w.member ? *w.member + ": " : std::string()) + w.message; }
+
+std::string shapeText(const ScheduleRow& row)
+{
+    if (!row.bent) return "straight " + std::to_string(row.length);
+    return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
+}
+
+std::string planSummary(const DiameterPlan& p)
+{
+    std::string bars;
+    for (const StockUse& u : p.bars)
+        bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
+    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
+           " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
+           std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
+           "%)";
+}
+
+std::string patternText(const CutPattern& c)
+{
+    return std::to_string(c.count) + " × [" + joined(c.pieces, " ") + " | " + std::to_string(c.offcut) + "] of " +
+           std::to_string(c.stock);
+}
+
+std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans)
+{
+    std::vector<PlanLine> lines;
+    for (const DiameterPlan& d : plans) {
+        lines.push_back({&d, nullptr, !lines.empty()});
+        for (const CutPattern& c : d.patterns) lines.push_back({&d, &c, false});
+    }
+    return lines;
+}
+
+int longestStock(const std::vector<DiameterPlan>& plans)
+{
+    int longest = 1;
+    for (const DiameterPlan& d : plans)
+        for (const CutPattern& c : d.patterns) longest = std::max(longest, c.stock);
+    return longest;
+}
+
+}  // namespace vek

@@ -1,0 +1,93 @@
+// How a schedule is presented, declared once: its columns (key, title, unit,
+// alignment, width on a page, value), the totals' columns, the whole-mass line,
+// the warning line and the stock-plan lines. The text, CSV and JSON forms, the
+// table of the schedule window, the PDF and print all read these; a new column
+// is one more entry in a table below.
+#pragma once
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "schedule/schedule.h"
+
+namespace vek {
+
+enum class Align { left, centre, right };
+
+// A cell's value as a program reads it: nothing (JSON null, an empty CSV
+// field), a whole number, a decimal, a text or a list of whole numbers.
+using Cell = std::variant<std::monostate, long long, double, std::string, std::vector<int>>;
+
+// One column over rows of type Row.
+template <class Row>
+struct Column {
+    const char* key;    // CSV header and JSON key
+    const char* title;  // heading for a person, without the unit; "" for the machine forms only
+    const char* unit;   // "cm", "kg", ...: shown after the title in brackets; "" for none
+    Align align;
+    int decimals;       // places a decimal value is shown with
+    double pageWidth;   // the least width on a printed page, in points
+    Cell (*value)(const Row&);
+    // What a person reads, when that is not the value as shown (a shape's
+    // sketch text rather than its kind); nullptr: the value.
+    std::string (*shown)(const Row&) = nullptr;
+
+    bool forPeople() const { return *title != '\0'; }
+    // "length (cm)"
+    std::string heading() const { return *unit ? std::string(title) + " (" + unit + ")" : std::string(title); }
+    // What a person reads in this column's cell.
+    std::string text(const Row& row) const { return shown ? shown(row) : cellText(value(row), decimals); }
+
+    // The value with the decimals of this column, the point given.
+    static std::string cellText(const Cell& c, int decimals, char point = '.');
+};
+
+using RowColumn = Column<ScheduleRow>;
+using TotalColumn = Column<DiameterTotal>;
+
+// A schedule row's columns in the order of the machine forms (CSV, JSON).
+std::span<const RowColumn> rowColumns();
+// The columns a person reads (the text table, the window's table, the PDF), in their order.
+const std::vector<const RowColumn*>& shownColumns();
+// The totals per diameter.
+std::span<const TotalColumn> totalColumns();
+
+// A decimal with `decimals` places and the given decimal point; never "-0.00".
+std::string fixed(double v, int decimals, char point = '.');
+// "510 510 180"
+std::string joined(const std::vector<int>& values, const std::string& separator);
+
+// "Whole mass: 296.55 kg"
+std::string wholeMassText(const Schedule& s);
+// "B2: bent bar of bay 3: ...": the member, then what is wrong.
+std::string warningText(const ScheduleWarning& w);
+// "Totals per diameter", "Warnings", ...: the headings of the parts of a schedule.
+inline constexpr const char* kTotalsHeading = "Totals per diameter";
+inline constexpr const char* kWarningsHeading = "Warnings";
+inline constexpr const char* kStockPlanHeading = "Stock plan: [pieces | offcut] of stock, in cm";
+
+// "bent 45: 50 + 70 + 78 + 235 + 78 + 230" or "straight 510".
+std::string shapeText(const ScheduleRow& row);
+
+// "Ø16: 13 × 1200 cm = 15600 cm of stock (no plan can use less than 15600);
+// offcuts kept 1360 cm, waste 376 cm (2.4%)"
+std::string planSummary(const DiameterPlan& p);
+
+// "3 × [510 510 | 180] of 1200": how many stock bars, their pieces, the offcut, the stock length.
+std::string patternText(const CutPattern& c);
+
+// The stock plan as lines, drawn one under the other: per diameter a summary,
+// then each pattern as one stock bar. The PDF and the Stock plan tab both draw
+// these lines, each in its own way of placing them.
+struct PlanLine {
+    const DiameterPlan* plan = nullptr;  // the summary of this diameter's plan
+    const CutPattern* pattern = nullptr; // or one pattern of it
+    bool gapBefore = false;              // the first line of a diameter after another
+};
+std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans);
+// The longest stock length of any pattern (at least 1): the scale of every drawn bar.
+int longestStock(const std::vector<DiameterPlan>& plans);
+
+}  // namespace vek
