@@ -52,7 +52,7 @@ void planStockFloor(benchmark::State& state)
     const std::vector<Demand> demands = randomFloor(1, state.range(0));
     const std::vector<int> stock = stockOf(static_cast<int>(state.range(1)));
     DiameterPlan plan;
-    for (auto _ : state) benchmark::DoNotOptimize(plan = planStock(demands, stock, 100));
+    for (auto _ : state) benchmark::DoNotOptimize(plan = planStock(demands, stock, 100).value());
     const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
     state.counters["planOverBound"] = static_cast<double>(plan.used - plan.lowerBound) / 1200;
     state.counters["ffdOverBound"] = static_cast<double>(ffd.used - plan.lowerBound) / 1200;
@@ -80,7 +80,7 @@ void planQuality(benchmark::State& state)
     for (auto _ : state) {
         for (unsigned seed = 100; seed < 200; ++seed) {
             const std::vector<Demand> demands = randomFloor(seed, 1000);
-            const DiameterPlan plan = planStock(demands, stock, 100);
+            const DiameterPlan plan = planStock(demands, stock, 100).value();
             const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
             atBound += plan.used == plan.lowerBound;
             ffdAtBound += ffd.used == plan.lowerBound;

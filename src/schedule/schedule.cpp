@@ -215,25 +215,32 @@ std::string trimmed(const std::string& s)
 }  // namespace
 
 // A piece longer than the longest stock bar needs a lap that the designer must place.
-void planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut)
+bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel)
 {
     const int longest = *std::max_element(stock.begin(), stock.end());
     std::map<int, std::vector<Demand>> byDiameter;
+    std::vector<ScheduleWarning> warnings;
     for (const ScheduleRow& row : s.rows) {
         if (row.length > longest) {
-            s.warnings.push_back({row.member, row.mark,
+            warnings.push_back({row.member, row.mark,
                                   std::to_string(row.length) + " cm is longer than the longest stock bar (" +
                                       std::to_string(longest) + " cm): it needs a lap; left out of the stock plan"});
             continue;
         }
         byDiameter[row.diameter].push_back({row.length, row.total});
     }
-    s.stockPlan.emplace();
+    PlanLimits limits;
+    limits.cancel = cancel;
+    std::vector<DiameterPlan> plans;
     for (const auto& [diameter, demands] : byDiameter) {
-        DiameterPlan plan = planStock(demands, stock, keepOffcut);
-        plan.diameter = diameter;
-        s.stockPlan->push_back(std::move(plan));
+        std::optional<DiameterPlan> plan = planStock(demands, stock, keepOffcut, limits);
+        if (!plan) return false;
+        plan->diameter = diameter;
+        plans.push_back(std::move(*plan));
     }
+    s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
+    s.stockPlan = std::move(plans);
+    return true;
 }
 
 ScheduleResult makeSchedule(const Project& project)

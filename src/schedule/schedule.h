@@ -3,6 +3,7 @@
 // scheduled.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,9 @@ struct ScheduleResult {
 ScheduleResult makeSchedule(const Project& project);
 
 // Plans, per diameter, how the schedule's pieces are cut from the stock lengths;
-// a piece longer than the longest stock is left out with a warning.
-void planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut);
+// a piece longer than the longest stock is left out with a warning. False, and
+// the schedule left as it was, when `cancel` is set before the plan is done.
+bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
+               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vek

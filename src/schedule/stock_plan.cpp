@@ -6,6 +6,7 @@
 #include <map>
 #include <queue>
 
+#include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
@@ -13,6 +14,28 @@
 namespace vek {
 
 namespace {
+
+// Thrown where the work checks the cancel flag; planStock turns it into no plan.
+struct Cancelled {};
+
+void checkCancel(const PlanLimits& limits)
+{
+    if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) throw Cancelled{};
+}
+
+// Stops branch and bound at the next node once the cancel flag is set.
+class CancelHandler : public CbcEventHandler {
+public:
+    explicit CancelHandler(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+    CbcAction event(CbcEvent) override
+    {
+        return cancel_ && cancel_->load(std::memory_order_relaxed) ? stop : noAction;
+    }
+    CbcEventHandler* clone() const override { return new CancelHandler(*this); }
+
+private:
+    const std::atomic<bool>* cancel_;
+};
 
 // Distinct piece lengths, longest first, with how many of each are needed.
 struct Pieces {
@@ -202,8 +225,8 @@ void loadMaster(OsiClpSolverInterface& solver, const Pieces& p, const std::vecto
 // the knapsack finds one whose pieces are worth more, at the duals, than its stock.
 class Relaxation {
 public:
-    Relaxation(const Pieces& p, const std::vector<int>& stock, std::vector<Cut> patterns)
-        : p_(p), stock_(stock), patterns_(std::move(patterns))
+    Relaxation(const Pieces& p, const std::vector<int>& stock, std::vector<Cut> patterns, const PlanLimits& limits)
+        : p_(p), stock_(stock), limits_(limits), patterns_(std::move(patterns))
     {
         quiet(solver_);
         loadMaster(solver_, p_, patterns_, p_.count);
@@ -217,6 +240,7 @@ public:
     {
         double bound = 0;
         for (int round = 0; solver_.isProvenOptimal(); ++round) {
+            checkCancel(limits_);
             const double* dual = solver_.getRowPrice();
             const std::vector<double> duals(dual, dual + p_.size());
             double worst = 1;
@@ -252,6 +276,7 @@ public:
 private:
     const Pieces& p_;
     const std::vector<int>& stock_;
+    const PlanLimits& limits_;
     std::vector<Cut> patterns_;
     std::vector<long long> need_ = p_.count;
     OsiClpSolverInterface solver_;
@@ -259,7 +284,7 @@ private:
 
 // Whole numbers of the patterns that cut at least `need`, searched within the node bound.
 std::vector<Cut> integerCover(const Pieces& p, const std::vector<Cut>& patterns, const std::vector<long long>& need,
-                              int nodes)
+                              const PlanLimits& limits)
 {
     OsiClpSolverInterface solver;
     quiet(solver);
@@ -268,9 +293,12 @@ std::vector<Cut> integerCover(const Pieces& p, const std::vector<Cut>& patterns,
     CbcModel model(solver);
     model.setLogLevel(0);
     model.messageHandler()->setLogLevel(0);
-    model.setMaximumNodes(nodes);
+    model.setMaximumNodes(limits.integerNodes);
     model.setNumberThreads(0);
+    CancelHandler handler(limits.cancel);
+    model.passInEventHandler(&handler);
     model.branchAndBound();
+    checkCancel(limits);
     const double* x = model.bestSolution();
     if (!x) return {};
     std::vector<Cut> cuts;
@@ -329,6 +357,7 @@ std::vector<Cut> dive(Relaxation& lp, const Pieces& p, const std::vector<int>& s
     };
     const auto needed = [&] { return std::any_of(need.begin(), need.end(), [](long long n) { return n > 0; }); };
     for (int step = 0; step < limits.diveSteps && needed(); ++step) {
+        checkCancel(limits);
         const std::vector<double> x = lp.x();
         const std::vector<Cut>& patterns = lp.patterns();
         std::size_t most = 0;
@@ -401,11 +430,12 @@ DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::v
     return plan;
 }
 
-DiameterPlan planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
-                       const PlanLimits& limits)
-{
+std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock,
+                                      int keepOffcut, const PlanLimits& limits)
+try {
+    checkCancel(limits);
     const Pieces p = merged(demands);
-    if (p.size() == 0) return {};
+    if (p.size() == 0) return DiameterPlan{};
     const std::vector<int> lengths = descending(stock);
     std::vector<Cut> best = trimmed(p, ffd(p, lengths), lengths);
 
@@ -416,7 +446,7 @@ DiameterPlan planStock(const std::vector<Demand>& demands, const std::vector<int
         a[i] = std::min<long long>(p.count[i], lengths.front() / p.length[i]);
         start.push_back({lengths.front(), a, 0});
     }
-    Relaxation lp(p, lengths, start);
+    Relaxation lp(p, lengths, start, limits);
     // A relaxation optimum a hair above a stock multiple must not round up past it.
     const double relaxed = lp.solve(limits.pricingRounds);
     const long long lowerBound = roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), lengths);
@@ -445,13 +475,15 @@ DiameterPlan planStock(const std::vector<Demand>& demands, const std::vector<int
         consider(dive(lp, p, lengths, limits, floored, rest));
     }
     if (stockUsed(best) > lowerBound) {
-        const std::vector<Cut> whole = integerCover(p, lp.patterns(), p.count, limits.integerNodes);
+        const std::vector<Cut> whole = integerCover(p, lp.patterns(), p.count, limits);
         if (!whole.empty()) consider(whole);
     }
 
     DiameterPlan plan = describe(p, best, keepOffcut);
     plan.lowerBound = lowerBound;
     return plan;
+} catch (const Cancelled&) {
+    return std::nullopt;
 }
 
 }  // namespace vek

@@ -6,6 +6,8 @@
 // alone kept as the fallback.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <vector>
 
 namespace vek {
@@ -49,11 +51,15 @@ struct PlanLimits {
     int diveSteps = 1000;     // rounding steps, each fixing at least one stock bar
     int diveRounds = 10;      // column generation rounds after each step
     int integerNodes = 500;   // branch-and-bound nodes, when diving misses the bound
+    // Once this is set, planning stops at the next pricing round, rounding step or
+    // branch-and-bound node and gives no plan (a newer plan has made this one stale).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The plan for pieces that each fit the longest stock length (longer ones must be
-// left out by the caller). Never more stock than first-fit-decreasing uses.
-DiameterPlan planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
+// left out by the caller). Never more stock than first-fit-decreasing uses. No
+// plan when `limits.cancel` is set before the plan is done.
+std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
                        const PlanLimits& limits = {});
 
 // First-fit-decreasing alone: bars of the longest stock filled in turn with the

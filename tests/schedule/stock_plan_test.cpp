@@ -3,6 +3,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <thread>
 
 #include "schedule/schedule.h"
 #include "schedule/stock_plan.h"
@@ -72,7 +73,7 @@ TEST(StockPlan, KnownOptima)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DiameterPlan plan = planStock(c.demands, c.stock, 100);
+        const DiameterPlan plan = planStock(c.demands, c.stock, 100).value();
         expectSound(plan, c.demands, c.stock, 100);
         EXPECT_EQ(plan.used, c.optimum);
         EXPECT_EQ(plan.lowerBound, c.optimum);
@@ -94,13 +95,13 @@ TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
         for (int k = 0; k < kinds; ++k)
             demands.push_back({static_cast<int>(rng() % longest + 1), static_cast<long long>(rng() % (round % 5 == 0 ? 400 : 8) + 1)});
         SCOPED_TRACE(round);
-        const DiameterPlan plan = planStock(demands, stock, 100);
+        const DiameterPlan plan = planStock(demands, stock, 100).value();
         expectSound(plan, demands, stock, 100);
         const DiameterPlan ffd = firstFitDecreasing(demands, stock, 100);
         expectSound(ffd, demands, stock, 100);
         EXPECT_LE(plan.used, ffd.used);
         EXPECT_LE(plan.used - plan.lowerBound, longest);
-        const DiameterPlan again = planStock(demands, stock, 100);
+        const DiameterPlan again = planStock(demands, stock, 100).value();
         EXPECT_EQ(again.patterns, plan.patterns);
         EXPECT_EQ(again.lowerBound, plan.lowerBound);
     }
@@ -109,7 +110,7 @@ TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
 TEST(StockPlan, HugeCountsAreStillPlanned)
 {
     const std::vector<Demand> demands = {{510, 1'000'000}, {395, 700'000}, {741, 333'333}, {85, 12}};
-    const DiameterPlan plan = planStock(demands, {1200}, 100);
+    const DiameterPlan plan = planStock(demands, {1200}, 100).value();
     expectSound(plan, demands, {1200}, 100);
     EXPECT_LE(plan.used - plan.lowerBound, 1200);
 }
@@ -134,4 +135,48 @@ TEST(StockPlan, PiecesLongerThanStockAreWarnedAndLeftOut)
     Schedule longer = *makeSchedule(p).schedule;
     planStock(longer, {1400}, p.keepOffcut);
     EXPECT_TRUE(longer.warnings.empty());
+}
+
+// Many distinct lengths: seconds of pricing and rounding, so a flag set just after
+// the start always finds the plan still running.
+std::vector<Demand> slowToPlan()
+{
+    std::mt19937 rng(5);
+    std::vector<Demand> demands;
+    for (int k = 0; k < 600; ++k) demands.push_back({static_cast<int>(rng() % 900 + 50), static_cast<long long>(rng() % 9 + 1)});
+    return demands;
+}
+
+TEST(StockPlan, CancelledPlanGivesNoPlan)
+{
+    std::atomic<bool> cancel = true;
+    PlanLimits limits;
+    limits.cancel = &cancel;
+    EXPECT_FALSE(planStock({{400, 3}}, {1200}, 100, limits));
+
+    cancel = false;
+    std::optional<DiameterPlan> plan = DiameterPlan{};
+    std::thread planning([&] { plan = planStock(slowToPlan(), {1200, 600}, 100, limits); });
+    cancel = true;
+    planning.join();
+    EXPECT_FALSE(plan);
+
+    cancel = false;
+    EXPECT_TRUE(planStock({{400, 3}}, {1200}, 100, limits));
+}
+
+TEST(StockPlan, CancelledScheduleIsLeftAsItWas)
+{
+    Project p;
+    p.stock = {1200};
+    p.looseBars = {{"L1", 12, 2, 1300}, {"L2", 12, 3, 400}};
+    Schedule s = *makeSchedule(p).schedule;
+    std::atomic<bool> cancel = true;
+    EXPECT_FALSE(planStock(s, p.stock, p.keepOffcut, &cancel));
+    EXPECT_FALSE(s.stockPlan);
+    EXPECT_TRUE(s.warnings.empty());
+    cancel = false;
+    EXPECT_TRUE(planStock(s, p.stock, p.keepOffcut, &cancel));
+    EXPECT_TRUE(s.stockPlan);
+    EXPECT_EQ(s.warnings.size(), 1u);
 }
