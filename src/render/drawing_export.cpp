@@ -5,9 +5,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QSvgGenerator>
 
+#include "files/whole_file.h"
 #include "render/elevation_painter.h"
 #include "render/twips.h"
 
@@ -117,15 +118,8 @@ QByteArray fileOf(const Elevation& e, FileKind kind)
 
 QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
+    return QString::fromStdString(files::writeWholeFile(QFile::encodeName(path).toStdString(),
+                                                        std::string_view(bytes.constData(), bytes.size())));
 }
 
 }  // namespace vek::render

@@ -1,6 +1,7 @@
 // The schedule window: members from the calculator, edits that reschedule at
 // once and undo, project files kept whole, and the program's other windows.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "app/vek_app.h"
+#include "files/file_size_limit.h"
 #include "cli/schedule_cli.h"
 #include "schedule/schedule_text.h"
 #include "ui/frenchbarform.h"
@@ -153,6 +155,18 @@ TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), saved);
     EXPECT_TRUE(window().isWindowModified());
+
+    // So does a save over the file on a full disk, in a child process.
+    const int full = vek::test::withFileSizeLimit(saved.size() / 2, [&] {
+        if (window().saveAs(path)) return 1;
+        if (!prompts.asked.back().text.startsWith("Cannot save " + path + ": File too large")) return 2;
+        return window().isWindowModified() ? 0 : 3;
+    });
+    EXPECT_EQ(full, 0) << "1: reported as saved, 2: not said why, 3: the modified mark cleared";
+    QFile unchanged(path);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"floor.vek"});
 
     // A file the reader refuses changes nothing.
     const Project kept = window().project();

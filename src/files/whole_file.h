@@ -1,0 +1,53 @@
+// Files written whole or not at all, and files read with a bound. Plain C++
+// over POSIX: every writer of the program (project, PDF, SVG, PNG, CSV, JSON,
+// text, workbook, ...) goes through writeWholeFile, every reader of a file a
+// user names through readWholeFile.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vek::files {
+
+// Writes `bytes` as the whole file at `path`, or nothing; empty when written,
+// otherwise why not ("No space left on device").
+//
+// A regular file (or a new one) is replaced atomically: the bytes go to a
+// temporary file beside it; every write, the sync to disk and the close are
+// checked, and only then does the temporary file take the name, with the old
+// file's permissions. On any failure the old file stays byte for byte. A
+// symbolic link keeps pointing where it did: the file it names is replaced.
+//
+// A target that exists and is not a regular file (a device such as /dev/null,
+// a FIFO, a terminal, /dev/stdout) is written to as a stream and never
+// replaced; a directory is refused.
+std::string writeWholeFile(const std::string& path, std::string_view bytes);
+
+// For a writer that needs a file name of its own (a library that writes to a
+// path): `write` fills the file at the temporary path it is given and returns
+// empty or why not. That file then takes the place of `path` as above, or, for
+// a stream target, is copied to it; on any failure nothing of it remains.
+using PathWriter = std::function<std::string(const std::string& temporaryPath)>;
+std::string writeWholeFileVia(const std::string& path, const PathWriter& write);
+
+// The most a file the program reads may hold.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+
+struct FileRead {
+    std::optional<std::string> bytes;
+    // Why not, as a phrase that follows the file's name: "cannot be read (No
+    // such file or directory)", "not a regular file (a directory)", "too large
+    // to be a project (more than 64 MiB)".
+    std::string error;
+};
+
+// Reads a whole regular file of at most `limit` bytes, never more. A
+// directory, a device, a FIFO, a socket or a file of the running system
+// (/proc, /sys) is refused at once, without reading or waiting on it. `what`
+// names what the file should be, for the message of a file too large.
+FileRead readWholeFile(const std::string& path, std::string_view what = "read", std::size_t limit = kMaxReadBytes);
+
+}  // namespace vek::files

@@ -1,0 +1,77 @@
+// Every file the command lines write, on a full disk: the old file stays byte
+// for byte and the call exits 2. The full disk is a file size limit
+// (RLIMIT_FSIZE) on the child process that runs the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "file_size_limit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with its output silenced under a file size limit; its exit status.
+int runLimited(std::vector<std::string> args, rlim_t limit)
+{
+    return vek::test::withFileSizeLimit(limit, [&] {
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());  // the ignored SIGXFSZ and the limit stay with the program
+        return 98;
+    });
+}
+
+}  // namespace
+
+TEST(FullDisk, EveryOutputKeepsTheOldFileAndExits2)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vek_full_disk_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path project = dir / "floor.vek";
+    {
+        // The example project, made by the program itself without a limit.
+        ASSERT_EQ(std::system(("'" VEK_SCHEDULE_EXE "' --new > '" + project.string() + "'").c_str()), 0);
+    }
+    const std::vector<std::string> beam = {"--detail", "4", "--spans", "400,500,400", "--supports", "50,50,50,50",
+                                           "--splice", "100", "--depth", "60"};
+    const struct {
+        std::string name;
+        std::vector<std::string> args;  // the output file comes last
+    } cases[] = {
+        {"pdf", {VEK_CUTLIST_EXE, "--format", "pdf", "--output"}},
+        {"svg", {VEK_CUTLIST_EXE, "--format", "svg", "--output"}},
+        {"png", {VEK_CUTLIST_EXE, "--format", "png", "--output"}},
+        {"schedule pdf", {VEK_SCHEDULE_EXE, project.string(), "--format", "pdf", "--output"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path old = dir / ("old." + c.name.substr(c.name.size() - 3));
+        const std::string before = "the old file, kept whole";
+        std::ofstream(old, std::ios::binary) << before;
+        std::vector<std::string> args = c.args;
+        if (args[0] == VEK_CUTLIST_EXE) args.insert(args.begin() + 1, beam.begin(), beam.end());
+        args.push_back(old.string());
+        EXPECT_EQ(runLimited(args, 1000), 2);
+        EXPECT_EQ(contents(old), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
+            << "a temporary file was left behind";
+        // Without the limit the same call writes the file.
+        EXPECT_EQ(runLimited(args, RLIM_INFINITY), 0);
+        EXPECT_GT(fs::file_size(old), 1000u);
+        fs::remove(old);
+    }
+    fs::remove_all(dir);
+}

@@ -1,0 +1,169 @@
+// Files written whole or not at all, also when the disk is full, and files
+// read with a bound. A full disk is a child process whose file size limit
+// (RLIMIT_FSIZE) is lower than what it writes: no root needed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "file_size_limit.h"
+#include "files/whole_file.h"
+
+using namespace vek;
+using vek::test::withFileSizeLimit;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of the test's own, removed with it.
+class Folder {
+public:
+    Folder()
+    {
+        std::string name = (fs::temp_directory_path() / "vek_files_XXXXXX").string();
+        path_ = ::mkdtemp(name.data());
+    }
+    ~Folder() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> all;
+        for (const auto& e : fs::directory_iterator(path_)) all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+}  // namespace
+
+TEST(WholeFile, AFailedWriteLeavesTheOldFileByteForByte)
+{
+    // Small (held in a buffer before it reaches the disk), just above the
+    // limit, and large.
+    for (const std::size_t size : {std::size_t{4097}, std::size_t{40000}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(size);
+        Folder dir;
+        const std::string path = dir / "floor.vek";
+        const std::string old = "the old project, whole\n";
+        put(path, old);
+        const std::string bytes(size, 'x');
+        const int status = withFileSizeLimit(4096, [&] {
+            const std::string why = files::writeWholeFile(path, bytes);
+            return why == "File too large" ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << "the write was not refused with the system's reason";
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"floor.vek"}) << "a temporary file was left behind";
+
+        // Through a writer that needs a file name: the same.
+        const int via = withFileSizeLimit(4096, [&] {
+            const std::string why = files::writeWholeFileVia(path, [&](const std::string& temporary) {
+                return files::writeWholeFile(temporary, bytes);
+            });
+            return why.empty() ? 1 : 0;
+        });
+        EXPECT_EQ(via, 0);
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"floor.vek"});
+    }
+}
+
+TEST(WholeFile, ReplacesARegularFileKeepingItsPermissionsAndLinks)
+{
+    Folder dir;
+    const std::string path = dir / "floor.vek";
+    put(path, "old, and longer than the new text");
+    ::chmod(path.c_str(), 0640);
+    fs::create_symlink(path, dir / "link.vek");
+
+    EXPECT_EQ(files::writeWholeFile(dir / "link.vek", "new"), "");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vek"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+
+    EXPECT_EQ(files::writeWholeFileVia(dir / "new.vek", [](const std::string& temporary) {
+                  return files::writeWholeFile(temporary, "made by name");
+              }),
+              "");
+    EXPECT_EQ(contents(dir / "new.vek"), "made by name");
+    EXPECT_EQ(files::writeWholeFileVia(path, [](const std::string&) { return std::string("the library failed"); }),
+              "the library failed");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"floor.vek", "link.vek", "new.vek"}));
+
+    EXPECT_EQ(files::writeWholeFile(dir / "missing/floor.vek", "x"), "No such file or directory");
+}
+
+TEST(WholeFile, WritesAStreamTargetWithoutReplacingIt)
+{
+    Folder dir;
+    EXPECT_EQ(files::writeWholeFile("/dev/null", "nothing to keep"), "");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(files::writeWholeFile(dir / "", "x"), "Is a directory");
+
+    // A FIFO is written into, and is still a FIFO afterwards.
+    for (const bool byName : {false, true}) {
+        const std::string fifo = dir / (byName ? "fifo-by-name" : "fifo");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string got;
+        std::thread reader([&] { got = contents(fifo); });
+        const std::string why = byName ? files::writeWholeFileVia(fifo,
+                                                                  [](const std::string& temporary) {
+                                                                      return files::writeWholeFile(temporary, "by name");
+                                                                  })
+                                       : files::writeWholeFile(fifo, "through the pipe");
+        reader.join();
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(got, byName ? "by name" : "through the pipe");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+}
+
+TEST(WholeFile, ReadsOnlyRegularFilesWithinTheBound)
+{
+    Folder dir;
+    put(dir / "small", "abc");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // nobody writes it: reading must not wait
+    {
+        // Sparse: one byte over the bound costs no disk.
+        const int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(files::kMaxReadBytes) + 1), 0);
+        ::close(fd);
+    }
+    const struct {
+        std::string path, error;
+    } refused[] = {
+        {dir / "", "not a regular file (a directory)"},
+        {"/dev/null", "not a regular file (a character device)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {dir / "fifo", "not a regular file (a FIFO)"},
+        {"/proc/self/mem", "not a regular file (a file of the running system)"},
+        {dir / "huge", "too large to be a project (more than 64 MiB)"},
+        {dir / "missing", "cannot be read (No such file or directory)"},
+    };
+    for (const auto& c : refused) {
+        const files::FileRead r = files::readWholeFile(c.path, "a project");
+        EXPECT_FALSE(r.bytes) << c.path;
+        EXPECT_EQ(r.error, c.error);
+    }
+    EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 3).bytes, "abc");
+    EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 2).error, "too large to be a project (more than 2 bytes)");
+}
