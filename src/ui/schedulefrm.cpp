@@ -213,9 +213,8 @@ protected:
             p.drawText(rect(), Qt::AlignCenter, message_);
             return;
         }
-        render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), solution_->totalLength,
-                                render::FittedElevation::Fit::keepProportions)
-            .paint(p, solution_->drawing, render::deviceStyle(p.device()->logicalDpiY()));
+        render::paintWhole(p, QRectF(rect()), solution_->drawing, solution_->totalLength,
+                           render::deviceStyle(p.device()->logicalDpiY()));
     }
 
 private:
