@@ -125,8 +125,11 @@ std::string usage(const CommandLine& command)
 
     std::size_t column = std::string_view("--help").size();
     for (const Option& o : command.options) column = std::max(column, o.name.size());
+    // A help text may run over several lines ("\n"); each goes under the first.
     const auto row = [&](std::string_view name, std::string_view help) {
-        out += "  " + std::string(name) + std::string(column + 2 - name.size(), ' ') + std::string(help) + '\n';
+        out += "  " + std::string(name) + std::string(column + 2 - name.size(), ' ');
+        for (char c : help) out += c == '\n' ? '\n' + std::string(column + 4, ' ') : std::string(1, c);
+        out += '\n';
     };
     for (const Option& o : command.options) row(o.name, o.help);
     row("--help", "print this help");

@@ -14,9 +14,11 @@ namespace vek {
 namespace {
 
 const cli::Option kOptions[] = {
-    {.name = "--format", .value = "F", .help = "table (default), csv or json; pdf: the schedule as a printed document",
-     .choices = {"table", "csv", "json", "pdf"}},
-    {.name = "--output", .value = "FILE", .help = "the file the PDF goes to"},
+    {.name = "--format", .value = "F",
+     .help = "table (default), csv or json; pdf: the schedule as a printed document;\n"
+             "bvbs: records for bending machines (.abs); tags: bar tags to print (PDF)",
+     .choices = {"table", "csv", "json", "pdf", "bvbs", "tags"}},
+    {.name = "--output", .value = "FILE", .help = "the file the PDF, BVBS or tags go to"},
     {.name = "--stock", .value = "L1,L2,...", .help = "stock lengths in cm to cut from, instead of the project's own"},
     {.name = "--csv-locale", .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
@@ -33,8 +35,11 @@ struct Call {
     std::string format = "table";
     std::optional<std::vector<int>> stock;
     CsvDialect dialect = CsvDialect::point;
-    std::string output;  // pdf only
+    std::string output;  // the formats written to a file only
 };
+
+// The formats that go to a file of their own rather than to the standard output.
+bool writesFile(const std::string& format) { return format == "pdf" || format == "bvbs" || format == "tags"; }
 
 Call parseCall(const cli::Arguments& given)
 {
@@ -48,11 +53,11 @@ Call parseCall(const cli::Arguments& given)
     call.project = operands[0];
     call.format = given.value("--format", "table");
     if (given.has("--output")) {
-        if (call.format != "pdf") throw UsageError{"--output goes with --format pdf"};
+        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs or tags"};
         call.output = given.value("--output");
     }
-    if (call.format == "pdf" && (call.output.empty() || call.output == "-"))
-        throw UsageError{"--format pdf needs --output FILE"};
+    if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
+        throw UsageError{"--format " + call.format + " needs --output FILE"};
     if (given.has("--stock")) {
         const StockListRead stock = readStockList(given.value("--stock"));
         if (!stock.error.empty()) throw UsageError{"--stock: " + stock.error};
@@ -118,12 +123,12 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     Schedule& s = *result.schedule;
     planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
-    if (call.format == "pdf") {
+    if (writesFile(call.format)) {
         if (!writeDocument) {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        const std::string why = writeDocument(*read.project, s, call.output);
+        const std::string why = writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
             return 2;
