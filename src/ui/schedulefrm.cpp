@@ -30,6 +30,7 @@
 #include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::ui {
@@ -89,27 +90,6 @@ QString spansText(const Member& m)
     QStringList spans;
     for (const std::string& s : m.texts.spans) spans.push_back(q(s));
     return spans.join(", ");
-}
-
-// "1200, 600" as stock lengths, or nothing when it is not a list of whole lengths.
-std::optional<std::vector<int>> stockLengths(const QString& text)
-{
-    std::vector<int> lengths;
-    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = part.trimmed().toInt(&ok);
-        if (!ok || v < 1 || v > kMaxLength) return std::nullopt;
-        lengths.push_back(v);
-    }
-    if (lengths.empty()) return std::nullopt;
-    return lengths;
-}
-
-QString stockText(const std::vector<int>& stock)
-{
-    QStringList parts;
-    for (int s : stock) parts.push_back(QString::number(s));
-    return parts.join(", ");
 }
 
 }  // namespace
@@ -212,9 +192,8 @@ protected:
             p.drawText(rect(), Qt::AlignCenter, message_);
             return;
         }
-        render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), solution_->totalLength,
-                                render::FittedElevation::Fit::keepProportions)
-            .paint(p, solution_->drawing, render::deviceStyle(p.device()->logicalDpiY()));
+        render::paintWhole(p, QRectF(rect()), solution_->drawing, solution_->totalLength,
+                           render::deviceStyle(p.device()->logicalDpiY()));
     }
 
 private:
@@ -330,6 +309,8 @@ void ScheduleForm::buildMenus()
     file->addSeparator();
     add(file, "Export &PDF…", QKeySequence(), [this] { exportPdf(); });
     add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
+    QMenu* exportMenu = file->addMenu("&Export");
+    add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -512,13 +493,13 @@ QWidget* ScheduleForm::buildPlanPage()
     stock_->setToolTip("Stock lengths in cm, separated by commas");
     connect(stock_, &QLineEdit::editingFinished, this, [this] {
         if (refreshing_) return;
-        const std::optional<std::vector<int>> stock = stockLengths(stock_->text());
-        if (!stock) {
-            message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.").arg(kMaxLength));
-            stock_->setText(stockText(project_.stock));
+        const StockListRead stock = readStockList(stock_->text().toStdString());
+        if (!stock.error.empty()) {
+            message(QString("Stock lengths: %1.").arg(q(stock.error)));
+            stock_->setText(q(stockListText(project_.stock)));
             return;
         }
-        edit("Stock lengths", [&stock](Project& p) { p.stock = *stock; });
+        edit("Stock lengths", [&stock](Project& p) { p.stock = stock.lengths; });
     });
     keepOffcut_ = new QSpinBox;
     keepOffcut_->setObjectName("keepOffcut");
@@ -663,7 +644,7 @@ void ScheduleForm::refreshEditor()
         row.count->setValue(set.count);
         row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
     }
-    stock_->setText(stockText(project_.stock));
+    stock_->setText(q(stockListText(project_.stock)));
     keepOffcut_->setValue(project_.keepOffcut);
     elevation_->setMember(m && solved_ && static_cast<std::size_t>(i) < solved_->size()
                               ? &(*solved_)[static_cast<std::size_t>(i)]
@@ -859,6 +840,12 @@ void ScheduleForm::exportCsv()
 {
     exportTo("Export CSV", "csv",
              [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
+}
+
+void ScheduleForm::exportBvbs()
+{
+    exportTo("Export for bending machine (BVBS)", "abs",
+             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project_, s)); });
 }
 
 void ScheduleForm::print()
