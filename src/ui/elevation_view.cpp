@@ -31,9 +31,7 @@ void ElevationView::paintEvent(QPaintEvent*)
         return;
     }
     const Solution& s = *solved->solution;
-    render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), s.totalLength,
-                            render::FittedElevation::Fit::keepProportions)
-        .paint(p, s.drawing, render::deviceStyle(p.device()->logicalDpiY()));
+    render::paintWhole(p, QRectF(rect()), s.drawing, s.totalLength, render::deviceStyle(p.device()->logicalDpiY()));
 }
 
 }  // namespace vek::ui

@@ -13,31 +13,6 @@
 
 namespace vek::ui {
 
-namespace {
-
-// "1200, 600" as stock lengths, or nothing when it is not a list of whole lengths.
-std::optional<std::vector<int>> stockLengths(const QString& text)
-{
-    std::vector<int> lengths;
-    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = part.trimmed().toInt(&ok);
-        if (!ok || v < 1 || v > kMaxLength) return std::nullopt;
-        lengths.push_back(v);
-    }
-    if (lengths.empty()) return std::nullopt;
-    return lengths;
-}
-
-QString stockText(const std::vector<int>& stock)
-{
-    QStringList parts;
-    for (int s : stock) parts.push_back(QString::number(s));
-    return parts.join(", ");
-}
-
-}  // namespace
-
 // The plan's lines one under the other, through the document's own painter.
 class PlanView::Drawing : public QWidget {
 public:
@@ -93,14 +68,13 @@ PlanView::PlanView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc
     stock_->setObjectName("stockLengths");
     stock_->setToolTip("Stock lengths in cm, separated by commas");
     connect(stock_, &QLineEdit::editingFinished, this, [this] {
-        const std::optional<std::vector<int>> stock = stockLengths(stock_->text());
-        if (!stock) {
-            stock_->setText(stockText(doc_.project().stock));
-            emit refused(
-                QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.").arg(kMaxLength));
+        const StockListRead stock = readStockList(stock_->text().toStdString());
+        if (!stock.error.empty()) {
+            stock_->setText(QString::fromStdString(stockListText(doc_.project().stock)));
+            emit refused(QString("Stock lengths: %1.").arg(QString::fromStdString(stock.error)));
             return;
         }
-        doc_.setStock(*stock);
+        doc_.setStock(stock.lengths);
     });
     keepOffcut_ = new QSpinBox;
     keepOffcut_->setObjectName("keepOffcut");
@@ -136,7 +110,9 @@ PlanView::PlanView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc
 void PlanView::refresh()
 {
     const Project& p = doc_.project();
-    if (!stock_->hasFocus() || stockLengths(stock_->text()) == p.stock) stock_->setText(stockText(p.stock));
+    const StockListRead typed = readStockList(stock_->text().toStdString());
+    if (!stock_->hasFocus() || (typed.error.empty() && typed.lengths == p.stock))
+        stock_->setText(QString::fromStdString(stockListText(p.stock)));
     {
         const QSignalBlocker quiet(keepOffcut_);
         keepOffcut_->setValue(p.keepOffcut);

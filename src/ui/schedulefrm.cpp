@@ -24,6 +24,7 @@
 
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 #include "ui/elevation_view.h"
 #include "ui/loose_bars_view.h"
@@ -185,6 +186,8 @@ void ScheduleForm::buildMenus()
     file->addSeparator();
     add(file, "Export P&DF…", QKeySequence(), [this] { exportPdf(); });
     add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
+    QMenu* exportMenu = file->addMenu("&Export");
+    add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -462,6 +465,12 @@ void ScheduleForm::exportCsv()
              [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
 }
 
+void ScheduleForm::exportBvbs()
+{
+    exportTo("Export for bending machine (BVBS)", "abs",
+             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project(), s)); });
+}
+
 void ScheduleForm::print()
 {
     const std::optional<Schedule> s = plannedSchedule();
@@ -484,9 +493,7 @@ void ScheduleForm::showProperties()
     name->setObjectName("projectName");
     auto* stock = new QLineEdit;
     stock->setObjectName("propertiesStock");
-    QStringList parts;
-    for (int s : project().stock) parts.push_back(QString::number(s));
-    stock->setText(parts.join(", "));
+    stock->setText(q(stockListText(project().stock)));
     auto* keep = new QSpinBox;
     keep->setObjectName("propertiesKeepOffcut");
     keep->setRange(0, kMaxLength);
@@ -499,24 +506,18 @@ void ScheduleForm::showProperties()
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep] {
-        std::vector<int> lengths;
-        for (const QString& part : stock->text().split(',', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int v = part.trimmed().toInt(&ok);
-            if (!ok || v < 1 || v > kMaxLength) {
-                message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.")
-                            .arg(kMaxLength));
-                return;
-            }
-            lengths.push_back(v);
+        const StockListRead lengths = readStockList(stock->text().toStdString());
+        if (!lengths.error.empty()) {
+            message(QString("Stock lengths: %1.").arg(q(lengths.error)));
+            return;
         }
         const std::string newName = name->text().trimmed().toStdString();
-        if (newName.empty() || lengths.empty()) {
-            message(newName.empty() ? "A project needs a name." : "A project needs at least one stock length.");
+        if (newName.empty()) {
+            message("A project needs a name.");
             return;
         }
         doc_->setName(newName);
-        doc_->setStock(lengths);
+        doc_->setStock(lengths.lengths);
         doc_->setKeepOffcut(keep->value());
         dialog->accept();
     });

@@ -14,6 +14,7 @@
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "cli/schedule_cli.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 #include "ui/frenchbarform.h"
 #include "ui/schedulefrm.h"
@@ -245,6 +246,11 @@ TEST_F(ScheduleWindow, StockLengthsAreWholeCentimetres)
     EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
     EXPECT_EQ(stock->text(), "1200, 600");
     ASSERT_FALSE(prompts.asked.empty());
+    // An empty entry is refused as the command line refuses it, not skipped.
+    stock->setText("1500,,600");
+    emit stock->editingFinished();
+    EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
+    EXPECT_EQ(prompts.asked.back().text, "Stock lengths: entry 2 is empty.");
     ASSERT_TRUE(waitForPlan());
     ASSERT_TRUE(window().schedule()->stockPlan);
     EXPECT_FALSE(window().schedule()->stockPlan->empty());
@@ -351,4 +357,22 @@ TEST_F(ScheduleWindow, ANineDiameterFloorWithManyWarningsFitsA1024By768Screen)
     // The table opens in the schedule's own order.
     auto* table = child<QTableView>(&window(), "scheduleTable");
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), "B1-01");
+}
+
+TEST_F(ScheduleWindow, ExportsForTheBendingMachineFromTheFileMenu)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("floor.abs");
+    prompts.fileName = path;
+    QAction* bvbs = nullptr;
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Bending machine (BVBS)…") bvbs = a;
+    ASSERT_TRUE(bvbs);
+    bvbs->trigger();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const std::string records = written.readAll().toStdString();
+    EXPECT_EQ(records, bvbsFile(window().project(), *window().schedule()));
+    EXPECT_NE(records.find("BF2D@H"), std::string::npos);
 }
