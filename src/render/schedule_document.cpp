@@ -114,6 +114,8 @@ private:
     bool landscape_ = false;
 };
 
+}  // namespace
+
 // A bar's shape, not to scale, with each segment's outside length in mm, as a
 // bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
 // runs, inclined legs and bottom run.
@@ -160,6 +162,8 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
     if (leftHook) label(QPointF(pts[0].x(), hookEnd + 9), s[0], Qt::AlignLeft);
     if (rightHook) label(QPointF(pts[5].x(), hookEnd + 9), s.back(), Qt::AlignRight);
 }
+
+namespace {
 
 bool isShape(const RowColumn* c) { return std::string_view(c->key) == "shape"; }
 bool isMember(const RowColumn* c) { return std::string_view(c->key) == "member"; }
@@ -296,7 +300,12 @@ void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans)
 {
     paintHeading(f, kStockPlanHeading, 40);
     const int longest = longestStock(plans);
-    for (const PlanLine& line : planLines(plans)) {
+    const std::vector<PlanLine> lines = planLines(plans);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PlanLine& line = lines[i];
+        // A diameter's summary stays with its first pattern.
+        if (!line.pattern && i + 1 < lines.size())
+            f.keep(planLineHeight(line, f.width(), f.context()) + planLineHeight(lines[i + 1], f.width(), f.context()));
         const double top = f.take(planLineHeight(line, f.width(), f.context()));
         if (f.painting())
             paintPlanLine(f.painter(), QRectF(f.left(), top, f.width(), planLineHeight(line, f.width(), f.context())),

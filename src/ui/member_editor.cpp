@@ -69,7 +69,7 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     updateFromCalculator_ = new QPushButton("&Update from calculator");
     updateFromCalculator_->setObjectName("updateFromCalculator");
     updateFromCalculator_->setToolTip("Takes the beam solved in the calculator: solve it there first");
-    duplicate_ = new QPushButton("D&uplicate");
+    duplicate_ = new QPushButton("&Duplicate");
     duplicate_->setObjectName("duplicateMember");
     remove_ = new QPushButton("&Remove");
     remove_->setObjectName("removeMember");

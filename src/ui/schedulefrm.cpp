@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
 #include "schedule/bending/bvbs.h"
@@ -188,6 +189,7 @@ void ScheduleForm::buildMenus()
     add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
     QMenu* exportMenu = file->addMenu("&Export");
     add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
+    add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -449,7 +451,9 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
         prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
     if (path.isEmpty()) return;
     path = withEnding(path, ending);
-    const QString why = render::writeWholeFile(path, contents(*s));
+    const QByteArray bytes = contents(*s);
+    if (bytes.isEmpty()) return;  // the contents could not be made, and said why
+    const QString why = render::writeWholeFile(path, bytes);
     if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
 }
 
@@ -469,6 +473,16 @@ void ScheduleForm::exportBvbs()
 {
     exportTo("Export for bending machine (BVBS)", "abs",
              [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project(), s)); });
+}
+
+void ScheduleForm::exportTags()
+{
+    exportTo("Export bar tags", "pdf", [this](const Schedule& s) {
+        QString why;
+        const QByteArray pdf = render::barTagsPdf(project(), s, &why);
+        if (pdf.isEmpty()) message("Cannot make the bar tags: " + why);
+        return pdf;
+    });
 }
 
 void ScheduleForm::print()
