@@ -1,11 +1,8 @@
 #include "cli/schedule_cli.h"
 
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "schedule/project.h"
 #include "schedule/schedule_text.h"
@@ -97,22 +94,6 @@ Call parseCall(const std::vector<std::string>& args)
     return call;
 }
 
-std::optional<std::string> readFile(const std::string& path, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return text.str();
-}
-
 }  // namespace
 
 int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -134,13 +115,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
 
-    std::string readError;
-    const std::optional<std::string> text = readFile(call.project, readError);
-    if (!text) {
-        err << "vek-schedule: " << call.project << ": cannot be read (" << readError << ")\n";
-        return 3;
-    }
-    const ProjectRead read = readProject(*text);
+    const ProjectRead read = readProjectFile(call.project);
     if (!read.project) {
         err << "vek-schedule: " << call.project << ": " << read.error << '\n';
         return 3;

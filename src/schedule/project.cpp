@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "details/solution.h"
+#include "files/whole_file.h"
 
 namespace vek {
 
@@ -278,6 +279,7 @@ void writeJson(const Json& j, const std::string& indent, std::string& out)
 
 ProjectRead readProject(std::string_view text)
 {
+    if (text.empty()) return {std::nullopt, "an empty file"};
     std::vector<std::set<std::string>> keys;
     const auto noDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
@@ -300,6 +302,13 @@ ProjectRead readProject(std::string_view text)
     } catch (const Refused& r) {
         return {std::nullopt, (r.where.empty() ? "the file " : r.where + ": ") + r.what};
     }
+}
+
+ProjectRead readProjectFile(const std::string& path)
+{
+    files::FileRead file = files::readWholeFile(path, "a project");
+    if (!file.bytes) return {std::nullopt, file.error};
+    return readProject(*file.bytes);
 }
 
 std::string writeProject(const Project& p)

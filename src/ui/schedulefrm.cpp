@@ -780,13 +780,7 @@ void ScheduleForm::newProject()
 
 bool ScheduleForm::openFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(QString("Cannot open %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    const ProjectRead read = readProject(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
     if (!read.project) {
         message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
         return false;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "cli/schedule_cli.h"
 #include "schedule/project.h"
 
@@ -74,6 +76,35 @@ TEST(ScheduleCli, ExitStatusAndMessages)
             EXPECT_EQ(r.out, "");
         }
     }
+}
+
+TEST(ScheduleCli, SaysWhatAFileIsWhenItIsNoProjectAtOnce)
+{
+    const std::string folder = std::filesystem::path(file("folder_probe", "")).parent_path().string();
+    const std::string empty = file("empty_file.vek", "");
+    const std::string fifo = file("fifo.vek", "");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: reading it would wait for ever
+    const std::string huge = file("huge.vek", "");
+    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse, costs no disk
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder, "not a regular file (a directory)"},
+        {"/dev/null", "not a regular file (a character device)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {fifo, "not a regular file (a FIFO)"},
+        {"/proc/self/mem", "not a regular file (a file of the running system)"},
+        {empty, "an empty file"},
+        {huge, "too large to be a project (more than 64 MiB)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({c.path});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, "vek-schedule: " + c.path + ": " + c.message + "\n");
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(huge);
 }
 
 TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)

@@ -83,7 +83,8 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         std::string text;
         std::string message;
     } cases[] = {
-        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"", "an empty file"},
+        {" ", "line 1, column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"{\n  \"format\": \"vek-project\",\n  \"version\": 1\n  \"members\": []\n}",
          "line 4, column 11: syntax error while parsing object - unexpected string literal; expected '}'"},
         {"[1, 2]", "the file must be an object, not [1,2]"},

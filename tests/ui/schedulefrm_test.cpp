@@ -8,6 +8,8 @@
 #include <QUndoStack>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "cli/schedule_cli.h"
@@ -177,6 +179,17 @@ TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)
     b.close();
     EXPECT_FALSE(window().openFile(broken));
     EXPECT_TRUE(prompts.asked.back().text.contains("line 1"));
+    EXPECT_EQ(window().project(), kept);
+
+    // So does what is no file at all, at once (a FIFO nobody writes would wait for ever).
+    const QString fifo = dir.filePath("fifo.vek");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& [path, what] : {std::pair{dir.path(), "a directory"}, std::pair{fifo, "a FIFO"},
+                                     std::pair{QString("/dev/zero"), "a character device"}}) {
+        EXPECT_FALSE(window().openFile(path));
+        EXPECT_TRUE(prompts.asked.back().text.endsWith(QString("not a regular file (%1)").arg(what)))
+            << prompts.asked.back().text.toStdString();
+    }
     EXPECT_EQ(window().project(), kept);
 
     // Opening the saved file gives back what was saved.
