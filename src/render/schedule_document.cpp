@@ -19,7 +19,7 @@ namespace {
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 22;
+constexpr double kHeaderHeight = 32;  // three lines of a wrapped heading
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -106,8 +106,9 @@ private:
     bool landscape_ = false;
 };
 
-// A bar's shape, not to scale, with each segment's length: a straight bar as a
-// line; a bent bar as its hooks, top runs, inclined legs and bottom run.
+// A bar's shape, not to scale, with each segment's outside length in mm, as a
+// bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
+// runs, inclined legs and bottom run.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
     p.setFont(context.font(6.5));
@@ -118,7 +119,7 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         p.setPen(Qt::black);
         p.drawText(QRectF(r.left(), r.top(), r.width(), y - r.top() - 1), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(row.length));
+                   QString::number(row.length * 10));
         return;
     }
     // Segments: [hook] top run, leg, bottom run, leg, top run [hook].
@@ -141,7 +142,7 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
         QRectF box(at.x() - 20, at.y() - 9, 40, 9);
         if (a & Qt::AlignLeft) box.moveLeft(at.x() + 1);
         if (a & Qt::AlignRight) box.moveRight(at.x() - 1);
-        p.drawText(box, a | Qt::AlignBottom, QString::number(value));
+        p.drawText(box, a | Qt::AlignBottom, QString::number(value * 10));
     };
     label((pts[0] + pts[1]) / 2, s[first], Qt::AlignHCenter);
     label((pts[1] + pts[2]) / 2 + QPointF(-3, 4), s[first + 1], Qt::AlignRight);

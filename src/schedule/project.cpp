@@ -33,6 +33,8 @@ bool detailHasRole(int detail, Role r)
     return true;
 }
 
+std::string_view cutAtKey(CutAt c) { return c == CutAt::trueLength ? "trueLength" : "calculator"; }
+
 bool isBarDiameter(int d)
 {
     return std::find(kBarDiameters.begin(), kBarDiameters.end(), d) != kBarDiameters.end();
@@ -207,6 +209,15 @@ Project readProjectJson(const Json& j)
 
     Project p;
     if (const Json* n = o.find("name")) p.name = text(*n, "name");
+    if (const Json* d = o.find("drawing")) p.drawing = text(*d, "drawing");
+    if (const Json* r = o.find("revision")) p.revision = text(*r, "revision");
+    if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");
+    if (const Json* c = o.find("cutAt")) {
+        const std::string at = text(*c, "cutAt");
+        if (at == cutAtKey(CutAt::trueLength)) p.cutAt = CutAt::trueLength;
+        else if (at != cutAtKey(CutAt::calculator))
+            throw Refused{"cutAt", describe(*c) + " must be \"calculator\" or \"trueLength\""};
+    }
     if (const Json* s = o.find("stock")) {
         if (!s->is_array() || s->empty()) throw Refused{"stock", "must be a list of one or more stock lengths in cm"};
         p.stock.clear();
@@ -317,6 +328,10 @@ std::string writeProject(const Project& p)
     j["format"] = "vek-project";
     j["version"] = 1;
     j["name"] = p.name;
+    j["drawing"] = p.drawing;
+    j["revision"] = p.revision;
+    j["grade"] = p.grade;
+    j["cutAt"] = std::string(cutAtKey(p.cutAt));
     j["stock"] = p.stock;
     j["keepOffcut"] = p.keepOffcut;
     j["members"] = Json::array();
@@ -349,6 +364,7 @@ Project exampleProject()
 {
     Project p;
     p.name = "Example floor";
+    p.cutAt = CutAt::trueLength;
     Member b1;
     b1.name = "B1";
     b1.count = 2;

@@ -55,8 +55,17 @@ struct LooseBar {
     bool operator==(const LooseBar&) const = default;
 };
 
+// Which length the stock plan cuts and the masses use: the calculator's cut
+// length, or the length along the centre line of the bent bar.
+enum class CutAt { calculator, trueLength };
+std::string_view cutAtKey(CutAt c);
+
 struct Project {
     std::string name;
+    std::string drawing = "1";  // drawing number and revision, for the bending machine's records
+    std::string revision;
+    std::string grade = "B500B";        // steel grade
+    CutAt cutAt = CutAt::calculator;  // a file without the key was scheduled at the calculator's lengths
     std::vector<int> stock = {1200};  // cm
     int keepOffcut = 100;             // cm
     std::vector<Member> members;

@@ -30,6 +30,17 @@ double massPerMetre(int diameter)
     return it == table.end() ? 0.0 : it->second;
 }
 
+double cutMetres(const ScheduleRow& row, CutAt cutAt)
+{
+    const auto total = static_cast<double>(row.total);
+    return cutAt == CutAt::trueLength ? total * row.bending.trueLength / 1000.0 : total * row.length / 100.0;
+}
+
+int cutPiece(const ScheduleRow& row, CutAt cutAt)
+{
+    return cutAt == CutAt::trueLength ? (row.bending.trueLength + 9) / 10 : row.length;
+}
+
 namespace {
 
 // One bar of one member before identical bars share a mark.
@@ -38,6 +49,8 @@ struct Item {
     int length = 0;
     bool bent = false;
     std::vector<int> segments;
+    bool hookFirst = false;
+    bool hookLast = false;
 };
 
 RowRole rowRole(Role r)
@@ -120,7 +133,7 @@ private:
                      std::to_string(unbendable->second) + " cm cannot be bent; not scheduled");
                 continue;
             }
-            Item item{bay, bentBarTotal(bent, bay, false).value_or(0), true, {}};
+            Item item{bay, bentBarTotal(bent, bay, false).value_or(0), true, {}, bay == 1, bay == n};
             for (const auto& part : parts) item.segments.push_back(static_cast<int>(part.second));
             items.push_back(std::move(item));
         }
@@ -141,15 +154,16 @@ std::vector<int> canonical(const std::vector<int>& segments)
 
 std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-void finishRow(ScheduleRow& row)
+void finishRow(ScheduleRow& row, CutAt cutAt)
 {
+    if (!row.bent) row.bending = straightShape(row.diameter, row.length);
     row.total = static_cast<long long>(row.barsEach) * row.members;
     row.massPerMetre = massPerMetre(row.diameter);
-    row.mass = static_cast<double>(row.total) * row.length / 100.0 * row.massPerMetre;
+    row.mass = cutMetres(row, cutAt) * row.massPerMetre;
 }
 
 // Identical items of one role share a mark, in order of their first bay or support.
-void addMemberRows(const Member& m, const Solution& s, Schedule& out)
+void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, Schedule& out)
 {
     const MemberItems items(m, s, out.warnings);
     int mark = 0;
@@ -177,13 +191,17 @@ void addMemberRows(const Member& m, const Solution& s, Schedule& out)
             row.length = item.length;
             row.bent = item.bent;
             row.segments = item.segments;
-            if (item.bent) row.angle = bendAngle(s.bent->beamDepth);
+            if (item.bent) {
+                row.angle = bendAngle(s.bent->beamDepth);
+                row.bending = bentShape(row.diameter, item.segments, *row.angle, item.hookFirst, item.hookLast,
+                                        bendGeometry(s.bent->beamDepth).rise);
+            }
             rows.push_back(std::move(row));
             keys.push_back(key);
         }
         for (ScheduleRow& row : rows) {
             row.mark = m.name + "-" + twoDigits(++mark);
-            finishRow(row);
+            finishRow(row, cutAt);
             out.rows.push_back(std::move(row));
         }
     }
@@ -196,7 +214,7 @@ void addTotals(Schedule& s)
         DiameterTotal& t = byDiameter[row.diameter];
         t.diameter = row.diameter;
         t.count += row.total;
-        t.metres += static_cast<double>(row.total) * row.length / 100.0;
+        t.metres += cutMetres(row, s.cutAt);
         t.mass += row.mass;
     }
     for (const auto& [d, t] : byDiameter) {
@@ -221,13 +239,14 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
     std::map<int, std::vector<Demand>> byDiameter;
     std::vector<ScheduleWarning> warnings;
     for (const ScheduleRow& row : s.rows) {
-        if (row.length > longest) {
+        const int piece = cutPiece(row, s.cutAt);
+        if (piece > longest) {
             warnings.push_back({row.member, row.mark,
-                                  std::to_string(row.length) + " cm is longer than the longest stock bar (" +
+                                std::to_string(piece) + " cm is longer than the longest stock bar (" +
                                       std::to_string(longest) + " cm): it needs a lap; left out of the stock plan"});
             continue;
         }
-        byDiameter[row.diameter].push_back({row.length, row.total});
+        byDiameter[row.diameter].push_back({piece, row.total});
     }
     PlanLimits limits;
     limits.cancel = cancel;
@@ -256,9 +275,10 @@ ScheduleResult makeSchedule(const Project& project)
     if (!error.empty()) return {std::nullopt, error, solved};
     Schedule out;
     out.project = project.name;
+    out.cutAt = project.cutAt;
     out.solved = solved;
     for (std::size_t i = 0; i < project.members.size(); ++i)
-        addMemberRows(project.members[i], *(*solved)[i].solution, out);
+        addMemberRows(project.members[i], *(*solved)[i].solution, project.cutAt, out);
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
         row.mark = b.mark;
@@ -267,7 +287,7 @@ ScheduleResult makeSchedule(const Project& project)
         row.barsEach = b.count;
         row.length = b.length;
         row.segments = {b.length};
-        finishRow(row);
+        finishRow(row, project.cutAt);
         out.rows.push_back(std::move(row));
     }
     addTotals(out);

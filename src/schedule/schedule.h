@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "details/solution.h"
+#include "schedule/bending/bar_shape.h"
 #include "schedule/project.h"
 #include "schedule/stock_plan.h"
 
@@ -37,9 +38,17 @@ struct ScheduleRow {
     bool bent = false;
     std::vector<int> segments;  // cm, from the left end; they add up to the length
     std::optional<int> angle;   // bent bars: 45 or 60 degrees
+    BarShape bending;           // shape code, dimensions, mandrel and true length, in mm
     double massPerMetre = 0;
-    double mass = 0;  // kg: total x length / 100 x massPerMetre
+    double mass = 0;  // kg: cutMetres x massPerMetre
 };
+
+// The metres of all `total` bars of a row as they are cut and weighed: at the
+// calculator's length, or at the true length.
+double cutMetres(const ScheduleRow& row, CutAt cutAt);
+// The piece (cm) the stock plan cuts: the calculator's length, or the true length
+// up to the whole centimetre.
+int cutPiece(const ScheduleRow& row, CutAt cutAt);
 
 struct DiameterTotal {
     int diameter = 0;
@@ -56,6 +65,7 @@ struct ScheduleWarning {
 
 struct Schedule {
     std::string project;
+    CutAt cutAt = CutAt::calculator;
     std::vector<ScheduleRow> rows;
     std::vector<DiameterTotal> totals;  // ascending diameter
     double mass = 0;

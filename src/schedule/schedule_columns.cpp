@@ -34,6 +34,12 @@ std::string Column<Row>::cellText(const Cell& c, int decimals, char point)
         std::string operator()(double v) const { return fixed(v, decimals, point); }
         std::string operator()(const std::string& v) const { return v; }
         std::string operator()(const std::vector<int>& v) const { return joined(v, " "); }
+        std::string operator()(const Dimensions& v) const
+        {
+            std::string s;
+            for (const auto& [letter, value] : v) s += (s.empty() ? "" : " ") + std::string(1, letter) + std::to_string(value);
+            return s;
+        }
     };
     return std::visit(Text{decimals, point}, c);
 }
@@ -50,29 +56,34 @@ Cell optionalText(const std::optional<std::string>& s) { return s ? Cell(*s) : C
 // The columns of a schedule row. Keys and the order are the CSV's and JSON's;
 // titles, units and alignment the printed table's.
 const RowColumn kRowColumns[] = {
-    {"member", "member", "", Align::left, 0, 50, [](const R& r) { return optionalText(r.member); },
+    {"member", "member", "", Align::left, 0, 44, [](const R& r) { return optionalText(r.member); },
      [](const R& r) { return r.member.value_or("-"); }},
-    {"mark", "mark", "", Align::left, 0, 48, [](const R& r) { return Cell(r.mark); }},
+    {"mark", "mark", "", Align::left, 0, 46, [](const R& r) { return Cell(r.mark); }},
     {"role", "", "", Align::left, 0, 0, [](const R& r) { return Cell(std::string(rowRoleName(r.role))); }},
     {"at", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.at); }},
-    {"diameter", "Ø", "", Align::centre, 0, 22, [](const R& r) { return Cell(static_cast<long long>(r.diameter)); }},
-    {"barsEach", "bars each", "", Align::right, 0, 36,
+    {"diameter", "Ø", "", Align::centre, 0, 20, [](const R& r) { return Cell(static_cast<long long>(r.diameter)); }},
+    {"barsEach", "bars each", "", Align::right, 0, 32,
      [](const R& r) { return Cell(static_cast<long long>(r.barsEach)); }},
-    {"members", "members", "", Align::right, 0, 42, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
-    {"total", "total", "", Align::right, 0, 34, [](const R& r) { return Cell(r.total); }},
-    {"length", "length", "cm", Align::right, 0, 42, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
-    {"shape", "shape", "", Align::left, 0, 156, [](const R& r) { return Cell(std::string(r.bent ? "bent" : "straight")); },
+    {"members", "members", "", Align::right, 0, 46, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
+    {"total", "total", "", Align::right, 0, 30, [](const R& r) { return Cell(r.total); }},
+    {"length", "length", "cm", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
+    {"shape", "shape", "", Align::left, 0, 116, [](const R& r) { return Cell(std::string(r.bent ? "bent" : "straight")); },
      shapeText},
     {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
     {"angle", "", "", Align::left, 0, 0,
      [](const R& r) { return r.angle ? Cell(static_cast<long long>(*r.angle)) : Cell(); }},
-    {"massPerMetre", "kg/m", "", Align::right, 3, 38, [](const R& r) { return Cell(r.massPerMetre); }},
-    {"mass", "mass", "kg", Align::right, 2, 50, [](const R& r) { return Cell(r.mass); }},
+    {"shapeCode", "code", "", Align::centre, 0, 24, [](const R& r) { return Cell(r.bending.code); }},
+    {"dims", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.bending.dims); }},
+    {"mandrel", "", "", Align::left, 0, 0, [](const R& r) { return Cell(static_cast<long long>(r.bending.mandrel)); }},
+    {"trueLength", "true length", "mm", Align::right, 0, 50,
+     [](const R& r) { return Cell(static_cast<long long>(r.bending.trueLength)); }},
+    {"massPerMetre", "kg/m", "", Align::right, 3, 34, [](const R& r) { return Cell(r.massPerMetre); }},
+    {"mass", "mass", "kg", Align::right, 2, 44, [](const R& r) { return Cell(r.mass); }},
 };
 
 // A person reads the member's count before the bars each member holds.
-const char* const kShownOrder[] = {"member", "mark",  "diameter", "members",      "barsEach",
-                                   "total",  "length", "shape",   "massPerMetre", "mass"};
+const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members",      "barsEach", "total",
+                                   "length", "shapeCode", "trueLength", "shape", "massPerMetre", "mass"};
 
 using T = DiameterTotal;
 const TotalColumn kTotalColumns[] = {

@@ -16,9 +16,13 @@ namespace vek {
 
 enum class Align { left, centre, right };
 
+// Lettered dimensions of a shape: A, B, ... with their values.
+using Dimensions = std::vector<std::pair<char, int>>;
+
 // A cell's value as a program reads it: nothing (JSON null, an empty CSV
-// field), a whole number, a decimal, a text or a list of whole numbers.
-using Cell = std::variant<std::monostate, long long, double, std::string, std::vector<int>>;
+// field), a whole number, a decimal, a text, a list of whole numbers or
+// lettered dimensions (a JSON object; "A500 B780" as text).
+using Cell = std::variant<std::monostate, long long, double, std::string, std::vector<int>, Dimensions>;
 
 // One column over rows of type Row.
 template <class Row>

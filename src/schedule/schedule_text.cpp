@@ -80,6 +80,12 @@ Json json(const Cell& c)
         Json operator()(double v) const { return v; }
         Json operator()(const std::string& v) const { return v; }
         Json operator()(const std::vector<int>& v) const { return v; }
+        Json operator()(const Dimensions& v) const
+        {
+            Json j = Json::object();
+            for (const auto& [letter, mm] : v) j[std::string(1, letter)] = mm;
+            return j;
+        }
     };
     return std::visit(ToJson{}, c);
 }

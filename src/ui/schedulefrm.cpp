@@ -773,6 +773,7 @@ void ScheduleForm::newProject()
     if (!maySetAside()) return;
     Project fresh;
     fresh.name = "New project";
+    fresh.cutAt = CutAt::trueLength;
     path_.clear();
     undo_->clear();
     setProject(fresh, -1);

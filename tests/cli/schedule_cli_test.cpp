@@ -111,6 +111,7 @@ TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)
 {
     const Outcome created = run({"--new"});
     ASSERT_EQ(created.status, 0);
+    EXPECT_EQ(readProject(created.out).project->cutAt, CutAt::trueLength);  // new projects cut at the true length
     const Outcome scheduled = run({file("new.vek", created.out), "--format", "json"});
     ASSERT_EQ(scheduled.status, 0) << scheduled.err;
     const auto json = nlohmann::json::parse(scheduled.out);

@@ -28,6 +28,10 @@ TEST(ProjectFile, ReadsBoxTextsNumbersAndDefaults)
     EXPECT_EQ(p.name, "Block A");
     EXPECT_EQ(p.stock, std::vector<int>{1200});
     EXPECT_EQ(p.keepOffcut, 100);
+    EXPECT_EQ(p.cutAt, CutAt::calculator);  // a file from before true lengths keeps its numbers
+    EXPECT_EQ(p.drawing, "1");
+    EXPECT_EQ(p.revision, "");
+    EXPECT_EQ(p.grade, "B500B");
     ASSERT_EQ(p.members.size(), 1u);
     const Member& m = p.members[0];
     EXPECT_EQ(m.texts.spans, (std::vector<std::string>{"400", "400.5"}));  // a number is taken as its value
@@ -47,6 +51,10 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
     random.name = "Quotes \" and \\ and ünïcödé";
     random.stock = {1200, 600};
     random.keepOffcut = 0;
+    random.drawing = "S-101";
+    random.revision = "c";
+    random.grade = "B500A";
+    random.cutAt = CutAt::trueLength;
     for (int i = 0; i < 50; ++i) {
         const test::RandomBeam b = beams.next();
         Member m;
@@ -99,6 +107,8 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
          "stock: must be a list of one or more stock lengths in cm"},
         {R"({"format": "vek-project", "version": 1, "members": [], "stock": [1200, 0]})",
          "stock[1]: 0 is out of range: must be a whole number from 1 to 100000"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "cutAt": "real"})",
+         "cutAt: \"real\" must be \"calculator\" or \"trueLength\""},
         {R"({"format": "vek-project", "version": 1, "members": [], "keepOffcut": 10.5})",
          "keepOffcut: 10.5: must be a whole number from 0 to 100000"},
         {member(R"(, "bars": {"bent": {"count": 1, "diameter": 15}})"),

@@ -1,0 +1,65 @@
+#include "schedule/bending/bar_shape.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vek {
+
+int mandrelDiameter(int diameter) { return (diameter <= 16 ? 4 : 7) * diameter; }
+
+double bendDeduction(double degrees, double r, double d)
+{
+    const double theta = degrees * std::numbers::pi / 180.0;
+    return 2.0 * (r + d) * std::tan(theta / 2.0) - theta * (r + d / 2.0);
+}
+
+int trueLength(const BentLegs& bar, int diameter)
+{
+    const double r = mandrelDiameter(diameter) / 2.0;
+    double length = 0;
+    for (int leg : bar.legs) length += leg;
+    for (int turn : bar.turns) length -= bendDeduction(std::abs(turn), r, diameter);
+    // Up to the next 5 mm; a hair of floating-point noise does not cost 5 mm.
+    return static_cast<int>(std::ceil(length / 5.0 - 1e-9)) * 5;
+}
+
+BarShape straightShape(int diameter, int lengthCm)
+{
+    BarShape s;
+    s.code = "00";
+    s.bar.legs = {lengthCm * 10};
+    s.dims = {{'A', lengthCm * 10}};
+    s.mandrel = mandrelDiameter(diameter);
+    s.trueLength = trueLength(s.bar, diameter);
+    return s;
+}
+
+BarShape bentShape(int diameter, const std::vector<int>& segmentsCm, int angle, bool hookFirst, bool hookLast,
+                   double riseCm)
+{
+    BarShape s;
+    s.mandrel = mandrelDiameter(diameter);
+    for (int cm : segmentsCm) s.bar.legs.push_back(cm * 10);
+    // Walking from the left end: a hook turns down out of the top run (clockwise),
+    // the leg leaves a top run downwards (clockwise) and a bottom run upwards
+    // (anticlockwise).
+    const std::size_t first = hookFirst ? 1 : 0;
+    for (std::size_t i = 0; i + 1 < s.bar.legs.size(); ++i) {
+        const std::size_t runStep = i - first;  // 0: top->leg, 1: leg->bottom, 2: bottom->leg, 3: leg->top
+        if (hookFirst && i == 0) s.bar.turns.push_back(-90);
+        else if (hookLast && i + 2 == s.bar.legs.size()) s.bar.turns.push_back(-90);
+        else s.bar.turns.push_back(runStep == 1 || runStep == 2 ? angle : -angle);
+    }
+    s.trueLength = trueLength(s.bar, diameter);
+    const std::vector<int>& l = s.bar.legs;
+    if (!hookFirst && !hookLast && angle == 45 && l.size() == 5) {
+        s.code = "46";
+        s.dims = {{'A', l[0]}, {'B', l[1]}, {'C', l[2]}, {'D', static_cast<int>(std::lround(riseCm * 10))}, {'E', l[4]}};
+    } else {
+        s.code = "99";
+        for (std::size_t i = 0; i < l.size(); ++i) s.dims.emplace_back(static_cast<char>('A' + i), l[i]);
+    }
+    return s;
+}
+
+}  // namespace vek
