@@ -136,3 +136,24 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         EXPECT_EQ(r.error, c.message) << c.text;
     }
 }
+
+TEST(ProjectFile, RefusesDeepNestingAtOnceNamingThePlace)
+{
+    // The file's own object is the first level.
+    const std::string start = R"({"format": "vek-project", "version": 1, "members": [], "name": )";
+    const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const std::string tooDeep = ": lists and objects nest deeper than 64 levels";
+    // 64 levels are read, and the value is described in 40 characters, however deep.
+    EXPECT_EQ(readProject(start + nested(63) + "}").error, "name: must be a text, not " + std::string(37, '[') + "...");
+    // One more is refused where it opens, and so are 65,000 (they once overflowed the stack).
+    for (const std::size_t levels : {64, 65000})
+        EXPECT_EQ(readProject(start + nested(levels) + "}").error,
+                  "line 1, column " + std::to_string(start.size() + 64) + tooDeep);
+    // Brackets in texts do not count; lines do.
+    EXPECT_EQ(readProject("{\"name\": \"[[[{{{\",\n\"x\": " + nested(70) + "}").error, "line 2, column 69" + tooDeep);
+    // A wide value is described by its first characters too.
+    std::string wide = "[";
+    for (int i = 0; i < 100000; ++i) wide += std::to_string(i) + ",";
+    wide.back() = ']';
+    EXPECT_EQ(readProject(start + wide + "}").error, "name: must be a text, not [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1...");
+}
