@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -150,6 +151,20 @@ std::string text(const Json& j, const std::string& where)
     return j.get<std::string>();
 }
 
+// A name or a mark: a text a terminal or a file shows as it is, so no control
+// character (U+0000 to U+001F, U+007F) such as NUL, a tab or an escape.
+std::string plainText(const Json& j, const std::string& where)
+{
+    std::string t = text(j, where);
+    for (const unsigned char c : t)
+        if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", c);
+            throw Refused{where, std::string("holds the control character ") + code + "; names and marks are plain text"};
+        }
+    return t;
+}
+
 // A box value: its text, or a JSON number taken as its value.
 std::string boxText(const Json& j, const std::string& where)
 {
@@ -195,7 +210,7 @@ Member readMember(const Json& j, const std::string& where)
 {
     ObjectReader o(j, where);
     Member m;
-    m.name = text(o.require("name"), o.at("name"));
+    m.name = plainText(o.require("name"), o.at("name"));
     if (m.name.empty()) throw Refused{o.at("name"), "must not be empty"};
     if (const Json* c = o.find("count")) m.count = wholeNumber(*c, o.at("count"), 1, kMaxMemberCount);
     m.detail = wholeNumber(o.require("detail"), o.at("detail"), 1, 6);
@@ -224,7 +239,7 @@ LooseBar readLooseBar(const Json& j, const std::string& where)
 {
     ObjectReader o(j, where);
     LooseBar b;
-    b.mark = text(o.require("mark"), o.at("mark"));
+    b.mark = plainText(o.require("mark"), o.at("mark"));
     if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
     b.diameter = diameter(o.require("diameter"), o.at("diameter"));
     b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
@@ -242,7 +257,7 @@ Project readProjectJson(const Json& j)
     if (version != 1) throw Refused{"version", std::to_string(version) + " is not a version this Vek reads (1)"};
 
     Project p;
-    if (const Json* n = o.find("name")) p.name = text(*n, "name");
+    if (const Json* n = o.find("name")) p.name = plainText(*n, "name");
     if (const Json* d = o.find("drawing")) p.drawing = text(*d, "drawing");
     if (const Json* r = o.find("revision")) p.revision = text(*r, "revision");
     if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");

@@ -129,6 +129,15 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         {replaced(member(""), R"("spans": ["400"])", R"("spans": [])"), "members[1].spans: must hold 1 to 7 values, not 0"},
         {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L1", "diameter": 12, "count": 3}]})",
          "looseBars[0].length: is missing"},
+        // Names and marks are plain text: no NUL, tab or terminal escape reaches a table.
+        {R"({"format": "vek-project", "version": 1, "members": [], "name": "Block A \u001b[2J"})",
+         "name: holds the control character U+001B; names and marks are plain text"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B\u00001")"),
+         "members[1].name: holds the control character U+0000; names and marks are plain text"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B\t1")"),
+         "members[1].name: holds the control character U+0009; names and marks are plain text"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L\u007f", "diameter": 12, "count": 3, "length": 100}]})",
+         "looseBars[0].mark: holds the control character U+007F; names and marks are plain text"},
     };
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.text);
