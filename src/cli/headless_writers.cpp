@@ -4,6 +4,7 @@
 
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 
 namespace vek {
 
@@ -34,13 +35,13 @@ std::string HeadlessWriters::drawing(const Solution& s, const std::string& forma
     return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
 }
 
-std::string HeadlessWriters::scheduleDocument(const Project& project, const Schedule& schedule,
-                                              const std::string& path)
+std::string HeadlessWriters::scheduleDocument(const std::string& format, const Project& project,
+                                              const Schedule& schedule, const std::string& path)
 {
     startQt();
-    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()),
-                                  render::schedulePdf(project, schedule, QDate::currentDate()))
-        .toStdString();
+    const QByteArray bytes = format == "bvbs" ? QByteArray::fromStdString(bvbsFile(project, schedule))
+                                              : render::schedulePdf(project, schedule, QDate::currentDate());
+    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
 }
 
 }  // namespace vek

@@ -22,7 +22,8 @@ public:
     std::string drawing(const Solution& solution, const std::string& format, const std::string& path,
                         std::ostream& out);
     // A DocumentWriter for runSchedule.
-    std::string scheduleDocument(const Project& project, const Schedule& schedule, const std::string& path);
+    std::string scheduleDocument(const std::string& format, const Project& project, const Schedule& schedule,
+                                 const std::string& path);
 
 private:
     void startQt();

@@ -13,10 +13,11 @@ namespace {
 
 const char* const kUsage =
     "usage: vek-schedule PROJECT.vek [--format table|csv|json] [--stock L1,L2,...] [--csv-locale en|de]\n"
-    "       vek-schedule PROJECT.vek --format pdf --output FILE [--stock L1,L2,...]\n"
+    "       vek-schedule PROJECT.vek --format pdf|bvbs|tags --output FILE [--stock L1,L2,...]\n"
     "       vek-schedule --new            print a small example project to start from\n"
-    "  --format      table (default), csv or json; pdf: the schedule as a printed document\n"
-    "  --output      the file the PDF goes to\n"
+    "  --format      table (default), csv or json; pdf: the schedule as a printed document;\n"
+    "                bvbs: records for bending machines (.abs); tags: bar tags to print (PDF)\n"
+    "  --output      the file the PDF, BVBS or tags go to\n"
     "  --stock       stock lengths in cm to cut from, instead of the project's own\n"
     "  --csv-locale  de: semicolons and decimal commas, for spreadsheets in comma-decimal locales\n";
 
@@ -29,7 +30,7 @@ struct Call {
     std::string format = "table";
     std::optional<std::vector<int>> stock;
     CsvDialect dialect = CsvDialect::point;
-    std::string output;  // pdf only
+    std::string output;  // the formats written to a file only
 };
 
 std::vector<int> stockLengths(const std::string& list)
@@ -48,6 +49,9 @@ std::vector<int> stockLengths(const std::string& list)
         start = comma + 1;
     }
 }
+
+// The formats that go to a file of their own rather than to the standard output.
+bool writesFile(const std::string& format) { return format == "pdf" || format == "bvbs" || format == "tags"; }
 
 Call parseCall(const std::vector<std::string>& args)
 {
@@ -78,14 +82,14 @@ Call parseCall(const std::vector<std::string>& args)
     Call call;
     call.project = positional[0];
     if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
-    if (call.format != "table" && call.format != "csv" && call.format != "json" && call.format != "pdf")
-        throw UsageError{"--format must be table, csv, json or pdf"};
+    if (call.format != "table" && call.format != "csv" && call.format != "json" && !writesFile(call.format))
+        throw UsageError{"--format must be table, csv, json, pdf, bvbs or tags"};
     if (const auto it = values.find("--output"); it != values.end()) {
-        if (call.format != "pdf") throw UsageError{"--output goes with --format pdf"};
+        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs or tags"};
         call.output = it->second;
     }
-    if (call.format == "pdf" && (call.output.empty() || call.output == "-"))
-        throw UsageError{"--format pdf needs --output FILE"};
+    if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
+        throw UsageError{"--format " + call.format + " needs --output FILE"};
     if (const auto it = values.find("--stock"); it != values.end()) call.stock = stockLengths(it->second);
     if (const auto it = values.find("--csv-locale"); it != values.end()) {
         if (it->second == "de") call.dialect = CsvDialect::comma;
@@ -127,12 +131,12 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     Schedule& s = *result.schedule;
     planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
-    if (call.format == "pdf") {
+    if (writesFile(call.format)) {
         if (!writeDocument) {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        const std::string why = writeDocument(*read.project, s, call.output);
+        const std::string why = writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
             return 2;

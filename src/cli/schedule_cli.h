@@ -1,4 +1,5 @@
-// vek-schedule: the bar schedule of a project file, as a table, CSV, JSON or PDF.
+// vek-schedule: the bar schedule of a project file, as a table, CSV, JSON or PDF,
+// records for bending machines (BVBS) or bar tags.
 #pragma once
 
 #include <functional>
@@ -10,10 +11,10 @@
 
 namespace vek {
 
-// Writes the schedule of a project as a PDF document to a file; empty when
-// written, otherwise why not.
-using DocumentWriter =
-    std::function<std::string(const Project& project, const Schedule& schedule, const std::string& path)>;
+// Writes the schedule of a project to a file in a format that goes to a file
+// ("pdf", "bvbs" or "tags"); empty when written, otherwise why not.
+using DocumentWriter = std::function<std::string(const std::string& format, const Project& project,
+                                                 const Schedule& schedule, const std::string& path)>;
 
 // Runs the command with its arguments (without the program name); returns the
 // exit status: 0 scheduled, 2 the call is wrong or the output cannot be written,

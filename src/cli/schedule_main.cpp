@@ -11,9 +11,8 @@ int main(int argc, char** argv)
 #ifdef VEK_WITH_RENDER
     vek::HeadlessWriters writers;
     return vek::runSchedule(args, std::cout, std::cerr,
-                            [&writers](const vek::Project& p, const vek::Schedule& s, const std::string& path) {
-                                return writers.scheduleDocument(p, s, path);
-                            });
+                            [&writers](const std::string& format, const vek::Project& p, const vek::Schedule& s,
+                                       const std::string& path) { return writers.scheduleDocument(format, p, s, path); });
 #else
     return vek::runSchedule(args, std::cout, std::cerr);
 #endif

@@ -23,7 +23,7 @@ void paintFitted(QPainter& p, const QRectF& target, const Elevation& e, double d
 {
     p.fillRect(target, Qt::white);
     p.setFont(QFont(QStringLiteral("Sans Serif")));
-    FittedElevation(target, e.totalLength, FittedElevation::Fit::keepProportions).paint(p, e.drawing, deviceStyle(dpi));
+    paintWhole(p, target, e.drawing, e.totalLength, deviceStyle(dpi));
 }
 
 }  // namespace

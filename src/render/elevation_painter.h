@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 
 #include "view/canvas.h"
@@ -29,14 +30,25 @@ PaintStyle deviceStyle(double dpi);
 // logical pixel.
 void paintDrawing(QPainter& painter, const Canvas& canvas, const Drawing& drawing, const PaintStyle& style = {});
 
-// A whole beam at the rest width, fitted into a rectangle: stretched to fill it
-// (the pictures of the splash, the menu and the gallery), or scaled alike both
-// ways and centred (exports and print).
+// The font a text primitive is painted in, from the painter's font.
+QFont primitiveFont(const QFont& base, const Primitive& text, const PaintStyle& style);
+
+// The box of everything a drawing paints on a canvas, in the canvas's logical
+// pixels: every line, and every text at its measured size in the painter's
+// font on the painter's device.
+QRectF drawnBox(const QPainter& painter, const Canvas& canvas, const Drawing& drawing, const PaintStyle& style = {});
+
+// The whole drawing of a beam in a rectangle, proportions kept, centred, with a
+// small margin clear all round: fitted from what is drawn, so no line and no
+// label is cut however long the beam (exports, print, the schedule's elevation).
+void paintWhole(QPainter& painter, const QRectF& target, const Drawing& drawing, double totalLength,
+                const PaintStyle& style = {});
+
+// A whole beam at the rest width stretched to fill a rectangle: the pictures of
+// the splash, the menu and the gallery, which draw their own rules over it.
 class FittedElevation {
 public:
-    enum class Fit { fill, keepProportions };
-
-    FittedElevation(const QRectF& target, double totalLength, Fit fit = Fit::fill);
+    FittedElevation(const QRectF& target, double totalLength);
     // The pixel of a beam position (cm from the outer face of support 1) at a height fraction.
     QPointF at(double beamPosition, double heightFraction) const;
     void paint(QPainter& painter, const Drawing& drawing, const PaintStyle& style = {}) const;

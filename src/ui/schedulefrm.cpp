@@ -30,6 +30,7 @@
 #include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::ui {
@@ -212,9 +213,8 @@ protected:
             p.drawText(rect(), Qt::AlignCenter, message_);
             return;
         }
-        render::FittedElevation(QRectF(rect()).adjusted(8, 8, -8, -8), solution_->totalLength,
-                                render::FittedElevation::Fit::keepProportions)
-            .paint(p, solution_->drawing, render::deviceStyle(p.device()->logicalDpiY()));
+        render::paintWhole(p, QRectF(rect()), solution_->drawing, solution_->totalLength,
+                           render::deviceStyle(p.device()->logicalDpiY()));
     }
 
 private:
@@ -330,6 +330,8 @@ void ScheduleForm::buildMenus()
     file->addSeparator();
     add(file, "Export &PDF…", QKeySequence(), [this] { exportPdf(); });
     add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
+    QMenu* exportMenu = file->addMenu("&Export");
+    add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -853,6 +855,12 @@ void ScheduleForm::exportCsv()
 {
     exportTo("Export CSV", "csv",
              [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
+}
+
+void ScheduleForm::exportBvbs()
+{
+    exportTo("Export for bending machine (BVBS)", "abs",
+             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project_, s)); });
 }
 
 void ScheduleForm::print()

@@ -54,6 +54,7 @@ public:
     bool saveAs(const QString& path);
     void exportPdf();
     void exportCsv();
+    void exportBvbs();  // records for bending machines
     void print();
 
 signals:

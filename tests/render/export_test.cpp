@@ -11,6 +11,7 @@
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/project.h"
 #include "schedule/schedule.h"
 
@@ -196,8 +197,9 @@ TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
     const QString project = dir.filePath("floor.vek");
     ASSERT_TRUE(writeWholeFile(project, QByteArray::fromStdString(writeProject(exampleProject()))).isEmpty());
     HeadlessWriters writers;
-    const DocumentWriter writer = [&writers](const Project& p, const Schedule& s, const std::string& path) {
-        return writers.scheduleDocument(p, s, path);
+    const DocumentWriter writer = [&writers](const std::string& format, const Project& p, const Schedule& s,
+                                             const std::string& path) {
+        return writers.scheduleDocument(format, p, s, path);
     };
     std::ostringstream out, err;
     const std::string pdf = dir.filePath("floor.pdf").toStdString();
@@ -205,6 +207,16 @@ TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
         << err.str();
     EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 1000);
     EXPECT_TRUE(out.str().empty());
+
+    // The bending machine's records: the file is the schedule's records, byte for byte.
+    const std::string abs = dir.filePath("floor.abs").toStdString();
+    EXPECT_EQ(runSchedule({project.toStdString(), "--format", "bvbs", "--output", abs}, out, err, writer), 0)
+        << err.str();
+    ScheduleResult scheduled = makeSchedule(exampleProject());
+    planStock(*scheduled.schedule, exampleProject().stock, exampleProject().keepOffcut);
+    QFile written(QString::fromStdString(abs));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), bvbsFile(exampleProject(), *scheduled.schedule));
 
     const std::string missing = dir.filePath("no/floor.pdf").toStdString();
     EXPECT_EQ(runSchedule({project.toStdString(), "--format", "pdf", "--output", missing}, out, err, writer), 2);

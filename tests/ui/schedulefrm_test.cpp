@@ -13,6 +13,7 @@
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "cli/schedule_cli.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 #include "ui/frenchbarform.h"
 #include "ui/schedulefrm.h"
@@ -283,4 +284,22 @@ TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
     // Its window closed and no other open: the program ends.
     EXPECT_TRUE(shell.scheduleWindow()->close());
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(ScheduleWindow, ExportsForTheBendingMachineFromTheFileMenu)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("floor.abs");
+    prompts.fileName = path;
+    QAction* bvbs = nullptr;
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Bending machine (BVBS)…") bvbs = a;
+    ASSERT_TRUE(bvbs);
+    bvbs->trigger();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const std::string records = written.readAll().toStdString();
+    EXPECT_EQ(records, bvbsFile(window().project(), *window().schedule()));
+    EXPECT_NE(records.find("BF2D@H"), std::string::npos);
 }
