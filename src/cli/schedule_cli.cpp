@@ -9,6 +9,7 @@
 
 #include "schedule/project.h"
 #include "schedule/schedule_text.h"
+#include "schedule/schedule_workbook.h"
 
 namespace vek {
 
@@ -16,11 +17,12 @@ namespace {
 
 const char* const kUsage =
     "usage: vek-schedule PROJECT.vek [--format table|csv|json] [--stock L1,L2,...] [--csv-locale en|de]\n"
-    "       vek-schedule PROJECT.vek --format pdf|bvbs|tags --output FILE [--stock L1,L2,...]\n"
+    "       vek-schedule PROJECT.vek --format pdf|bvbs|tags|xlsx --output FILE [--stock L1,L2,...]\n"
     "       vek-schedule --new            print a small example project to start from\n"
     "  --format      table (default), csv or json; pdf: the schedule as a printed document;\n"
-    "                bvbs: records for bending machines (.abs); tags: bar tags to print (PDF)\n"
-    "  --output      the file the PDF, BVBS or tags go to\n"
+    "                bvbs: records for bending machines (.abs); tags: bar tags to print (PDF);\n"
+    "                xlsx: a workbook for spreadsheets\n"
+    "  --output      the file the PDF, BVBS, tags or workbook go to\n"
     "  --stock       stock lengths in cm to cut from, instead of the project's own\n"
     "  --csv-locale  de: semicolons and decimal commas, for spreadsheets in comma-decimal locales\n";
 
@@ -54,7 +56,10 @@ std::vector<int> stockLengths(const std::string& list)
 }
 
 // The formats that go to a file of their own rather than to the standard output.
-bool writesFile(const std::string& format) { return format == "pdf" || format == "bvbs" || format == "tags"; }
+bool writesFile(const std::string& format)
+{
+    return format == "pdf" || format == "bvbs" || format == "tags" || format == "xlsx";
+}
 
 Call parseCall(const std::vector<std::string>& args)
 {
@@ -86,9 +91,9 @@ Call parseCall(const std::vector<std::string>& args)
     call.project = positional[0];
     if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
     if (call.format != "table" && call.format != "csv" && call.format != "json" && !writesFile(call.format))
-        throw UsageError{"--format must be table, csv, json, pdf, bvbs or tags"};
+        throw UsageError{"--format must be table, csv, json, pdf, bvbs, tags or xlsx"};
     if (const auto it = values.find("--output"); it != values.end()) {
-        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs or tags"};
+        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs, tags or xlsx"};
         call.output = it->second;
     }
     if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
@@ -157,11 +162,12 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     Schedule& s = *result.schedule;
     planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
     if (writesFile(call.format)) {
-        if (!writeDocument) {
+        if (!writeDocument && call.format != "xlsx") {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        const std::string why = writeDocument(call.format, *read.project, s, call.output);
+        const std::string why = call.format == "xlsx" ? writeScheduleWorkbook(s, call.output)
+                                                      : writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
             return 2;
