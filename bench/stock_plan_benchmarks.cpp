@@ -95,4 +95,20 @@ void planQuality(benchmark::State& state)
 }
 BENCHMARK(planQuality)->Arg(0)->Arg(1)->ArgName("shortStock")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The worst case the reader lets through: loose bars of many lengths, each once,
+// cut from stock of 1,000 m. The planner stops at its work budget.
+void planManyLengths(benchmark::State& state)
+{
+    std::mt19937 rng(3);
+    std::vector<Demand> demands;
+    for (long long k = 0; k < state.range(0); ++k) demands.push_back({static_cast<int>(rng() % 100000 + 1), 1});
+    DiameterPlan plan;
+    for (auto _ : state) benchmark::DoNotOptimize(plan = planStock(demands, {100000}, 100).value());
+    const DiameterPlan ffd = firstFitDecreasing(demands, {100000}, 100);
+    state.counters["planOverBound"] = static_cast<double>(plan.used - plan.lowerBound) / 100000;
+    state.counters["ffdOverBound"] = static_cast<double>(ffd.used - plan.lowerBound) / 100000;
+    state.counters["exact"] = plan.exact;
+}
+BENCHMARK(planManyLengths)->Arg(3000)->Arg(5000)->ArgName("lengths")->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,29 +2,29 @@
 
 #include <charconv>
 #include <cstdio>
-#include <map>
-#include <optional>
 #include <sstream>
 
-#include "details/solution.h"
+#include "cli/options.h"
 #include "details/bent/length_query.h"
+#include "details/solution.h"
 
 namespace vek {
 
 namespace {
 
-const char* const kUsage =
-    "usage: vek-cutlist --detail D --spans L1,...,Ln --supports X1,...,X(n+1) --splice S\n"
-    "                   [--depth H] [--real-length] [--format table|csv|json]\n"
-    "                   [--format svg|pdf|png --output FILE]\n"
-    "  --detail       1 to 6 (4 to 6 are the bent-bar details and need --depth)\n"
-    "  --spans        1 to 7 clear spans in cm, comma-separated\n"
-    "  --supports     the n + 1 support widths in cm\n"
-    "  --splice       splice length of the top bars in cm\n"
-    "  --depth        overall beam depth in cm\n"
-    "  --real-length  print the calculated lengths instead of the cut lengths\n"
-    "  --format       table (default), csv or json; or the drawing as svg, pdf or png\n"
-    "  --output       the file the drawing goes to (- writes SVG to standard output)\n";
+const cli::Option kOptions[] = {
+    {.name = "--detail", .value = "D", .help = "1 to 6 (4 to 6 are the bent-bar details and need --depth)",
+     .required = true},
+    {.name = "--spans", .value = "L1,...,Ln", .help = "1 to 7 clear spans in cm, comma-separated", .required = true},
+    {.name = "--supports", .value = "X1,...,X(n+1)", .help = "the n + 1 support widths in cm", .required = true},
+    {.name = "--splice", .value = "S", .help = "splice length of the top bars in cm", .required = true},
+    {.name = "--depth", .value = "H", .help = "overall beam depth in cm"},
+    {.name = "--real-length", .help = "print the calculated lengths instead of the cut lengths"},
+    {.name = "--format", .value = "F", .help = "table (default), csv or json; or the drawing as svg, pdf or png",
+     .choices = {"table", "csv", "json", "svg", "pdf", "png"}},
+    {.name = "--output", .value = "FILE", .help = "the file the drawing goes to (- writes SVG to standard output)"},
+};
+const cli::CommandLine kCommand = {.program = "vek-cutlist", .options = kOptions};
 
 struct Call {
     int detail = 0;
@@ -34,9 +34,7 @@ struct Call {
     std::string output;  // drawing formats only
 };
 
-struct UsageError {
-    std::string what;
-};
+using cli::UsageError;
 
 std::vector<std::string> splitList(const std::string& s)
 {
@@ -51,87 +49,33 @@ std::vector<std::string> splitList(const std::string& s)
     return parts;
 }
 
-// An argument as a message quotes it: at most its first 60 characters, and
-// control bytes as \xNN, so a message stays one short printable line.
-std::string quoted(const std::string& arg)
+Call parseCall(const cli::Arguments& given)
 {
-    constexpr std::size_t kShown = 60;
-    std::string out = "'";
-    std::size_t characters = 0, i = 0;
-    for (; i < arg.size() && characters < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(arg[i]);
-        if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 continuation byte is part of the last character
-        if (characters > kShown) break;
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    while (i < arg.size() && (static_cast<unsigned char>(arg[i]) & 0xC0) == 0x80) out += arg[i++];
-    if (i < arg.size()) out += "...";
-    return out + "'";
-}
-
-Call parseCall(const std::vector<std::string>& args)
-{
-    std::map<std::string, std::string> values;
-    bool realLength = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (name == "--real-length" && !value) {
-            if (realLength) throw UsageError{"option --real-length is given twice"};
-            realLength = true;
-            continue;
-        }
-        if (name != "--detail" && name != "--spans" && name != "--supports" && name != "--splice" &&
-            name != "--depth" && name != "--format" && name != "--output")
-            throw UsageError{"unknown option " + quoted(args[i])};
-        if (!value) {
-            if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
-            value = args[++i];
-        }
-        if (values.count(name)) throw UsageError{"option " + name + " is given twice"};
-        values[name] = *value;
-    }
-
-    const auto required = [&](const std::string& name) -> const std::string& {
-        const auto it = values.find(name);
-        if (it == values.end()) throw UsageError{"missing option " + name};
-        return it->second;
-    };
-
     Call call;
-    const std::string& detail = required("--detail");
+    const std::string detail = given.value("--detail");
     const auto [ptr, ec] = std::from_chars(detail.data(), detail.data() + detail.size(), call.detail);
     if (ec != std::errc() || ptr != detail.data() + detail.size() || call.detail < 1 || call.detail > 6)
         throw UsageError{"--detail must be a whole number from 1 to 6"};
 
-    call.texts.spans = splitList(required("--spans"));
+    call.texts.spans = splitList(given.value("--spans"));
     const int n = static_cast<int>(call.texts.spans.size());
     if (n < kMinSpans || n > kMaxSpans) throw UsageError{"--spans must hold 1 to 7 values"};
-    call.texts.supports = splitList(required("--supports"));
+    call.texts.supports = splitList(given.value("--supports"));
     if (static_cast<int>(call.texts.supports.size()) != n + 1)
         throw UsageError{"--supports must hold " + std::to_string(n + 1) + " values for " + std::to_string(n) +
                          (n == 1 ? " span" : " spans")};
-    call.texts.splice = required("--splice");
-    if (Detail::numbered(call.detail).family == Family::bent) call.texts.depth = required("--depth");
+    call.texts.splice = given.value("--splice");
+    if (Detail::numbered(call.detail).family == Family::bent) {
+        if (!given.has("--depth")) throw UsageError{"missing option --depth"};
+        call.texts.depth = given.value("--depth");
+    }
 
-    call.realLength = realLength;
-    if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
+    call.realLength = given.has("--real-length");
+    call.format = given.value("--format", "table");
     const bool drawing = call.format == "svg" || call.format == "pdf" || call.format == "png";
-    if (call.format != "table" && call.format != "csv" && call.format != "json" && !drawing)
-        throw UsageError{"--format must be table, csv, json, svg, pdf or png"};
-    if (const auto it = values.find("--output"); it != values.end()) {
+    if (given.has("--output")) {
         if (!drawing) throw UsageError{"--output goes with --format svg, pdf or png"};
-        call.output = it->second;
+        call.output = given.value("--output");
     }
     if (drawing && call.output.empty()) throw UsageError{"--format " + call.format + " needs --output FILE"};
     if (call.output == "-" && call.format != "svg")
@@ -339,15 +283,16 @@ std::string trimmed(const std::string& s)
 int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const DrawingWriter& writeDrawing)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
     Call call;
     try {
-        call = parseCall(args);
+        const cli::Arguments given = cli::parse(kCommand, args);
+        if (given.help()) {
+            out << cli::usage(kCommand);
+            return 0;
+        }
+        call = parseCall(given);
     } catch (const UsageError& e) {
-        err << "vek-cutlist: " << e.what << '\n' << kUsage;
+        err << "vek-cutlist: " << e.what << '\n' << cli::usage(kCommand);
         return 2;
     }
 

@@ -1,12 +1,11 @@
 #include "cli/schedule_cli.h"
 
-#include <charconv>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 
+#include "cli/options.h"
 #include "schedule/project.h"
 #include "schedule/schedule_text.h"
 #include "schedule/schedule_workbook.h"
@@ -15,22 +14,25 @@ namespace vek {
 
 namespace {
 
-const char* const kUsage =
-    "usage: vek-schedule PROJECT.vek [--format table|csv|json] [--stock L1,L2,...] [--csv-locale en|de]\n"
-    "       vek-schedule PROJECT.vek --format pdf|bvbs|tags|xlsx --output FILE [--stock L1,L2,...]\n"
-    "       vek-schedule --new            print a small example project to start from\n"
-    "  --format      table (default), csv or json; pdf: the schedule as a printed document;\n"
-    "                bvbs: records for bending machines (.abs); tags: bar tags to print (PDF);\n"
-    "                xlsx: a workbook for spreadsheets\n"
-    "  --output      the file the PDF, BVBS, tags or workbook go to\n"
-    "  --stock       stock lengths in cm to cut from, instead of the project's own\n"
-    "  --csv-locale  de: semicolons and decimal commas, for spreadsheets in comma-decimal locales\n";
-
-struct UsageError {
-    std::string what;
+const cli::Option kOptions[] = {
+    {.name = "--format", .value = "F",
+     .help = "table (default), csv or json; pdf: the schedule as a printed document;\n"
+             "bvbs: records for bending machines (.abs); tags: bar tags to print (PDF);\n"
+             "xlsx: a workbook for spreadsheets",
+     .choices = {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx"}},
+    {.name = "--output", .value = "FILE", .help = "the file the PDF, BVBS, tags or workbook go to"},
+    {.name = "--stock", .value = "L1,L2,...", .help = "stock lengths in cm to cut from, instead of the project's own"},
+    {.name = "--csv-locale", .value = "L",
+     .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
+     .choices = {"en", "de"}},
+    {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
+const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
+
+using cli::UsageError;
 
 struct Call {
+    bool example = false;  // --new
     std::string project;
     std::string format = "table";
     std::optional<std::vector<int>> stock;
@@ -38,71 +40,35 @@ struct Call {
     std::string output;  // the formats written to a file only
 };
 
-std::vector<int> stockLengths(const std::string& list)
-{
-    std::vector<int> lengths;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto comma = list.find(',', start);
-        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        int v = 0;
-        const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || v < 1 || v > kMaxLength)
-            throw UsageError{"--stock must list whole lengths in cm from 1 to " + std::to_string(kMaxLength)};
-        lengths.push_back(v);
-        if (comma == std::string::npos) return lengths;
-        start = comma + 1;
-    }
-}
-
 // The formats that go to a file of their own rather than to the standard output.
 bool writesFile(const std::string& format)
 {
     return format == "pdf" || format == "bvbs" || format == "tags" || format == "xlsx";
 }
 
-Call parseCall(const std::vector<std::string>& args)
+Call parseCall(const cli::Arguments& given)
 {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name.rfind("--", 0) != 0 || name == "-") {
-            positional.push_back(name);
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (name != "--format" && name != "--stock" && name != "--csv-locale" && name != "--output")
-            throw UsageError{"unknown option '" + name.substr(0, 60) + "'"};
-        if (!value) {
-            if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
-            value = args[++i];
-        }
-        if (values.count(name)) throw UsageError{"option " + name + " is given twice"};
-        values[name] = *value;
-    }
-    if (positional.size() != 1) throw UsageError{positional.empty() ? "no project file given" : "give one project file"};
-
     Call call;
-    call.project = positional[0];
-    if (const auto it = values.find("--format"); it != values.end()) call.format = it->second;
-    if (call.format != "table" && call.format != "csv" && call.format != "json" && !writesFile(call.format))
-        throw UsageError{"--format must be table, csv, json, pdf, bvbs, tags or xlsx"};
-    if (const auto it = values.find("--output"); it != values.end()) {
+    if (given.has("--new")) {
+        call.example = true;
+        return call;
+    }
+    const std::vector<std::string>& operands = given.operands();
+    if (operands.size() != 1) throw UsageError{operands.empty() ? "no project file given" : "give one project file"};
+    call.project = operands[0];
+    call.format = given.value("--format", "table");
+    if (given.has("--output")) {
         if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs, tags or xlsx"};
-        call.output = it->second;
+        call.output = given.value("--output");
     }
     if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
         throw UsageError{"--format " + call.format + " needs --output FILE"};
-    if (const auto it = values.find("--stock"); it != values.end()) call.stock = stockLengths(it->second);
-    if (const auto it = values.find("--csv-locale"); it != values.end()) {
-        if (it->second == "de") call.dialect = CsvDialect::comma;
-        else if (it->second != "en") throw UsageError{"--csv-locale must be en or de"};
+    if (given.has("--stock")) {
+        const StockListRead stock = readStockList(given.value("--stock"));
+        if (!stock.error.empty()) throw UsageError{"--stock: " + stock.error};
+        call.stock = stock.lengths;
     }
+    if (given.value("--csv-locale") == "de") call.dialect = CsvDialect::comma;
     return call;
 }
 
@@ -127,20 +93,21 @@ std::optional<std::string> readFile(const std::string& path, std::string& error)
 int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const DocumentWriter& writeDocument)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--new") {
-        out << writeProject(exampleProject());
-        return 0;
-    }
     Call call;
     try {
-        call = parseCall(args);
+        const cli::Arguments given = cli::parse(kCommand, args);
+        if (given.help()) {
+            out << cli::usage(kCommand);
+            return 0;
+        }
+        call = parseCall(given);
     } catch (const UsageError& e) {
-        err << "vek-schedule: " << e.what << '\n' << kUsage;
+        err << "vek-schedule: " << e.what << '\n' << cli::usage(kCommand);
         return 2;
+    }
+    if (call.example) {
+        out << writeProject(exampleProject());
+        return 0;
     }
 
     std::string readError;

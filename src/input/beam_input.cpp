@@ -1,6 +1,7 @@
 #include "input/beam_input.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -203,6 +204,28 @@ Faces::Faces(const BeamInput& beam)
         right_.push_back(right);
         if (j <= n) left = right + beam.L(j);
     }
+}
+
+std::string quoted(std::string_view arg)
+{
+    constexpr std::size_t kShown = 60;
+    std::string out = "'";
+    std::size_t characters = 0, i = 0;
+    for (; i < arg.size() && characters < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 continuation byte is part of the last character
+        if (characters > kShown) break;
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    while (i < arg.size() && (static_cast<unsigned char>(arg[i]) & 0xC0) == 0x80) out += arg[i++];
+    if (i < arg.size()) out += "...";
+    return out + "'";
 }
 
 }  // namespace vek

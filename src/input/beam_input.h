@@ -72,6 +72,10 @@ std::optional<double> unplainValue(std::string_view text);
 // The shortest text that reads back to the same double.
 std::string shortestText(double v);
 
+// A text as a message quotes it: at most its first 60 characters, and control
+// bytes as \xNN, so a message stays one short printable line.
+std::string quoted(std::string_view text);
+
 // A beam of n spans in centimetres. Indices in the accessors are 1-based, as the
 // engineer numbers spans and supports.
 struct BeamInput {

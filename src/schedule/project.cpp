@@ -351,6 +351,37 @@ std::string writeProject(const Project& p)
     return out + "\n";
 }
 
+StockListRead readStockList(std::string_view text)
+{
+    StockListRead read;
+    const auto trim = [](std::string_view s) {
+        const auto first = s.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    };
+    if (trim(text).empty()) return {{}, "no stock length given"};
+    for (int entry = 1;; ++entry) {
+        const auto comma = text.find(',');
+        const std::string_view item = trim(text.substr(0, comma));
+        int v = 0;
+        const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+        if (item.empty()) return {{}, "entry " + std::to_string(entry) + " is empty"};
+        if (ec != std::errc() || ptr != item.data() + item.size() || v < 1 || v > kMaxLength)
+            return {{}, "entry " + std::to_string(entry) + " (" + quoted(item) +
+                            ") is not a whole number of cm from 1 to " + std::to_string(kMaxLength)};
+        read.lengths.push_back(v);
+        if (comma == std::string_view::npos) return read;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string stockListText(const std::vector<int>& lengths)
+{
+    std::string text;
+    for (int length : lengths) (text += text.empty() ? "" : ", ") += std::to_string(length);
+    return text;
+}
+
 Project exampleProject()
 {
     Project p;

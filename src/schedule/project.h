@@ -91,6 +91,18 @@ ProjectRead readProject(std::string_view text);
 // The file's text, keys in the order of the format; reading it gives back the same project.
 std::string writeProject(const Project& project);
 
+// Stock lengths as typed, "1200, 600": whole centimetres from 1 to kMaxLength,
+// separated by commas, blanks around each allowed. An empty or unreadable
+// entry refuses the whole list, and `error` names it: "entry 2 is empty".
+struct StockListRead {
+    std::vector<int> lengths;
+    std::string error;  // empty when read
+};
+StockListRead readStockList(std::string_view text);
+
+// The stock lengths as readStockList reads them back: "1200, 600".
+std::string stockListText(const std::vector<int>& lengths);
+
 // A small project that schedules without a warning: a start for a new file.
 Project exampleProject();
 

@@ -141,7 +141,7 @@ std::string planSummary(const DiameterPlan& p)
     return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
            " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
            std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
-           "%)";
+           "%)" + (p.exact ? "" : "; too large to plan exactly: the best plan found within the planner's budget");
 }
 
 std::string patternText(const CutPattern& c)

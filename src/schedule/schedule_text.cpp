@@ -176,7 +176,7 @@ std::string scheduleJson(const Schedule& s)
                 patterns.push_back({{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", c.offcut}});
             Json bars = Json::array();
             for (const StockUse& u : p.bars) bars.push_back({{"stock", u.stock}, {"count", u.count}});
-            const Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"patterns", patterns},
+            const Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"exact", p.exact}, {"patterns", patterns},
                                {"bars", bars},           {"used", p.used},             {"kept", p.kept},
                                {"waste", p.waste},       {"wastePercent", p.wastePercent}};
             out << (i ? ",\n    " : "\n    ") << dump(plan);

@@ -1,9 +1,11 @@
 // How the pieces of one diameter are cut from stock bars with the least stock:
 // column generation on the linear relaxation (patterns priced by a bounded
-// knapsack over whole centimetres, solved by COIN-OR Clp), rounding by
-// first-fit-decreasing and diving, branch and bound (COIN-OR Cbc) over the
-// generated patterns when those fall short of the bound, and first-fit-decreasing
-// alone kept as the fallback.
+// knapsack, over whole centimetres while its table is small and by branch and
+// bound over the distinct lengths beyond; the relaxation solved by COIN-OR Clp),
+// rounding by first-fit-decreasing and diving, branch and bound (COIN-OR Cbc)
+// over the generated patterns when those fall short of the bound, and
+// first-fit-decreasing alone kept as the fallback. All of it within a counted
+// budget of work: past it, the best plan found so far with the best bound known.
 #pragma once
 
 #include <atomic>
@@ -31,6 +33,11 @@ struct StockUse {
 struct DiameterPlan {
     int diameter = 0;
     long long lowerBound = 0;  // cm of stock that any plan must use at least
+    // The relaxation was solved to its optimum within the work budget (so the
+    // bound is the relaxation's), or the plan meets its bound; false when the
+    // budget ran out first: the plan is the best found by then, with the best
+    // bound known by then.
+    bool exact = true;
     std::vector<CutPattern> patterns;
     std::vector<StockUse> bars;  // per stock length, longest first
     long long used = 0;          // cm of stock
@@ -51,6 +58,9 @@ struct PlanLimits {
     int diveSteps = 1000;     // rounding steps, each fixing at least one stock bar
     int diveRounds = 10;      // column generation rounds after each step
     int integerNodes = 500;   // branch-and-bound nodes, when diving misses the bound
+    // Knapsack cells and search steps, and simplex pivots times rows, over the
+    // whole plan of one diameter: a few seconds at most on one core.
+    long long work = 400'000'000;
     // Once this is set, planning stops at the next pricing round, rounding step or
     // branch-and-bound node and gives no plan (a newer plan has made this one stale).
     const std::atomic<bool>* cancel = nullptr;

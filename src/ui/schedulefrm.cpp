@@ -93,27 +93,6 @@ QString spansText(const Member& m)
     return spans.join(", ");
 }
 
-// "1200, 600" as stock lengths, or nothing when it is not a list of whole lengths.
-std::optional<std::vector<int>> stockLengths(const QString& text)
-{
-    std::vector<int> lengths;
-    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = part.trimmed().toInt(&ok);
-        if (!ok || v < 1 || v > kMaxLength) return std::nullopt;
-        lengths.push_back(v);
-    }
-    if (lengths.empty()) return std::nullopt;
-    return lengths;
-}
-
-QString stockText(const std::vector<int>& stock)
-{
-    QStringList parts;
-    for (int s : stock) parts.push_back(QString::number(s));
-    return parts.join(", ");
-}
-
 }  // namespace
 
 // One undoable change: the whole project before and after. A project is a small
@@ -516,13 +495,13 @@ QWidget* ScheduleForm::buildPlanPage()
     stock_->setToolTip("Stock lengths in cm, separated by commas");
     connect(stock_, &QLineEdit::editingFinished, this, [this] {
         if (refreshing_) return;
-        const std::optional<std::vector<int>> stock = stockLengths(stock_->text());
-        if (!stock) {
-            message(QString("Stock lengths are whole centimetres from 1 to %1, separated by commas.").arg(kMaxLength));
-            stock_->setText(stockText(project_.stock));
+        const StockListRead stock = readStockList(stock_->text().toStdString());
+        if (!stock.error.empty()) {
+            message(QString("Stock lengths: %1.").arg(q(stock.error)));
+            stock_->setText(q(stockListText(project_.stock)));
             return;
         }
-        edit("Stock lengths", [&stock](Project& p) { p.stock = *stock; });
+        edit("Stock lengths", [&stock](Project& p) { p.stock = stock.lengths; });
     });
     keepOffcut_ = new QSpinBox;
     keepOffcut_->setObjectName("keepOffcut");
@@ -667,7 +646,7 @@ void ScheduleForm::refreshEditor()
         row.count->setValue(set.count);
         row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
     }
-    stock_->setText(stockText(project_.stock));
+    stock_->setText(q(stockListText(project_.stock)));
     keepOffcut_->setValue(project_.keepOffcut);
     elevation_->setMember(m && solved_ && static_cast<std::size_t>(i) < solved_->size()
                               ? &(*solved_)[static_cast<std::size_t>(i)]

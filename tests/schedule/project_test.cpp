@@ -135,3 +135,39 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         EXPECT_EQ(r.error, c.message) << c.text;
     }
 }
+
+TEST(StockList, ReadsWholeLengthsAndRefusesNamingTheEntry)
+{
+    const struct {
+        const char* text;
+        std::vector<int> lengths;
+        const char* error;
+    } cases[] = {
+        {"1200", {1200}, ""},
+        {"1200, 600 ,\t300", {1200, 600, 300}, ""},
+        {"100000,1", {100000, 1}, ""},
+        {"", {}, "no stock length given"},
+        {"  ", {}, "no stock length given"},
+        {"1200,,600", {}, "entry 2 is empty"},
+        {"1200,", {}, "entry 2 is empty"},
+        {",1200", {}, "entry 1 is empty"},
+        {"1200,abc", {}, "entry 2 ('abc') is not a whole number of cm from 1 to 100000"},
+        {"12 m", {}, "entry 1 ('12 m') is not a whole number of cm from 1 to 100000"},
+        {"0", {}, "entry 1 ('0') is not a whole number of cm from 1 to 100000"},
+        {"100001", {}, "entry 1 ('100001') is not a whole number of cm from 1 to 100000"},
+        {"-5", {}, "entry 1 ('-5') is not a whole number of cm from 1 to 100000"},
+        {"+5", {}, "entry 1 ('+5') is not a whole number of cm from 1 to 100000"},
+        {"1e3", {}, "entry 1 ('1e3') is not a whole number of cm from 1 to 100000"},
+        {"99999999999", {}, "entry 1 ('99999999999') is not a whole number of cm from 1 to 100000"},
+        {"600,6\x1b[0", {}, "entry 2 ('6\\x1B[0') is not a whole number of cm from 1 to 100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const StockListRead read = readStockList(c.text);
+        EXPECT_EQ(read.lengths, c.lengths);
+        EXPECT_EQ(read.error, c.error);
+        if (read.error.empty()) {
+            EXPECT_EQ(readStockList(stockListText(read.lengths)).lengths, read.lengths);
+        }
+    }
+}

@@ -19,6 +19,23 @@ std::vector<Demand> pieces(std::initializer_list<int> lengths)
     return d;
 }
 
+// The least stock that whole bars add up to and that holds the pieces' length.
+long long sumBound(const std::vector<Demand>& demands, const std::vector<int>& stock)
+{
+    long long length = 0;
+    for (const Demand& d : demands) length += d.length * d.count;
+    if (stock.size() == 1) return (length + stock[0] - 1) / stock[0] * stock[0];
+    const long long most = length + *std::max_element(stock.begin(), stock.end());
+    std::vector<char> reach(static_cast<std::size_t>(most) + 1, 0);
+    reach[0] = 1;
+    for (long long x = 1; x <= most; ++x)
+        for (int s : stock)
+            if (x >= s && reach[static_cast<std::size_t>(x - s)]) reach[static_cast<std::size_t>(x)] = 1;
+    long long x = length;
+    while (!reach[static_cast<std::size_t>(x)]) ++x;
+    return x;
+}
+
 // Every piece is cut exactly once, every pattern fits its stock, the sums agree.
 void expectSound(const DiameterPlan& plan, const std::vector<Demand>& demands, const std::vector<int>& stock,
                  int keepOffcut)
@@ -49,6 +66,7 @@ void expectSound(const DiameterPlan& plan, const std::vector<Demand>& demands, c
     }
     EXPECT_EQ(fromBars, used);
     EXPECT_LE(plan.lowerBound, plan.used);
+    if (!plan.patterns.empty()) EXPECT_GE(plan.lowerBound, sumBound(demands, stock));
 }
 
 }  // namespace
@@ -179,4 +197,29 @@ TEST(StockPlan, CancelledScheduleIsLeftAsItWas)
     EXPECT_TRUE(planStock(s, p.stock, p.keepOffcut, &cancel));
     EXPECT_TRUE(s.stockPlan);
     EXPECT_EQ(s.warnings.size(), 1u);
+}
+
+// Loose bars of 3,000 lengths from stock of 1,000 m: far beyond an exact plan,
+// yet planned within the default budget, soundly, with the bound of the pieces'
+// length and "not exact" said.
+TEST(StockPlan, ProjectsBeyondTheBudgetGetTheBestHeuristicPlan)
+{
+    std::mt19937 rng(3);
+    std::vector<Demand> demands;
+    for (int k = 0; k < 3000; ++k) demands.push_back({static_cast<int>(rng() % 100000 + 1), 1});
+    const DiameterPlan plan = planStock(demands, {100000}, 100).value();
+    expectSound(plan, demands, {100000}, 100);
+    EXPECT_FALSE(plan.exact);
+    EXPECT_LE(plan.used, firstFitDecreasing(demands, {100000}, 100).used);
+
+    // With no budget at all: first-fit-decreasing's plan and the bound of the length.
+    const std::vector<Demand> small = {{410, 7}, {620, 5}, {333, 4}};
+    PlanLimits none;
+    none.work = 0;
+    const DiameterPlan quick = planStock(small, {1200, 1000}, 100, none).value();
+    expectSound(quick, small, {1200, 1000}, 100);
+    EXPECT_EQ(quick.used, firstFitDecreasing(small, {1200, 1000}, 100).used);
+    EXPECT_EQ(quick.lowerBound, sumBound(small, {1200, 1000}));
+    EXPECT_EQ(quick.exact, quick.used == quick.lowerBound);
+    EXPECT_TRUE(planStock(small, {1200, 1000}, 100).value().exact);
 }

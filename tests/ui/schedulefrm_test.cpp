@@ -244,6 +244,11 @@ TEST_F(ScheduleWindow, StockLengthsAreWholeCentimetres)
     EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
     EXPECT_EQ(stock->text(), "1200, 600");
     ASSERT_FALSE(prompts.asked.empty());
+    // An empty entry is refused as the command line refuses it, not skipped.
+    stock->setText("1500,,600");
+    emit stock->editingFinished();
+    EXPECT_EQ(window().project().stock, (std::vector<int>{1200, 600}));
+    EXPECT_EQ(prompts.asked.back().text, "Stock lengths: entry 2 is empty.");
     ASSERT_TRUE(waitForPlan());
     ASSERT_TRUE(window().schedule()->stockPlan);
     EXPECT_FALSE(window().schedule()->stockPlan->empty());

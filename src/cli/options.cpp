@@ -1,0 +1,139 @@
+#include "cli/options.h"
+
+#include <algorithm>
+
+#include "input/beam_input.h"
+
+namespace vek::cli {
+
+namespace {
+
+const std::vector<std::string> kNone;
+
+const Option* find(const CommandLine& command, std::string_view name)
+{
+    for (const Option& o : command.options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+// "a, b or c"
+std::string listed(const std::vector<std::string_view>& words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i) out += i + 1 == words.size() ? " or " : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
+// How an option stands in the usage: "--detail D", "--format table|csv", "--real-length".
+std::string synopsis(const Option& o)
+{
+    std::string out(o.name);
+    if (!o.choices.empty()) {
+        out += ' ';
+        for (std::size_t i = 0; i < o.choices.size(); ++i) (out += i ? "|" : "") += o.choices[i];
+    } else if (!o.value.empty()) {
+        (out += ' ') += o.value;
+    }
+    return o.required ? out : '[' + out + ']';
+}
+
+}  // namespace
+
+std::string Arguments::value(std::string_view name, std::string otherwise) const
+{
+    const auto it = values_.find(name);
+    return it == values_.end() ? otherwise : it->second.back();
+}
+
+const std::vector<std::string>& Arguments::values(std::string_view name) const
+{
+    const auto it = values_.find(name);
+    return it == values_.end() ? kNone : it->second;
+}
+
+Arguments parse(const CommandLine& command, const std::vector<std::string>& args)
+{
+    Arguments got;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            got.help_ = true;
+            return got;
+        }
+        if (arg.rfind("--", 0) != 0 && !command.operand.empty()) {
+            got.operands_.push_back(arg);
+            continue;
+        }
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const Option* option = arg.rfind("--", 0) == 0 ? find(command, name) : nullptr;
+        if (!option) throw UsageError{"unknown option " + quoted(arg)};
+        std::string value;
+        if (option->value.empty()) {
+            if (eq != std::string::npos) throw UsageError{"option " + name + " takes no value"};
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else {
+            if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
+            value = args[++i];
+        }
+        if (!option->choices.empty() &&
+            std::find(option->choices.begin(), option->choices.end(), value) == option->choices.end())
+            throw UsageError{name + " must be " + listed(option->choices)};
+        std::vector<std::string>& values = got.values_[name];
+        if (!values.empty() && !option->repeats) throw UsageError{"option " + name + " is given twice"};
+        values.push_back(std::move(value));
+    }
+    for (const Option& o : command.options)
+        if (o.alone && got.has(o.name)) {
+            if (got.values_.size() > 1 || got.values(o.name).size() > 1 || !got.operands_.empty())
+                throw UsageError{"option " + std::string(o.name) + " goes alone"};
+            return got;
+        }
+    for (const Option& o : command.options)
+        if (o.required && !got.has(o.name)) throw UsageError{"missing option " + std::string(o.name)};
+    return got;
+}
+
+std::string usage(const CommandLine& command)
+{
+    constexpr std::size_t kWidth = 88;
+    const std::string head = "usage: " + std::string(command.program);
+    std::string out = head, line = head;
+    const auto add = [&](const std::string& word) {
+        if (line.size() + 1 + word.size() > kWidth && line.size() > head.size()) {
+            out += '\n';
+            line = std::string(head.size(), ' ');
+            out += line;
+        }
+        line += ' ' + word;
+        out += ' ' + word;
+    };
+    if (!command.operand.empty()) add(std::string(command.operand));
+    for (const Option& o : command.options)
+        if (o.required) add(synopsis(o));
+    for (const Option& o : command.options)
+        if (!o.required && !o.alone) add(synopsis(o));
+    out += '\n';
+    for (const Option& o : command.options)
+        if (o.alone) out += std::string(head.size() - command.program.size(), ' ') + std::string(command.program) + ' ' +
+                            std::string(o.name) + '\n';
+
+    std::size_t column = std::string_view("--help").size();
+    for (const Option& o : command.options) column = std::max(column, o.name.size());
+    // A help text may run over several lines ("\n"); each goes under the first.
+    const auto row = [&](std::string_view name, std::string_view help) {
+        out += "  " + std::string(name) + std::string(column + 2 - name.size(), ' ');
+        for (char c : help) out += c == '\n' ? '\n' + std::string(column + 4, ' ') : std::string(1, c);
+        out += '\n';
+    };
+    for (const Option& o : command.options) row(o.name, o.help);
+    row("--help", "print this help");
+    return out;
+}
+
+}  // namespace vek::cli
