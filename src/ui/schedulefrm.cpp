@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "details/solution.h"
+#include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
@@ -313,6 +314,7 @@ void ScheduleForm::buildMenus()
     QMenu* exportMenu = file->addMenu("&Export");
     add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
     add(exportMenu, "&Workbook…", QKeySequence(), [this] { exportWorkbook(); });
+    add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -835,8 +837,11 @@ void ScheduleForm::exportVia(const QString& caption, const QString& ending,
 void ScheduleForm::exportTo(const QString& caption, const QString& ending,
                             const std::function<QByteArray(const Schedule&)>& contents)
 {
-    exportVia(caption, ending,
-              [&contents](const Schedule& s, const QString& path) { return render::writeWholeFile(path, contents(s)); });
+    exportVia(caption, ending, [&contents](const Schedule& s, const QString& path) {
+        const QByteArray bytes = contents(s);
+        if (bytes.isEmpty()) return QString();  // the contents could not be made, and said why
+        return render::writeWholeFile(path, bytes);
+    });
 }
 
 void ScheduleForm::exportPdf()
@@ -861,6 +866,16 @@ void ScheduleForm::exportWorkbook()
 {
     exportVia("Export workbook", "xlsx", [](const Schedule& s, const QString& path) {
         return QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
+    });
+}
+
+void ScheduleForm::exportTags()
+{
+    exportTo("Export bar tags", "pdf", [this](const Schedule& s) {
+        QString why;
+        const QByteArray pdf = render::barTagsPdf(project_, s, &why);
+        if (pdf.isEmpty()) message("Cannot make the bar tags: " + why);
+        return pdf;
     });
 }
 
