@@ -26,6 +26,7 @@
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
 #include "schedule/bending/bvbs.h"
+#include "schedule/schedule_workbook.h"
 #include "schedule/schedule_text.h"
 #include "ui/elevation_view.h"
 #include "ui/loose_bars_view.h"
@@ -189,6 +190,7 @@ void ScheduleForm::buildMenus()
     add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
     QMenu* exportMenu = file->addMenu("&Export");
     add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
+    add(exportMenu, "&Workbook…", QKeySequence(), [this] { exportWorkbook(); });
     add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
@@ -374,13 +376,7 @@ void ScheduleForm::newProject()
 
 bool ScheduleForm::openFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(QString("Cannot open %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    const ProjectRead read = readProject(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
     if (!read.project) {
         message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
         return false;
@@ -441,20 +437,35 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
     return doc_->planned();
 }
 
-void ScheduleForm::exportTo(const QString& caption, const QString& ending,
-                            const std::function<QByteArray(const Schedule&)>& contents)
+void ScheduleForm::exportVia(const QString& caption, const QString& ending,
+                             const std::function<QString(const Schedule&, const QString& path)>& write)
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
     const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
-    QString path =
+    const QString path =
         prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
     if (path.isEmpty()) return;
-    path = withEnding(path, ending);
-    const QByteArray bytes = contents(*s);
-    if (bytes.isEmpty()) return;  // the contents could not be made, and said why
-    const QString why = render::writeWholeFile(path, bytes);
-    if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
+    const QString full = withEnding(path, ending);
+    const QString why = write(*s, full);
+    if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(full, why));
+}
+
+void ScheduleForm::exportTo(const QString& caption, const QString& ending,
+                            const std::function<QByteArray(const Schedule&)>& contents)
+{
+    exportVia(caption, ending, [&contents](const Schedule& s, const QString& path) {
+        const QByteArray bytes = contents(s);
+        if (bytes.isEmpty()) return QString();  // the contents could not be made, and said why
+        return render::writeWholeFile(path, bytes);
+    });
+}
+
+void ScheduleForm::exportWorkbook()
+{
+    exportVia("Export workbook", "xlsx", [](const Schedule& s, const QString& path) {
+        return QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
+    });
 }
 
 void ScheduleForm::exportPdf()

@@ -69,6 +69,7 @@ public:
     void exportCsv();
     void exportBvbs();  // records for bending machines
     void exportTags();  // a PDF of bar tags, eight to a sheet
+    void exportWorkbook();
     void print();
     void showProperties();
 
@@ -94,6 +95,9 @@ private:
     void updateCalculatorState();
     bool maySetAside();  // unsaved changes saved or let go
     bool writeTo(const QString& path);
+    // Asks where, then writes there: `write` says why not, or nothing.
+    void exportVia(const QString& caption, const QString& ending,
+                   const std::function<QString(const Schedule&, const QString& path)>& write);
     void exportTo(const QString& caption, const QString& ending,
                   const std::function<QByteArray(const Schedule&)>& contents);
     void duplicate(int member);
