@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "details/solution.h"
-#include "view/drawing.h"
 
 namespace vek {
 
@@ -22,13 +21,5 @@ using DrawingWriter = std::function<std::string(const Solution& solution, const 
 // 3 the beam is refused. The drawing formats need a writer.
 int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const DrawingWriter& writeDrawing = {});
-
-// The cutting list as tab-separated text for a spreadsheet: a header row "bar",
-// "real", "cut", then a row per straight bar and per bay's bent bar (its totals
-// with "Real Length" ticked and unticked), lengths in cm.
-std::string cuttingListText(const Solution& s);
-
-// The "drawing" list of the JSON cutting list.
-std::string drawingJson(const Drawing& drawing);
 
 }  // namespace vek

@@ -18,13 +18,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "cli/cutlist.h"
 #include "render/drawing_export.h"
 #include "render/twips.h"
 #include "ui/beam_sketch.h"
 #include "ui/elevation_canvas.h"
 #include "ui/look.h"
 #include "details/bent/length_query.h"
+#include "details/solution_text.h"
 
 namespace vek::ui {
 
@@ -489,7 +489,7 @@ void FrenchBarForm::updateResultActions()
 void FrenchBarForm::copyCuttingList()
 {
     if (!solved_) return;
-    QApplication::clipboard()->setText(QString::fromStdString(cuttingListText(*solved_)));
+    QApplication::clipboard()->setText(QString::fromStdString(cuttingListTabs(*solved_)));
 }
 
 void FrenchBarForm::exportDrawing()

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "cli/cutlist.h"
+#include "details/solution_text.h"
 #include "random_beams.h"
 #include "ui/frenchbarform.h"
 #include "ui_fixture.h"

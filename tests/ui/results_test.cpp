@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "cli/cutlist.h"
+#include "details/solution_text.h"
 #include "details/solution.h"
 #include "details/bent/length_query.h"
 #include "ui/frenchbarform.h"
@@ -80,7 +80,7 @@ TEST_F(Results, CopiedCuttingListIsTheSolvesTable)
     QTest::keyClick(child<QLineEdit>(&form, "L2Text3"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString text = QApplication::clipboard()->text();
     const SolveResult r = solveBeam(BeamTexts::defaults(3), 5, false);
-    EXPECT_EQ(text.toStdString(), cuttingListText(*r.solution));
+    EXPECT_EQ(text.toStdString(), cuttingListTabs(*r.solution));
 
     // Columns a spreadsheet splits: bar, real, cut; every bar and every bay's bent bar.
     const QStringList rows = text.trimmed().split('\n');
