@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
 #include "schedule/bending/bvbs.h"
@@ -39,8 +40,16 @@ std::string HeadlessWriters::scheduleDocument(const std::string& format, const P
                                               const Schedule& schedule, const std::string& path)
 {
     startQt();
-    const QByteArray bytes = format == "bvbs" ? QByteArray::fromStdString(bvbsFile(project, schedule))
-                                              : render::schedulePdf(project, schedule, QDate::currentDate());
+    QByteArray bytes;
+    if (format == "bvbs") {
+        bytes = QByteArray::fromStdString(bvbsFile(project, schedule));
+    } else if (format == "tags") {
+        QString why;
+        bytes = render::barTagsPdf(project, schedule, &why);
+        if (bytes.isEmpty()) return why.toStdString();
+    } else {
+        bytes = render::schedulePdf(project, schedule, QDate::currentDate());
+    }
     return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
 }
 

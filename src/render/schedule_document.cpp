@@ -106,6 +106,8 @@ private:
     bool landscape_ = false;
 };
 
+}  // namespace
+
 // A bar's shape, not to scale, with each segment's outside length in mm, as a
 // bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
 // runs, inclined legs and bottom run.
@@ -152,6 +154,8 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
     if (leftHook) label(QPointF(pts[0].x(), hookEnd + 9), s[0], Qt::AlignLeft);
     if (rightHook) label(QPointF(pts[5].x(), hookEnd + 9), s.back(), Qt::AlignRight);
 }
+
+namespace {
 
 void paintTableHeader(Flow& f)
 {

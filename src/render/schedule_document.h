@@ -35,6 +35,10 @@ QByteArray schedulePdf(const Project& project, const Schedule& schedule, const Q
 // The same pages onto a printer or any paged device.
 void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date);
 
+// A bar's shape in a cell, not to scale, each leg's outside length in mm: a
+// straight bar as a line, a bent bar as its hooks, runs and inclined legs.
+void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row);
+
 // The stock plan's lines (a diameter's summary, or one pattern drawn as a stock
 // bar cut into its pieces, the offcut shaded) as the document and the Stock
 // plan tab draw them: how tall one is at a width, and the line painted.

@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "details/solution.h"
+#include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
@@ -311,6 +312,7 @@ void ScheduleForm::buildMenus()
     add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
     QMenu* exportMenu = file->addMenu("&Export");
     add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
+    add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -826,7 +828,9 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
     const QString path =
         prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
     if (path.isEmpty()) return;
-    const QString why = render::writeWholeFile(path, contents(*s));
+    const QByteArray bytes = contents(*s);
+    if (bytes.isEmpty()) return;  // the contents could not be made, and said why
+    const QString why = render::writeWholeFile(path, bytes);
     if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
 }
 
@@ -846,6 +850,16 @@ void ScheduleForm::exportBvbs()
 {
     exportTo("Export for bending machine (BVBS)", "abs",
              [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project_, s)); });
+}
+
+void ScheduleForm::exportTags()
+{
+    exportTo("Export bar tags", "pdf", [this](const Schedule& s) {
+        QString why;
+        const QByteArray pdf = render::barTagsPdf(project_, s, &why);
+        if (pdf.isEmpty()) message("Cannot make the bar tags: " + why);
+        return pdf;
+    });
 }
 
 void ScheduleForm::print()

@@ -55,6 +55,7 @@ public:
     void exportPdf();
     void exportCsv();
     void exportBvbs();  // records for bending machines
+    void exportTags();  // a PDF of bar tags, eight to a sheet
     void print();
 
 signals:

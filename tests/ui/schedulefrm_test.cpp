@@ -278,7 +278,7 @@ TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(ScheduleWindow, ExportsForTheBendingMachineFromTheFileMenu)
+TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
 {
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
@@ -294,4 +294,13 @@ TEST_F(ScheduleWindow, ExportsForTheBendingMachineFromTheFileMenu)
     const std::string records = written.readAll().toStdString();
     EXPECT_EQ(records, bvbsFile(window().project(), *window().schedule()));
     EXPECT_NE(records.find("BF2D@H"), std::string::npos);
+
+    // The bar tags beside it: a PDF, eight tags a sheet.
+    const QString tags = dir.filePath("tags.pdf");
+    prompts.fileName = tags;
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "Bar &tags…") a->trigger();
+    QFile pdf(tags);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }

@@ -51,9 +51,9 @@ std::string bvbsRecord(const BvbsRecord& r)
     return s + std::to_string(bvbsChecksum(s)) + "@";
 }
 
-std::string bvbsFile(const Project& project, const Schedule& schedule)
+std::vector<std::string> bvbsRecords(const Project& project, const Schedule& schedule)
 {
-    std::string out;
+    std::vector<std::string> records;
     for (const ScheduleRow& row : schedule.rows) {
         BvbsRecord r;
         r.project = project.name;
@@ -67,8 +67,15 @@ std::string bvbsFile(const Project& project, const Schedule& schedule)
         r.grade = project.grade;
         r.mandrel = row.bending.mandrel;
         r.bar = row.bending.bar;
-        out += bvbsRecord(r) + "\r\n";
+        records.push_back(bvbsRecord(r));
     }
+    return records;
+}
+
+std::string bvbsFile(const Project& project, const Schedule& schedule)
+{
+    std::string out;
+    for (const std::string& record : bvbsRecords(project, schedule)) out += record + "\r\n";
     return out;
 }
 

@@ -38,7 +38,10 @@ int bvbsChecksum(std::string_view upToC);
 // printable ASCII only, without `@`.
 std::string bvbsRecord(const BvbsRecord& r);
 
-// The schedule's marks, one record a line, each ending CR LF.
+// One record per mark of the schedule, in its order, without line endings.
+std::vector<std::string> bvbsRecords(const Project& project, const Schedule& schedule);
+
+// The schedule's records, one a line, each ending CR LF.
 std::string bvbsFile(const Project& project, const Schedule& schedule);
 
 }  // namespace vek

@@ -1,0 +1,26 @@
+// Bar tags: one tag per mark, eight to an A4 sheet (105 x 74 mm each, with cut
+// lines), each with the project, member, mark, diameter, count, true length,
+// mass, the shape's sketch with its dimensions, and a PDF417 symbol holding the
+// mark's BVBS record for the bending machine.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "schedule/project.h"
+#include "schedule/schedule.h"
+
+class QPainter;
+class QRectF;
+
+namespace vek::render {
+
+inline constexpr double kTagWidthMm = 105;
+inline constexpr double kTagHeightMm = 74;
+inline constexpr int kTagColumns = 2;
+inline constexpr int kTagRows = 4;
+
+// The PDF of the tags; empty when a symbol cannot be made (`why` says what).
+QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr);
+
+}  // namespace vek::render
