@@ -1,15 +1,13 @@
 #include "cli/schedule_cli.h"
 
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "cli/options.h"
 #include "files/whole_file.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
 #include "schedule/schedule_text.h"
+#include "schedule/schedule_workbook.h"
 
 namespace vek {
 
@@ -18,9 +16,10 @@ namespace {
 const cli::Option kOptions[] = {
     {.name = "--format", .value = "F",
      .help = "table (default), csv or json; pdf: the schedule as a printed document;\n"
-             "bvbs: records for bending machines (.abs); tags: bar tags to print (PDF)",
-     .choices = {"table", "csv", "json", "pdf", "bvbs", "tags"}},
-    {.name = "--output", .value = "FILE", .help = "the file the PDF, BVBS or tags go to"},
+             "bvbs: records for bending machines (.abs); tags: bar tags to print (PDF);\n"
+             "xlsx: a workbook for spreadsheets",
+     .choices = {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx"}},
+    {.name = "--output", .value = "FILE", .help = "the file the PDF, BVBS, tags or workbook go to"},
     {.name = "--stock", .value = "L1,L2,...", .help = "stock lengths in cm to cut from, instead of the project's own"},
     {.name = "--csv-locale", .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
@@ -45,7 +44,10 @@ struct Call {
 };
 
 // The formats that go to a file of their own rather than to the standard output.
-bool writesFile(const std::string& format) { return format == "pdf" || format == "bvbs" || format == "tags"; }
+bool writesFile(const std::string& format)
+{
+    return format == "pdf" || format == "bvbs" || format == "tags" || format == "xlsx";
+}
 
 Call parseCall(const cli::Arguments& given)
 {
@@ -59,7 +61,7 @@ Call parseCall(const cli::Arguments& given)
     call.project = operands[0];
     call.format = given.value("--format", "table");
     if (given.has("--output")) {
-        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs or tags"};
+        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs, tags or xlsx"};
         call.output = given.value("--output");
     }
     if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
@@ -75,22 +77,6 @@ Call parseCall(const cli::Arguments& given)
     if (call.take && call.yard.empty()) throw UsageError{"--take goes with --yard YARD"};
     if (!call.yard.empty() && call.stock) throw UsageError{"--stock and --yard are two ways to give the stock: give one"};
     return call;
-}
-
-std::optional<std::string> readFile(const std::string& path, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return text.str();
 }
 
 }  // namespace
@@ -115,13 +101,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
 
-    std::string readError;
-    const std::optional<std::string> text = readFile(call.project, readError);
-    if (!text) {
-        err << "vek-schedule: " << call.project << ": cannot be read (" << readError << ")\n";
-        return 3;
-    }
-    const ProjectRead read = readProject(*text);
+    const ProjectRead read = readProjectFile(call.project);
     if (!read.project) {
         err << "vek-schedule: " << call.project << ": " << read.error << '\n';
         return 3;
@@ -161,11 +141,12 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
     }
     if (writesFile(call.format)) {
-        if (!writeDocument) {
+        if (!writeDocument && call.format != "xlsx") {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        const std::string why = writeDocument(call.format, *read.project, s, call.output);
+        const std::string why = call.format == "xlsx" ? writeScheduleWorkbook(s, call.output)
+                                                      : writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
             return 2;

@@ -1,5 +1,5 @@
 // vek-schedule: the bar schedule of a project file, as a table, CSV, JSON or PDF,
-// records for bending machines (BVBS) or bar tags.
+// records for bending machines (BVBS), bar tags or a workbook.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@
 namespace vek {
 
 // Writes the schedule of a project to a file in a format that goes to a file
-// ("pdf", "bvbs" or "tags"); empty when written, otherwise why not.
+// ("pdf", "bvbs", "tags" or "xlsx"); empty when written, otherwise why not.
 using DocumentWriter = std::function<std::string(const std::string& format, const Project& project,
                                                  const Schedule& schedule, const std::string& path)>;
 

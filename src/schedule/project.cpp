@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "details/solution.h"
+#include "files/whole_file.h"
 #include "schedule/yard.h"
 
 namespace vek {
@@ -49,10 +51,44 @@ struct Refused {
     std::string what;
 };
 
+// A refused value in at most 40 characters: a text or number as written, a
+// list or object by its first characters. Walked with a stack of its own and
+// stopped at 40 characters, so no value is too large or too deep to describe.
 std::string describe(const Json& j)
 {
-    std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    constexpr std::size_t kMax = 40;
+    const auto primitive = [](const Json& v) {
+        if (v.is_string() && v.get_ref<const std::string&>().size() > kMax)
+            return Json(v.get_ref<const std::string&>().substr(0, kMax)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    std::string s;
+    std::vector<std::pair<const Json*, Json::const_iterator>> open;  // lists and objects begun, and where in each
+    const Json* next = &j;
+    while (s.size() <= kMax) {
+        if (next) {
+            if (next->is_structured()) {
+                s += next->is_object() ? '{' : '[';
+                open.emplace_back(next, next->cbegin());
+            } else {
+                s += primitive(*next);
+            }
+            next = nullptr;
+            continue;
+        }
+        if (open.empty()) break;
+        auto& [container, it] = open.back();
+        if (it == container->cend()) {
+            s += container->is_object() ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (it != container->cbegin()) s += ',';
+        if (container->is_object()) s += primitive(Json(it.key())) + ':';
+        next = &*it;
+        ++it;
+    }
+    if (s.size() > kMax) s = s.substr(0, kMax - 3) + "...";
     return s;
 }
 
@@ -117,6 +153,20 @@ std::string text(const Json& j, const std::string& where)
     return j.get<std::string>();
 }
 
+// A name or a mark: a text a terminal or a file shows as it is, so no control
+// character (U+0000 to U+001F, U+007F) such as NUL, a tab or an escape.
+std::string plainText(const Json& j, const std::string& where)
+{
+    std::string t = text(j, where);
+    for (const unsigned char c : t)
+        if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", c);
+            throw Refused{where, std::string("holds the control character ") + code + "; names and marks are plain text"};
+        }
+    return t;
+}
+
 // A box value: its text, or a JSON number taken as its value.
 std::string boxText(const Json& j, const std::string& where)
 {
@@ -162,7 +212,7 @@ Member readMember(const Json& j, const std::string& where)
 {
     ObjectReader o(j, where);
     Member m;
-    m.name = text(o.require("name"), o.at("name"));
+    m.name = plainText(o.require("name"), o.at("name"));
     if (m.name.empty()) throw Refused{o.at("name"), "must not be empty"};
     if (const Json* c = o.find("count")) m.count = wholeNumber(*c, o.at("count"), 1, kMaxMemberCount);
     m.detail = wholeNumber(o.require("detail"), o.at("detail"), 1, 6);
@@ -191,7 +241,7 @@ LooseBar readLooseBar(const Json& j, const std::string& where)
 {
     ObjectReader o(j, where);
     LooseBar b;
-    b.mark = text(o.require("mark"), o.at("mark"));
+    b.mark = plainText(o.require("mark"), o.at("mark"));
     if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
     b.diameter = diameter(o.require("diameter"), o.at("diameter"));
     b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
@@ -209,7 +259,7 @@ Project readProjectJson(const Json& j)
     if (version != 1) throw Refused{"version", std::to_string(version) + " is not a version this Vek reads (1)"};
 
     Project p;
-    if (const Json* n = o.find("name")) p.name = text(*n, "name");
+    if (const Json* n = o.find("name")) p.name = plainText(*n, "name");
     if (const Json* d = o.find("drawing")) p.drawing = text(*d, "drawing");
     if (const Json* r = o.find("revision")) p.revision = text(*r, "revision");
     if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");
@@ -263,6 +313,40 @@ std::string parseMessage(const nlohmann::json::exception& e)
 struct DuplicateKey {
     std::string key;
 };
+
+// Lists and objects nest at most this deep; a project needs five levels.
+constexpr int kMaxNesting = 64;
+
+struct TooDeep {};
+
+// Where the bracket that opens nesting level `level` stands: "line 3, column 9".
+std::string placeOfLevel(std::string_view text, int level)
+{
+    int depth = 0;
+    int line = 1;
+    std::size_t lineStart = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == level)
+                return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "the file";
+}
 
 // Indented JSON that keeps short things on one line: lists of values and
 // objects of values (a bar set) read as they would be typed.
@@ -326,8 +410,13 @@ Yard readYardJson(const Json& j)
 template <class Read>
 auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<decltype(read(Json()))>, std::string>
 {
+    if (text.empty()) return {std::nullopt, "an empty file"};
     std::vector<std::set<std::string>> keys;
-    const auto noDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
+    // Refuses a duplicate key and, before it is built, a value nested too deep.
+    const auto refuseEarly = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxNesting)
+            throw TooDeep{};
         switch (event) {
         case Json::parse_event_t::object_start: keys.emplace_back(); break;
         case Json::parse_event_t::object_end: keys.pop_back(); break;
@@ -339,10 +428,13 @@ auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<d
         return true;
     };
     try {
-        const Json j = Json::parse(text.begin(), text.end(), noDuplicates);
+        const Json j = Json::parse(text.begin(), text.end(), refuseEarly);
         return {read(j), {}};
     } catch (const nlohmann::json::exception& e) {
         return {std::nullopt, parseMessage(e)};
+    } catch (const TooDeep&) {
+        return {std::nullopt, placeOfLevel(text, kMaxNesting + 1) + ": lists and objects nest deeper than " +
+                                  std::to_string(kMaxNesting) + " levels"};
     } catch (const DuplicateKey& d) {
         return {std::nullopt, "the key \"" + d.key + "\" is given twice in one object"};
     } catch (const Refused& r) {
@@ -379,6 +471,13 @@ std::string writeYard(const Yard& yard)
     std::string out;
     writeJson(j, "", out);
     return out + "\n";
+}
+
+ProjectRead readProjectFile(const std::string& path)
+{
+    files::FileRead file = files::readWholeFile(path, "a project");
+    if (!file.bytes) return {std::nullopt, file.error};
+    return readProject(*file.bytes);
 }
 
 std::string writeProject(const Project& p)

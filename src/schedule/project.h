@@ -88,6 +88,10 @@ struct ProjectRead {
 // Reads a project file's text. Anything not in the format refuses the whole file.
 ProjectRead readProject(std::string_view text);
 
+// Reads the project file at `path`: only a regular file of at most 64 MiB,
+// refused at once otherwise ("not a regular file (a directory)").
+ProjectRead readProjectFile(const std::string& path);
+
 // The file's text, keys in the order of the format; reading it gives back the same project.
 std::string writeProject(const Project& project);
 

@@ -46,6 +46,7 @@ std::string Column<Row>::cellText(const Cell& c, int decimals, char point)
 
 template struct Column<ScheduleRow>;
 template struct Column<DiameterTotal>;
+template struct Column<PlanLine>;
 
 namespace {
 
@@ -93,9 +94,20 @@ const TotalColumn kTotalColumns[] = {
     {"mass", "mass", "kg", Align::right, 2, 80, [](const T& t) { return Cell(t.mass); }},
 };
 
+using L = PlanLine;
+const PatternColumn kPatternColumns[] = {
+    {"diameter", "Ø", "", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.plan->diameter)); }},
+    {"count", "count", "", Align::right, 0, 0, [](const L& l) { return Cell(l.pattern->count); }},
+    {"stock", "stock", "cm", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
+    {"pieces", "pieces", "cm", Align::left, 0, 0, [](const L& l) { return Cell(l.pattern->pieces); }},
+    {"offcut", "offcut", "cm", Align::right, 0, 0,
+     [](const L& l) { return Cell(static_cast<long long>(l.pattern->offcut)); }},
+};
+
 }  // namespace
 
 std::span<const RowColumn> rowColumns() { return kRowColumns; }
+std::span<const PatternColumn> patternColumns() { return kPatternColumns; }
 
 const std::vector<const RowColumn*>& shownColumns()
 {

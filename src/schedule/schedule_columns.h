@@ -50,6 +50,8 @@ struct Column {
 
 using RowColumn = Column<ScheduleRow>;
 using TotalColumn = Column<DiameterTotal>;
+struct PlanLine;
+using PatternColumn = Column<PlanLine>;
 
 // A schedule row's columns in the order of the machine forms (CSV, JSON).
 std::span<const RowColumn> rowColumns();
@@ -57,6 +59,8 @@ std::span<const RowColumn> rowColumns();
 const std::vector<const RowColumn*>& shownColumns();
 // The totals per diameter.
 std::span<const TotalColumn> totalColumns();
+// A pattern of the stock plan as one row (the lines that hold a pattern).
+std::span<const PatternColumn> patternColumns();
 
 // A decimal with `decimals` places and the given decimal point; never "-0.00".
 std::string fixed(double v, int decimals, char point = '.');

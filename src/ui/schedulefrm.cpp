@@ -32,6 +32,7 @@
 #include "render/elevation_painter.h"
 #include "render/schedule_document.h"
 #include "schedule/bending/bvbs.h"
+#include "schedule/schedule_workbook.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::ui {
@@ -312,6 +313,7 @@ void ScheduleForm::buildMenus()
     add(file, "Export &CSV…", QKeySequence(), [this] { exportCsv(); });
     QMenu* exportMenu = file->addMenu("&Export");
     add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
+    add(exportMenu, "&Workbook…", QKeySequence(), [this] { exportWorkbook(); });
     add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
@@ -764,13 +766,7 @@ void ScheduleForm::newProject()
 
 bool ScheduleForm::openFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(QString("Cannot open %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    const ProjectRead read = readProject(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
     if (!read.project) {
         message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
         return false;
@@ -819,8 +815,8 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
     return s;
 }
 
-void ScheduleForm::exportTo(const QString& caption, const QString& ending,
-                            const std::function<QByteArray(const Schedule&)>& contents)
+void ScheduleForm::exportVia(const QString& caption, const QString& ending,
+                             const std::function<QString(const Schedule&, const QString& path)>& write)
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
@@ -828,10 +824,18 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
     const QString path =
         prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
     if (path.isEmpty()) return;
-    const QByteArray bytes = contents(*s);
-    if (bytes.isEmpty()) return;  // the contents could not be made, and said why
-    const QString why = render::writeWholeFile(path, bytes);
+    const QString why = write(*s, path);
     if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(path, why));
+}
+
+void ScheduleForm::exportTo(const QString& caption, const QString& ending,
+                            const std::function<QByteArray(const Schedule&)>& contents)
+{
+    exportVia(caption, ending, [&contents](const Schedule& s, const QString& path) {
+        const QByteArray bytes = contents(s);
+        if (bytes.isEmpty()) return QString();  // the contents could not be made, and said why
+        return render::writeWholeFile(path, bytes);
+    });
 }
 
 void ScheduleForm::exportPdf()
@@ -850,6 +854,13 @@ void ScheduleForm::exportBvbs()
 {
     exportTo("Export for bending machine (BVBS)", "abs",
              [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project_, s)); });
+}
+
+void ScheduleForm::exportWorkbook()
+{
+    exportVia("Export workbook", "xlsx", [](const Schedule& s, const QString& path) {
+        return QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
+    });
 }
 
 void ScheduleForm::exportTags()

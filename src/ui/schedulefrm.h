@@ -56,6 +56,7 @@ public:
     void exportCsv();
     void exportBvbs();  // records for bending machines
     void exportTags();  // a PDF of bar tags, eight to a sheet
+    void exportWorkbook();
     void print();
 
 signals:
@@ -95,6 +96,9 @@ private:
     bool writeTo(const QString& path);
     // The schedule with its stock plan (planned now if the worker has not yet).
     std::optional<Schedule> plannedSchedule();
+    // Asks where, then writes there: `write` says why not, or nothing.
+    void exportVia(const QString& caption, const QString& ending,
+                   const std::function<QString(const Schedule&, const QString& path)>& write);
     void exportTo(const QString& caption, const QString& ending,
                   const std::function<QByteArray(const Schedule&)>& contents);
     void addRecent(const QString& path);

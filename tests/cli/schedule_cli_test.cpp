@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "cli/schedule_cli.h"
 #include "schedule/project.h"
 
@@ -51,10 +53,10 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example, "--format", "json", "--stock", "1200,600"}, 0, ""},
         {{}, 2, "vek-schedule: no project file given"},
         {{example, example}, 2, "vek-schedule: give one project file"},
-        {{example, "--format", "xml"}, 2, "vek-schedule: --format must be table, csv, json, pdf, bvbs or tags"},
+        {{example, "--format", "xml"}, 2, "vek-schedule: --format must be table, csv, json, pdf, bvbs, tags or xlsx"},
         {{example, "--format", "pdf"}, 2, "vek-schedule: --format pdf needs --output FILE"},
         {{example, "--format", "pdf", "--output", "-"}, 2, "vek-schedule: --format pdf needs --output FILE"},
-        {{example, "--output", "x.pdf"}, 2, "vek-schedule: --output goes with --format pdf, bvbs or tags"},
+        {{example, "--output", "x.pdf"}, 2, "vek-schedule: --output goes with --format pdf, bvbs, tags or xlsx"},
         {{example, "--format", "bvbs"}, 2, "vek-schedule: --format bvbs needs --output FILE"},
         {{example, "--format", "tags", "--output", "-"}, 2, "vek-schedule: --format tags needs --output FILE"},
         {{example, "--format", "pdf", "--output", "x.pdf"}, 2, "vek-schedule: this build cannot write documents"},
@@ -81,6 +83,35 @@ TEST(ScheduleCli, ExitStatusAndMessages)
             EXPECT_EQ(r.out, "");
         }
     }
+}
+
+TEST(ScheduleCli, SaysWhatAFileIsWhenItIsNoProjectAtOnce)
+{
+    const std::string folder = std::filesystem::path(file("folder_probe", "")).parent_path().string();
+    const std::string empty = file("empty_file.vek", "");
+    const std::string fifo = file("fifo.vek", "");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: reading it would wait for ever
+    const std::string huge = file("huge.vek", "");
+    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse, costs no disk
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder, "not a regular file (a directory)"},
+        {"/dev/null", "not a regular file (a character device)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {fifo, "not a regular file (a FIFO)"},
+        {"/proc/self/mem", "not a regular file (a file of the running system)"},
+        {empty, "an empty file"},
+        {huge, "too large to be a project (more than 64 MiB)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({c.path});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, "vek-schedule: " + c.path + ": " + c.message + "\n");
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(huge);
 }
 
 TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)

@@ -1,11 +1,15 @@
 // Every file the command lines write, on a full disk: the old file stays byte
 // for byte and the call exits 2. The full disk is a file size limit
-// (RLIMIT_FSIZE) on the child process that runs the program.
+// (RLIMIT_FSIZE) on the child process that runs the program. A target that is
+// not a regular file is written into, never replaced.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "file_size_limit.h"
 
@@ -74,4 +78,20 @@ TEST(FullDisk, EveryOutputKeepsTheOldFileAndExits2)
         fs::remove(old);
     }
     fs::remove_all(dir);
+}
+
+TEST(StreamTarget, AFifoIsWrittenIntoAndStaysAFifo)
+{
+    const fs::path fifo = fs::temp_directory_path() / ("vek_output_fifo_" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = contents(fifo); });
+    EXPECT_EQ(runLimited({VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice",
+                          "100", "--format", "svg", "--output", fifo.string()},
+                         RLIM_INFINITY),
+              0);
+    reader.join();
+    EXPECT_NE(got.find("<svg"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::remove(fifo);
 }

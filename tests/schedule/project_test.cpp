@@ -91,7 +91,8 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         std::string text;
         std::string message;
     } cases[] = {
-        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"", "an empty file"},
+        {" ", "line 1, column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"{\n  \"format\": \"vek-project\",\n  \"version\": 1\n  \"members\": []\n}",
          "line 4, column 11: syntax error while parsing object - unexpected string literal; expected '}'"},
         {"[1, 2]", "the file must be an object, not [1,2]"},
@@ -128,12 +129,42 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         {replaced(member(""), R"("spans": ["400"])", R"("spans": [])"), "members[1].spans: must hold 1 to 7 values, not 0"},
         {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L1", "diameter": 12, "count": 3}]})",
          "looseBars[0].length: is missing"},
+        // Names and marks are plain text: no NUL, tab or terminal escape reaches a table.
+        {R"({"format": "vek-project", "version": 1, "members": [], "name": "Block A \u001b[2J"})",
+         "name: holds the control character U+001B; names and marks are plain text"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B\u00001")"),
+         "members[1].name: holds the control character U+0000; names and marks are plain text"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B\t1")"),
+         "members[1].name: holds the control character U+0009; names and marks are plain text"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L\u007f", "diameter": 12, "count": 3, "length": 100}]})",
+         "looseBars[0].mark: holds the control character U+007F; names and marks are plain text"},
     };
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.text);
         EXPECT_FALSE(r.project) << c.text;
         EXPECT_EQ(r.error, c.message) << c.text;
     }
+}
+
+TEST(ProjectFile, RefusesDeepNestingAtOnceNamingThePlace)
+{
+    // The file's own object is the first level.
+    const std::string start = R"({"format": "vek-project", "version": 1, "members": [], "name": )";
+    const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const std::string tooDeep = ": lists and objects nest deeper than 64 levels";
+    // 64 levels are read, and the value is described in 40 characters, however deep.
+    EXPECT_EQ(readProject(start + nested(63) + "}").error, "name: must be a text, not " + std::string(37, '[') + "...");
+    // One more is refused where it opens, and so are 65,000 (they once overflowed the stack).
+    for (const std::size_t levels : {64, 65000})
+        EXPECT_EQ(readProject(start + nested(levels) + "}").error,
+                  "line 1, column " + std::to_string(start.size() + 64) + tooDeep);
+    // Brackets in texts do not count; lines do.
+    EXPECT_EQ(readProject("{\"name\": \"[[[{{{\",\n\"x\": " + nested(70) + "}").error, "line 2, column 69" + tooDeep);
+    // A wide value is described by its first characters too.
+    std::string wide = "[";
+    for (int i = 0; i < 100000; ++i) wide += std::to_string(i) + ",";
+    wide.back() = ']';
+    EXPECT_EQ(readProject(start + wide + "}").error, "name: must be a text, not [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1...");
 }
 
 TEST(StockList, ReadsWholeLengthsAndRefusesNamingTheEntry)

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
@@ -180,6 +183,17 @@ TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)
     EXPECT_TRUE(prompts.asked.back().text.contains("line 1"));
     EXPECT_EQ(window().project(), kept);
 
+    // So does what is no file at all, at once (a FIFO nobody writes would wait for ever).
+    const QString fifo = dir.filePath("fifo.vek");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& [path, what] : {std::pair{dir.path(), "a directory"}, std::pair{fifo, "a FIFO"},
+                                     std::pair{QString("/dev/zero"), "a character device"}}) {
+        EXPECT_FALSE(window().openFile(path));
+        EXPECT_TRUE(prompts.asked.back().text.endsWith(QString("not a regular file (%1)").arg(what)))
+            << prompts.asked.back().text.toStdString();
+    }
+    EXPECT_EQ(window().project(), kept);
+
     // Opening the saved file gives back what was saved.
     EXPECT_TRUE(window().openFile(path));
     EXPECT_EQ(window().project().members.size(), 2u);
@@ -303,4 +317,28 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     QFile pdf(tags);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("floor.xlsx");
+    prompts.fileName = path;
+    QAction* workbook = nullptr;
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Workbook…") workbook = a;
+    ASSERT_TRUE(workbook);
+    workbook->trigger();
+    // Read back as a spreadsheet program would: its sheets and the whole mass.
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c", "import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], data_only=True); "
+                        "t = b['Totals']; print('|'.join(b.sheetnames)); print(t.cell(t.max_row, 4).value)",
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    ASSERT_GE(lines.size(), 2) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(lines[0], "Schedule|Totals|Stock plan");
+    EXPECT_DOUBLE_EQ(lines[1].toDouble(), window().schedule()->mass);
 }

@@ -1,0 +1,278 @@
+#include "schedule/schedule_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "files/whole_file.h"
+#include "schedule/schedule_columns.h"
+
+namespace vek {
+
+namespace {
+
+// Characters, not bytes, of a UTF-8 text: what a column's width counts.
+std::size_t characters(const std::string& s)
+{
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string cellName(int row, int col, bool absolute = false)
+{
+    char name[LXW_MAX_CELL_NAME_LENGTH];
+    if (absolute)
+        lxw_rowcol_to_cell_abs(name, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), 1, 1);
+    else
+        lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col));
+    return name;
+}
+
+void check(lxw_error e)
+{
+    if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
+}
+
+// One sheet being filled: its header, its cells, and each column's width from
+// the longest text in it.
+class Sheet {
+public:
+    Sheet(lxw_workbook* book, const char* name, lxw_format* header) : book_(book), header_(header)
+    {
+        ws_ = workbook_add_worksheet(book, name);
+        if (!ws_) throw std::runtime_error("cannot add the sheet " + std::string(name));
+    }
+
+    template <class Row>
+    void headings(const std::vector<const Column<Row>*>& columns)
+    {
+        for (std::size_t c = 0; c < columns.size(); ++c) text(0, static_cast<int>(c), columns[c]->heading(), header_);
+    }
+
+    void text(int row, int col, const std::string& s, lxw_format* f = nullptr)
+    {
+        check(worksheet_write_string(ws_, row, static_cast<lxw_col_t>(col), s.c_str(), f));
+        fits(col, characters(s));
+    }
+
+    void number(int row, int col, double v, int decimals)
+    {
+        check(worksheet_write_number(ws_, row, static_cast<lxw_col_t>(col), v, format(decimals)));
+        fits(col, fixed(v, decimals).size());
+    }
+
+    // A formula with the value it gives, so that a reader that does not
+    // calculate still shows the number.
+    void formula(int row, int col, const std::string& f, double value, int decimals)
+    {
+        check(worksheet_write_formula_num(ws_, row, static_cast<lxw_col_t>(col), f.c_str(), format(decimals), value));
+        fits(col, fixed(value, decimals).size());
+    }
+
+    // A cell as its column holds it: numbers as numbers, lists and texts as text.
+    template <class Row>
+    void cell(int row, int col, const Column<Row>& column, const Row& r)
+    {
+        const Cell v = column.value(r);
+        const auto* whole = std::get_if<long long>(&v);
+        const auto* real = std::get_if<double>(&v);
+        if (column.shown || (!whole && !real && !std::holds_alternative<std::monostate>(v)))
+            text(row, col, column.text(r));
+        else if (whole)
+            number(row, col, static_cast<double>(*whole), 0);
+        else if (real)
+            number(row, col, *real, column.decimals);
+    }
+
+    // The header stays in view and filters the rows under it.
+    void frozenHeader(int rows, int cols)
+    {
+        worksheet_freeze_panes(ws_, 1, 0);
+        if (cols > 0) check(worksheet_autofilter(ws_, 0, 0, static_cast<lxw_row_t>(rows), static_cast<lxw_col_t>(cols - 1)));
+    }
+
+    void setWidths()
+    {
+        for (const auto& [col, chars] : widths_)
+            check(worksheet_set_column(ws_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                                       std::min(60.0, static_cast<double>(chars) + 3), nullptr));
+    }
+
+private:
+    lxw_format* format(int decimals)
+    {
+        auto [it, added] = formats_.try_emplace(decimals, nullptr);
+        if (added) {
+            it->second = workbook_add_format(book_);
+            format_set_num_format(it->second, decimals == 0 ? "0" : ("0." + std::string(decimals, '0')).c_str());
+        }
+        return it->second;
+    }
+    void fits(int col, std::size_t chars) { widths_[col] = std::max(widths_[col], chars); }
+
+    lxw_workbook* book_;
+    lxw_format* header_;
+    lxw_worksheet* ws_;
+    std::map<int, lxw_format*> formats_;
+    std::map<int, std::size_t> widths_;
+};
+
+template <class Row>
+std::vector<const Column<Row>*> all(std::span<const Column<Row>> columns)
+{
+    std::vector<const Column<Row>*> out;
+    for (const Column<Row>& c : columns) out.push_back(&c);
+    return out;
+}
+
+template <class Row>
+int indexOf(const std::vector<const Column<Row>*>& columns, const char* key)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (std::strcmp(columns[i]->key, key) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+// The whole of one column of the schedule sheet, for the formulas of the totals.
+struct ScheduleRanges {
+    int rows;
+    std::string of(int col) const
+    {
+        return "Schedule!" + cellName(1, col, true) + ":" + cellName(rows, col, true);
+    }
+};
+
+void writeSchedule(Sheet& sheet, const Schedule& s)
+{
+    const std::vector<const RowColumn*>& cols = shownColumns();
+    sheet.headings(cols);
+    const int members = indexOf(cols, "members"), each = indexOf(cols, "barsEach"), total = indexOf(cols, "total");
+    const bool trueLength = s.cutAt == CutAt::trueLength;
+    const int length = indexOf(cols, trueLength ? "trueLength" : "length");
+    const int perMetre = indexOf(cols, "massPerMetre"), mass = indexOf(cols, "mass");
+    for (std::size_t i = 0; i < s.rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const ScheduleRow& r = s.rows[i];
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const int col = static_cast<int>(c);
+            // The count and the mass follow the cells they are made of.
+            if (col == total && members >= 0 && each >= 0)
+                sheet.formula(row, col, "=" + cellName(row, members) + "*" + cellName(row, each),
+                              static_cast<double>(r.total), 0);
+            else if (col == mass && total >= 0 && length >= 0 && perMetre >= 0)
+                sheet.formula(row, col,
+                              "=" + cellName(row, total) + "*" + cellName(row, length) + (trueLength ? "/1000*" : "/100*") +
+                                  cellName(row, perMetre),
+                              r.mass, cols[c]->decimals);
+            else
+                sheet.cell(row, col, *cols[c], r);
+        }
+    }
+    sheet.frozenHeader(static_cast<int>(s.rows.size()), static_cast<int>(cols.size()));
+    sheet.setWidths();
+}
+
+void writeTotals(Sheet& sheet, const Schedule& s)
+{
+    const std::vector<const TotalColumn*> cols = all(totalColumns());
+    sheet.headings(cols);
+    const std::vector<const RowColumn*>& rowCols = shownColumns();
+    const ScheduleRanges on{static_cast<int>(s.rows.size())};
+    const bool trueLength = s.cutAt == CutAt::trueLength;
+    const std::string diameters = on.of(indexOf(rowCols, "diameter"));
+    const std::string totals = on.of(indexOf(rowCols, "total"));
+    const std::string lengths = on.of(indexOf(rowCols, trueLength ? "trueLength" : "length"));
+    const std::string masses = on.of(indexOf(rowCols, "mass"));
+    const int massCol = indexOf(cols, "mass");
+    for (std::size_t i = 0; i < s.totals.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const DiameterTotal& t = s.totals[i];
+        const std::string d = cellName(row, 0);
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const int col = static_cast<int>(c);
+            const std::string key = cols[c]->key;
+            const int decimals = cols[c]->decimals;
+            if (s.rows.empty() || key == "diameter")
+                sheet.cell(row, col, *cols[c], t);
+            else if (key == "count")
+                sheet.formula(row, col, "=SUMIF(" + diameters + "," + d + "," + totals + ")",
+                              static_cast<double>(t.count), decimals);
+            else if (key == "metres")
+                sheet.formula(row, col,
+                              "=SUMPRODUCT((" + diameters + "=" + d + ")*" + totals + "*" + lengths + ")/" +
+                                  (trueLength ? "1000" : "100"),
+                              t.metres, decimals);
+            else if (key == "mass")
+                sheet.formula(row, col, "=SUMIF(" + diameters + "," + d + "," + masses + ")", t.mass, decimals);
+            else
+                sheet.cell(row, col, *cols[c], t);
+        }
+    }
+    const int whole = static_cast<int>(s.totals.size()) + 1;
+    sheet.text(whole, 0, "Whole mass");
+    if (massCol >= 0) {
+        const std::string sum = s.totals.empty()
+                                    ? "=0"
+                                    : "=SUM(" + cellName(1, massCol) + ":" + cellName(whole - 1, massCol) + ")";
+        sheet.formula(whole, massCol, sum, s.mass, cols[static_cast<std::size_t>(massCol)]->decimals);
+    }
+    sheet.frozenHeader(static_cast<int>(s.totals.size()), static_cast<int>(cols.size()));
+    sheet.setWidths();
+}
+
+void writeStockPlan(Sheet& sheet, const Schedule& s)
+{
+    const std::vector<const PatternColumn*> cols = all(patternColumns());
+    sheet.headings(cols);
+    int row = 0;
+    if (s.stockPlan)
+        for (const PlanLine& line : planLines(*s.stockPlan)) {
+            if (!line.pattern) continue;
+            ++row;
+            for (std::size_t c = 0; c < cols.size(); ++c) sheet.cell(row, static_cast<int>(c), *cols[c], line);
+        }
+    sheet.frozenHeader(row, static_cast<int>(cols.size()));
+    sheet.setWidths();
+}
+
+// Fills a new workbook at `path`; throws std::runtime_error saying why not.
+void fillWorkbook(const Schedule& s, const std::string& path)
+{
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (!book) throw std::runtime_error("cannot start the workbook");
+    try {
+        lxw_format* header = workbook_add_format(book);
+        format_set_bold(header);
+        format_set_bottom(header, LXW_BORDER_THIN);
+        Sheet schedule(book, "Schedule", header);
+        Sheet totals(book, "Totals", header);
+        Sheet plan(book, "Stock plan", header);
+        writeSchedule(schedule, s);
+        writeTotals(totals, s);
+        writeStockPlan(plan, s);
+    } catch (...) {
+        workbook_close(book);
+        throw;
+    }
+    check(workbook_close(book));
+}
+
+}  // namespace
+
+std::string writeScheduleWorkbook(const Schedule& s, const std::string& path)
+{
+    // libxlsxwriter writes to a path of its own: a temporary one, which then
+    // takes the place of the file.
+    return files::writeWholeFileVia(path, [&s](const std::string& temporaryPath) -> std::string {
+        try {
+            fillWorkbook(s, temporaryPath);
+            return {};
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+    });
+}
+
+}  // namespace vek

@@ -1,0 +1,17 @@
+// The bar schedule as a workbook (.xlsx) for spreadsheets: a sheet "Schedule"
+// (the schedule's columns, numbers as numbers, the header frozen and filtered),
+// "Totals" (per diameter and the whole mass, as formulas over the schedule, so
+// an edited count updates the masses) and "Stock plan" (one row per pattern).
+#pragma once
+
+#include <string>
+
+#include "schedule/schedule.h"
+
+namespace vek {
+
+// Writes the schedule's workbook as the whole file at `path`, or nothing;
+// empty when written, otherwise why not.
+std::string writeScheduleWorkbook(const Schedule& schedule, const std::string& path);
+
+}  // namespace vek
