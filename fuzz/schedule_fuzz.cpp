@@ -2,7 +2,8 @@
 // schedule. A file is refused whole or read whole: what is read writes back to a
 // file that reads as the same project, and a schedule that is not refused holds
 // only positive lengths, finite masses and segments that add up to each length,
-// and a stock plan whose patterns fit their stock and never beat the bound.
+// and a stock plan whose patterns fit their stock and never beat the bound. The
+// same bytes as a typed stock list are read whole or refused with a reason.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,12 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const vek::ProjectRead read = vek::readProject(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const vek::StockListRead stock = vek::readStockList(text);
+    check(stock.error.empty() != stock.lengths.empty());
+    if (stock.error.empty()) check(vek::readStockList(vek::stockListText(stock.lengths)).lengths == stock.lengths);
+
+    const vek::ProjectRead read = vek::readProject(text);
     if (!read.project) {
         check(!read.error.empty());
         return 0;

@@ -38,7 +38,7 @@ struct UsageError {
 // one empty value per time given), and the operands.
 class Arguments {
 public:
-    bool has(std::string_view name) const { return values_.count(std::string(name)) > 0; }
+    bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
     // The value of an option given once, or `otherwise` when it is not given.
     std::string value(std::string_view name, std::string otherwise = {}) const;
     // Every value of an option that may repeat, in the order given.
@@ -54,11 +54,11 @@ private:
 };
 
 // Reads `args` (without the program's name) against the table: "--name value"
-// and "--name=value"; "--help" or "-h" anywhere asks for the help and nothing
-// else is checked. Throws UsageError for an unknown option, a missing or an
-// unwanted value, a value outside the choices, a repeated option that may not
-// repeat, an option that goes alone given with anything else, and a missing
-// required option. How many operands it takes is the
+// and "--name=value"; "--help" or "-h" in an option's place asks for the help,
+// and what follows it is not checked. Throws UsageError for an unknown option,
+// a missing or an unwanted value, a value outside the choices, a repeated
+// option that may not repeat, an option that goes alone given with anything
+// else, and a missing required option. How many operands the call holds is the
 // command's to check.
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args);
 

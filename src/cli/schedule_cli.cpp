@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "cli/options.h"
+#include "files/whole_file.h"
 #include "schedule/project.h"
+#include "schedule/yard.h"
 #include "schedule/schedule_text.h"
 #include "schedule/schedule_workbook.h"
 
@@ -22,6 +24,8 @@ const cli::Option kOptions[] = {
     {.name = "--csv-locale", .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
      .choices = {"en", "de"}},
+    {.name = "--yard", .value = "YARD", .help = "plan from the bars of this yard file (.vekyard), remnants first"},
+    {.name = "--take", .help = "write the yard back after the plan: bars used taken out, offcuts kept added"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
@@ -35,6 +39,8 @@ struct Call {
     std::optional<std::vector<int>> stock;
     CsvDialect dialect = CsvDialect::point;
     std::string output;  // the formats written to a file only
+    std::string yard;    // empty: plan from the stock lengths
+    bool take = false;
 };
 
 // The formats that go to a file of their own rather than to the standard output.
@@ -66,6 +72,10 @@ Call parseCall(const cli::Arguments& given)
         call.stock = stock.lengths;
     }
     if (given.value("--csv-locale") == "de") call.dialect = CsvDialect::comma;
+    call.yard = given.value("--yard", "");
+    call.take = given.has("--take");
+    if (call.take && call.yard.empty()) throw UsageError{"--take goes with --yard YARD"};
+    if (!call.yard.empty() && call.stock) throw UsageError{"--stock and --yard are two ways to give the stock: give one"};
     return call;
 }
 
@@ -102,7 +112,34 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         return 3;
     }
     Schedule& s = *result.schedule;
-    planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
+    std::optional<Yard> yard;
+    if (!call.yard.empty()) {
+        const files::FileRead yardText = files::readWholeFile(call.yard, "a yard");
+        if (!yardText.bytes) {
+            err << "vek-schedule: " << call.yard << ": " << yardText.error << '\n';
+            return 3;
+        }
+        YardRead yardRead = readYard(*yardText.bytes);
+        if (!yardRead.yard) {
+            err << "vek-schedule: " << call.yard << ": " << yardRead.error << '\n';
+            return 3;
+        }
+        yard = std::move(yardRead.yard);
+        planStock(s, *yard, read.project->keepOffcut);
+        // The other formats say every warning on the standard error anyway.
+        if (call.format == "table" || call.format == "json")
+            for (const DiameterPlan& plan : *s.stockPlan)
+                if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
+        if (call.take) {
+            if (const std::string why = files::writeWholeFile(call.yard, writeYard(takeFromYard(*yard, s, read.project->keepOffcut)));
+                !why.empty()) {
+                err << "vek-schedule: cannot write " << call.yard << ": " << why << '\n';
+                return 2;
+            }
+        }
+    } else {
+        planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
+    }
     if (writesFile(call.format)) {
         if (!writeDocument && call.format != "xlsx") {
             err << "vek-schedule: this build cannot write documents\n";

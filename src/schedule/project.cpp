@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "details/solution.h"
 #include "files/whole_file.h"
+#include "schedule/yard.h"
 
 namespace vek {
 
@@ -371,7 +373,42 @@ void writeJson(const Json& j, const std::string& indent, std::string& out)
 
 }  // namespace
 
-ProjectRead readProject(std::string_view text)
+namespace {
+
+Yard readYardJson(const Json& j)
+{
+    ObjectReader o(j, "");
+    if (text(o.require("format"), "format") != "vek-yard") throw Refused{"format", "must be \"vek-yard\""};
+    if (wholeNumber(o.require("version"), "version", 1, 1) != 1) throw Refused{"version", "must be 1"};
+    const Json& bars = o.require("bars");
+    if (!bars.is_array()) throw Refused{"bars", "must be a list, not " + describe(bars)};
+    Yard yard;
+    std::set<std::tuple<int, int, bool>> seen;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const std::string where = "bars[" + std::to_string(i) + "]";
+        ObjectReader b(bars[i], where);
+        YardBar bar;
+        bar.diameter = wholeNumber(b.require("diameter"), b.at("diameter"), 1, 100);
+        if (!isBarDiameter(bar.diameter)) throw Refused{b.at("diameter"), std::to_string(bar.diameter) + " is not a bar diameter"};
+        bar.length = wholeNumber(b.require("length"), b.at("length"), 1, kMaxLength);
+        if (const Json& c = b.require("count"); !c.is_null()) bar.count = wholeNumber(c, b.at("count"), 1, kMaxYardCount);
+        if (const Json* f = b.find("offcut")) {
+            if (!f->is_boolean()) throw Refused{b.at("offcut"), "must be true or false, not " + describe(*f)};
+            bar.offcut = f->get<bool>();
+        }
+        b.finish();
+        if (!seen.insert({bar.diameter, bar.length, bar.offcut}).second)
+            throw Refused{where, "gives the bars of \u00d8" + std::to_string(bar.diameter) + ", " + std::to_string(bar.length) +
+                                     " cm" + (bar.offcut ? " (remnants)" : "") + " a second time"};
+        yard.bars.push_back(bar);
+    }
+    o.finish();
+    return yard;
+}
+
+// Parses a file's text and reads it with `read`, refusing a key given twice.
+template <class Read>
+auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<decltype(read(Json()))>, std::string>
 {
     if (text.empty()) return {std::nullopt, "an empty file"};
     std::vector<std::set<std::string>> keys;
@@ -392,7 +429,7 @@ ProjectRead readProject(std::string_view text)
     };
     try {
         const Json j = Json::parse(text.begin(), text.end(), refuseEarly);
-        return {readProjectJson(j), {}};
+        return {read(j), {}};
     } catch (const nlohmann::json::exception& e) {
         return {std::nullopt, parseMessage(e)};
     } catch (const TooDeep&) {
@@ -403,6 +440,37 @@ ProjectRead readProject(std::string_view text)
     } catch (const Refused& r) {
         return {std::nullopt, (r.where.empty() ? "the file " : r.where + ": ") + r.what};
     }
+}
+
+}  // namespace
+
+ProjectRead readProject(std::string_view text)
+{
+    auto [project, error] = readJsonFile(text, readProjectJson);
+    return {std::move(project), std::move(error)};
+}
+
+YardRead readYard(std::string_view text)
+{
+    auto [yard, error] = readJsonFile(text, readYardJson);
+    return {std::move(yard), std::move(error)};
+}
+
+std::string writeYard(const Yard& yard)
+{
+    Json j;
+    j["format"] = "vek-yard";
+    j["version"] = 1;
+    j["bars"] = Json::array();
+    for (const YardBar& b : yard.bars) {
+        Json bar = {{"diameter", b.diameter}, {"length", b.length}, {"count", nullptr}};
+        if (b.count) bar["count"] = *b.count;
+        if (b.offcut) bar["offcut"] = true;
+        j["bars"].push_back(bar);
+    }
+    std::string out;
+    writeJson(j, "", out);
+    return out + "\n";
 }
 
 ProjectRead readProjectFile(const std::string& path)

@@ -262,6 +262,67 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
     return true;
 }
 
+std::string shortageText(const DiameterPlan& plan)
+{
+    long long pieces = 0, length = 0;
+    for (const Demand& d : plan.shortage) {
+        pieces += d.count;
+        length += d.length * d.count;
+    }
+    return "\u00d8" + std::to_string(plan.diameter) + ": " + std::to_string(pieces) +
+           (pieces == 1 ? " piece, " : " pieces, ") + std::to_string(length) + " cm, cannot be cut from the yard";
+}
+
+bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel)
+{
+    std::map<int, std::vector<Demand>> byDiameter;
+    for (const ScheduleRow& row : s.rows) byDiameter[row.diameter].push_back({row.length, row.total});
+    PlanLimits limits;
+    limits.cancel = cancel;
+    std::vector<DiameterPlan> plans;
+    std::vector<ScheduleWarning> warnings;
+    for (const auto& [diameter, demands] : byDiameter) {
+        std::vector<YardStock> bars;
+        for (const YardBar& b : yard.bars)
+            if (b.diameter == diameter) bars.push_back({b.length, b.count, b.offcut});
+        std::optional<DiameterPlan> plan = planFromYard(demands, bars, keepOffcut, limits);
+        if (!plan) return false;
+        plan->diameter = diameter;
+        if (!plan->shortage.empty()) warnings.push_back({std::nullopt, std::nullopt, shortageText(*plan)});
+        plans.push_back(std::move(*plan));
+    }
+    s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
+    s.stockPlan = std::move(plans);
+    s.fromYard = true;
+    return true;
+}
+
+Yard takeFromYard(const Yard& yard, const Schedule& s, int keepOffcut)
+{
+    Yard after = yard;
+    const auto find = [&](int diameter, int length, bool offcut) {
+        return std::find_if(after.bars.begin(), after.bars.end(), [&](const YardBar& b) {
+            return b.diameter == diameter && b.length == length && b.offcut == offcut;
+        });
+    };
+    for (const DiameterPlan& plan : s.stockPlan.value_or(std::vector<DiameterPlan>{})) {
+        for (const CutPattern& c : plan.patterns) {
+            const auto used = find(plan.diameter, c.stock, c.remnant);
+            if (used != after.bars.end() && used->count) *used->count -= c.count;
+        }
+        for (const CutPattern& c : plan.patterns) {
+            if (c.offcut < keepOffcut || c.offcut <= 0) continue;
+            const auto kept = find(plan.diameter, c.offcut, true);
+            if (kept == after.bars.end())
+                after.bars.push_back({plan.diameter, c.offcut, c.count, true});
+            else if (kept->count)
+                *kept->count += c.count;
+        }
+    }
+    std::erase_if(after.bars, [](const YardBar& b) { return b.count && *b.count <= 0; });
+    return after;
+}
+
 ScheduleResult makeSchedule(const Project& project)
 {
     auto solved = std::make_shared<std::vector<SolveResult>>();

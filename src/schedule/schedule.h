@@ -14,6 +14,7 @@
 #include "schedule/bending/bar_shape.h"
 #include "schedule/project.h"
 #include "schedule/stock_plan.h"
+#include "schedule/yard.h"
 
 namespace vek {
 
@@ -70,6 +71,7 @@ struct Schedule {
     std::vector<DiameterTotal> totals;  // ascending diameter
     double mass = 0;
     std::optional<std::vector<DiameterPlan>> stockPlan;
+    bool fromYard = false;  // the stock plan cut from a yard's bars, each plan naming its shortage
     std::vector<ScheduleWarning> warnings;
     // Each member's beam as solved for this schedule, in the project's order:
     // its elevation is drawn from here, never solved again. Shared, so that a
@@ -92,5 +94,18 @@ ScheduleResult makeSchedule(const Project& project);
 // the schedule left as it was, when `cancel` is set before the plan is done.
 bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
                const std::atomic<bool>* cancel = nullptr);
+
+// The same from the yard's bars of each diameter (see planFromYard); what the
+// yard cannot hold is each diameter's shortage, and a warning says so:
+// "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard".
+bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr);
+
+// "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
+std::string shortageText(const DiameterPlan& plan);
+
+// The yard after the schedule's plan is cut: the bars used taken out (a kind
+// held without count stays so), every offcut at least `keepOffcut` long added
+// as a remnant of its length.
+Yard takeFromYard(const Yard& yard, const Schedule& schedule, int keepOffcut);
 
 }  // namespace vek

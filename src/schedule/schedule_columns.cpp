@@ -137,7 +137,8 @@ std::string planSummary(const DiameterPlan& p)
 {
     std::string bars;
     for (const StockUse& u : p.bars)
-        bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock);
+        bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock) +
+                (u.remnant ? " remnant" : "");
     return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
            " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
            std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
@@ -147,7 +148,7 @@ std::string planSummary(const DiameterPlan& p)
 std::string patternText(const CutPattern& c)
 {
     return std::to_string(c.count) + " × [" + joined(c.pieces, " ") + " | " + std::to_string(c.offcut) + "] of " +
-           std::to_string(c.stock);
+           std::to_string(c.stock) + (c.remnant ? " (remnant)" : "");
 }
 
 std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans)

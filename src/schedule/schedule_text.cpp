@@ -172,16 +172,35 @@ std::string scheduleJson(const Schedule& s)
         for (std::size_t i = 0; i < s.stockPlan->size(); ++i) {
             const DiameterPlan& p = (*s.stockPlan)[i];
             Json patterns = Json::array();
-            for (const CutPattern& c : p.patterns)
+            for (const CutPattern& c : p.patterns) {
                 patterns.push_back({{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", c.offcut}});
+                if (c.remnant) patterns.back()["remnant"] = true;
+            }
             Json bars = Json::array();
-            for (const StockUse& u : p.bars) bars.push_back({{"stock", u.stock}, {"count", u.count}});
+            for (const StockUse& u : p.bars) {
+                bars.push_back({{"stock", u.stock}, {"count", u.count}});
+                if (u.remnant) bars.back()["remnant"] = true;
+            }
             const Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"exact", p.exact}, {"patterns", patterns},
                                {"bars", bars},           {"used", p.used},             {"kept", p.kept},
                                {"waste", p.waste},       {"wastePercent", p.wastePercent}};
             out << (i ? ",\n    " : "\n    ") << dump(plan);
         }
         out << (s.stockPlan->empty() ? "],\n" : "\n  ],\n");
+    }
+    if (s.fromYard) {
+        Json shortage = Json::array();
+        for (const DiameterPlan& p : s.stockPlan.value_or(std::vector<DiameterPlan>{})) {
+            if (p.shortage.empty()) continue;
+            Json pieces = Json::array();
+            long long length = 0;
+            for (const Demand& d : p.shortage) {
+                for (long long k = 0; k < d.count; ++k) pieces.push_back(d.length);
+                length += d.length * d.count;
+            }
+            shortage.push_back({{"diameter", p.diameter}, {"pieces", pieces}, {"length", length}});
+        }
+        out << "  \"shortage\": " << dump(shortage) << ",\n";
     }
     out << "  \"warnings\": [";
     for (std::size_t i = 0; i < s.warnings.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <utility>
 
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
@@ -620,7 +621,147 @@ DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, int keepOff
     return plan;
 }
 
+// First-fit-decreasing into at most `bars` bars of `length`: each bar takes the
+// longest pieces left that still fit, a fill repeating while the pieces last.
+void fillBars(Pieces& left, int length, long long bars, std::vector<Cut>& cuts)
+{
+    std::vector<long long> a(left.size(), 0);
+    while (bars > 0) {
+        long long space = length;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            a[i] = std::min(left.count[i], space / left.length[i]);
+            space -= a[i] * left.length[i];
+        }
+        long long repeat = bars;
+        bool any = false;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (a[i] > 0) {
+                repeat = std::min(repeat, left.count[i] / a[i]);
+                any = true;
+            }
+        if (!any) return;
+        for (std::size_t i = 0; i < left.size(); ++i) left.count[i] -= a[i] * repeat;
+        cuts.push_back({length, sparse(a), repeat});
+        bars -= repeat;
+    }
+}
+
+// Patterns and bars of several partial plans of one diameter as one plan.
+DiameterPlan joined(std::vector<DiameterPlan> parts)
+{
+    DiameterPlan plan;
+    for (DiameterPlan& part : parts) {
+        plan.patterns.insert(plan.patterns.end(), part.patterns.begin(), part.patterns.end());
+        plan.bars.insert(plan.bars.end(), part.bars.begin(), part.bars.end());
+        plan.used += part.used;
+        plan.kept += part.kept;
+        plan.waste += part.waste;
+    }
+    plan.wastePercent = plan.used > 0 ? 100.0 * static_cast<double>(plan.waste) / static_cast<double>(plan.used) : 0;
+    return plan;
+}
+
+DiameterPlan asRemnants(DiameterPlan plan)
+{
+    for (CutPattern& c : plan.patterns) c.remnant = true;
+    for (StockUse& u : plan.bars) u.remnant = true;
+    return plan;
+}
+
+std::vector<Demand> demandsOf(const Pieces& p)
+{
+    std::vector<Demand> d;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p.count[i] > 0) d.push_back({p.length[i], p.count[i]});
+    return d;
+}
+
 }  // namespace
+
+std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                                         int keepOffcut, const PlanLimits& limits)
+try {
+    Work(limits).checkCancel();
+    const Pieces p = merged(demands);
+    if (p.size() == 0) return DiameterPlan{};
+    constexpr long long kAll = std::numeric_limits<long long>::max();
+    std::vector<YardStock> remnants, kinds;
+    for (const YardStock& y : yard) (y.offcut ? remnants : kinds).push_back(y);
+    const auto longestFirst = [](const YardStock& x, const YardStock& y) { return x.length > y.length; };
+    std::stable_sort(remnants.begin(), remnants.end(), longestFirst);
+    std::stable_sort(kinds.begin(), kinds.end(), longestFirst);
+
+    Pieces left = p;
+    std::vector<Cut> fromRemnants;
+    for (const YardStock& r : remnants) fillBars(left, r.length, r.count.value_or(kAll), fromRemnants);
+    std::vector<DiameterPlan> parts = {asRemnants(describe(p, fromRemnants, keepOffcut))};
+
+    // What no bar of stock holds is short; the rest is cut from stock.
+    Pieces shortage{p.length, std::vector<long long>(p.size(), 0)};
+    const int longest = kinds.empty() ? 0 : kinds.front().length;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p.length[i] > longest) std::swap(shortage.count[i], left.count[i]);
+    std::vector<int> lengths;
+    for (const YardStock& k : kinds) lengths.push_back(k.length);
+    if (std::any_of(left.count.begin(), left.count.end(), [](long long n) { return n > 0; })) {
+        std::optional<DiameterPlan> free = planStock(demandsOf(left), lengths, keepOffcut, limits);
+        if (!free) return std::nullopt;
+        const auto withinCounts = [&] {
+            for (const StockUse& u : free->bars)
+                for (const YardStock& k : kinds)
+                    if (k.length == u.stock && k.count && u.count > *k.count) return false;
+            return true;
+        };
+        if (withinCounts()) {
+            parts.push_back(std::move(*free));
+        } else {
+            // Bars of the longest kind still held, each then cut from the shortest kind held that holds it.
+            std::vector<long long> held;
+            for (const YardStock& k : kinds) held.push_back(k.count.value_or(kAll));
+            std::vector<Cut> cuts;
+            std::vector<long long> a(p.size(), 0);
+            while (std::any_of(left.count.begin(), left.count.end(), [](long long n) { return n > 0; })) {
+                const auto open = std::find_if(held.begin(), held.end(), [](long long n) { return n > 0; });
+                const std::size_t widest = static_cast<std::size_t>(open - held.begin());
+                long long space = open == held.end() ? 0 : kinds[widest].length;
+                bool any = false;
+                for (std::size_t i = 0; i < p.size(); ++i) {
+                    a[i] = std::min(left.count[i], space / p.length[i]);
+                    space -= a[i] * p.length[i];
+                    any = any || a[i] > 0;
+                }
+                if (!any) {
+                    // Nothing left fits a bar still held: the rest is short.
+                    for (std::size_t i = 0; i < p.size(); ++i) shortage.count[i] += std::exchange(left.count[i], 0);
+                    break;
+                }
+                const long long content = kinds[widest].length - space;
+                std::size_t kind = widest;
+                for (std::size_t k = widest; k < kinds.size(); ++k)
+                    if (held[k] > 0 && kinds[k].length >= content) kind = k;
+                long long repeat = held[kind];
+                for (std::size_t i = 0; i < p.size(); ++i)
+                    if (a[i] > 0) repeat = std::min(repeat, left.count[i] / a[i]);
+                for (std::size_t i = 0; i < p.size(); ++i) left.count[i] -= a[i] * repeat;
+                held[kind] -= repeat;
+                cuts.push_back({kinds[kind].length, sparse(a), repeat});
+            }
+            parts.push_back(describe(p, cuts, keepOffcut));
+        }
+    }
+    DiameterPlan plan = joined(std::move(parts));
+    plan.shortage = demandsOf(shortage);
+    // No plan cuts its pieces from less than their length, in whole bars of the yard's lengths.
+    Pieces cut = p;
+    for (std::size_t i = 0; i < p.size(); ++i) cut.count[i] -= shortage.count[i];
+    std::vector<int> all = lengths;
+    for (const YardStock& r : remnants) all.push_back(r.length);
+    plan.lowerBound = all.empty() ? 0 : lengthBound(cut, descending(all));
+    plan.exact = plan.used == plan.lowerBound;
+    return plan;
+} catch (const Cancelled&) {
+    return std::nullopt;
+}
 
 DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut)
 {

@@ -21,12 +21,20 @@ struct CutPattern {
     long long count = 0;
     std::vector<int> pieces;
     int offcut = 0;
+    bool remnant = false;  // cut from a remnant of the yard
 
     bool operator==(const CutPattern&) const = default;
 };
 
 struct StockUse {
     int stock = 0;
+    long long count = 0;
+    bool remnant = false;
+};
+
+// `count` pieces of one length (cm) to cut.
+struct Demand {
+    int length = 0;
     long long count = 0;
 };
 
@@ -39,17 +47,12 @@ struct DiameterPlan {
     // bound known by then.
     bool exact = true;
     std::vector<CutPattern> patterns;
-    std::vector<StockUse> bars;  // per stock length, longest first
+    std::vector<StockUse> bars;  // per stock length, longest first (remnants after stock)
     long long used = 0;          // cm of stock
     long long kept = 0;          // cm of offcuts long enough to keep
     long long waste = 0;         // cm of shorter offcuts
     double wastePercent = 0;     // waste / used x 100
-};
-
-// `count` pieces of one length (cm) to cut.
-struct Demand {
-    int length = 0;
-    long long count = 0;
+    std::vector<Demand> shortage;  // pieces the yard cannot hold, longest first
 };
 
 // Work bounds: counts, never the clock, so that a plan is the same on every machine.
@@ -71,6 +74,24 @@ struct PlanLimits {
 // plan when `limits.cancel` is set before the plan is done.
 std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
                        const PlanLimits& limits = {});
+
+// One kind of bar of a diameter in the yard.
+struct YardStock {
+    int length = 0;
+    std::optional<long long> count;  // empty: as many as needed
+    bool offcut = false;             // a remnant
+};
+
+// The plan for pieces of one diameter from that diameter's bars in the yard,
+// no kind used more often than it is held: the remnants first, longest first,
+// each filled by first-fit-decreasing (every piece cut from a remnant is stock
+// saved); then what is left from the other bars, by planStock when their counts
+// allow its plan, otherwise by first-fit-decreasing within the counts. What no
+// bar left can hold is the plan's shortage. `lowerBound` here is the pieces'
+// length rounded up to what the yard's lengths add up to. No plan when
+// `limits.cancel` is set before the plan is done.
+std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                                         int keepOffcut, const PlanLimits& limits = {});
 
 // First-fit-decreasing alone: bars of the longest stock filled in turn with the
 // longest pieces that still fit, each then cut from the shortest stock that holds it.

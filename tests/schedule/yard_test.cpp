@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "cli/schedule_cli.h"
+#include "schedule/schedule.h"
+#include "schedule/yard.h"
+
+using namespace vek;
+
+TEST(Yard, FileRoundTripsAndRefusesWholeWithThePlace)
+{
+    const std::string text = R"({"format": "vek-yard", "version": 1, "bars": [
+        {"diameter": 16, "length": 1200, "count": null},
+        {"diameter": 16, "length": 600, "count": 40},
+        {"diameter": 16, "length": 347, "count": 2, "offcut": true}]})";
+    const YardRead read = readYard(text);
+    ASSERT_TRUE(read.yard) << read.error;
+    ASSERT_EQ(read.yard->bars.size(), 3u);
+    EXPECT_FALSE(read.yard->bars[0].count);
+    EXPECT_EQ(read.yard->bars[1].count, 40);
+    EXPECT_TRUE(read.yard->bars[2].offcut);
+    EXPECT_EQ(readYard(writeYard(*read.yard)).yard, read.yard);
+
+    const struct {
+        const char* bars;
+        const char* error;
+    } refused[] = {
+        {R"([{"diameter": 16, "length": 600, "count": 4}, {"diameter": 16, "length": 600, "count": 2}])",
+         "bars[1]: gives the bars of Ø16, 600 cm a second time"},
+        {R"([{"diameter": 16, "length": 0, "count": 4}])", "bars[0].length: 0 is out of range"},
+        {R"([{"diameter": 16, "length": 600, "count": 0}])", "bars[0].count: 0 is out of range"},
+        {R"([{"diameter": 15, "length": 600, "count": 1}])", "bars[0].diameter: 15 is not a bar diameter"},
+        {R"([{"diameter": 16, "length": 600}])", "bars[0].count: is missing"},
+        {R"([{"diameter": 16, "length": 600, "count": 1, "offcut": 1}])", "bars[0].offcut: must be true or false"},
+    };
+    for (const auto& c : refused) {
+        const YardRead r = readYard(std::string(R"({"format": "vek-yard", "version": 1, "bars": )") + c.bars + "}");
+        EXPECT_FALSE(r.yard) << c.bars;
+        EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
+    }
+    // Same length and diameter as stock and as remnants are two entries.
+    EXPECT_TRUE(readYard(R"({"format": "vek-yard", "version": 1, "bars": [{"diameter": 16, "length": 600, "count": 1},
+        {"diameter": 16, "length": 600, "count": 1, "offcut": true}]})").yard);
+}
+
+namespace {
+
+// Every piece is cut once or named short, no bar over its length, no kind over its count.
+void expectWithinYard(const DiameterPlan& plan, const std::vector<Demand>& demands, const std::vector<YardStock>& yard)
+{
+    std::map<int, long long> wanted, cut;
+    for (const Demand& d : demands) wanted[d.length] += d.count;
+    std::map<std::pair<int, bool>, long long> used;
+    for (const CutPattern& c : plan.patterns) {
+        long long content = 0;
+        for (int p : c.pieces) {
+            cut[p] += c.count;
+            content += p;
+        }
+        ASSERT_EQ(content + c.offcut, c.stock);
+        ASSERT_GE(c.offcut, 0);
+        used[{c.stock, c.remnant}] += c.count;
+    }
+    for (const Demand& d : plan.shortage) cut[d.length] += d.count;
+    EXPECT_EQ(cut, wanted);
+    for (const auto& [kind, count] : used) {
+        const auto y = std::find_if(yard.begin(), yard.end(), [&](const YardStock& s) {
+            return s.length == kind.first && s.offcut == kind.second;
+        });
+        ASSERT_NE(y, yard.end());
+        if (y->count) EXPECT_LE(count, *y->count);
+    }
+    EXPECT_LE(plan.lowerBound, plan.used);
+}
+
+}  // namespace
+
+TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<YardStock> yard = {{1200, round % 3 == 0 ? std::nullopt : std::optional<long long>(rng() % 20 + 1), false},
+                                       {600, std::optional<long long>(rng() % 10 + 1), false}};
+        for (int r = 0; r < static_cast<int>(rng() % 6); ++r)
+            yard.push_back({static_cast<int>(rng() % 500 + 100 + r), std::optional<long long>(rng() % 3 + 1), true});
+        std::vector<Demand> demands;
+        for (int k = 0; k < static_cast<int>(rng() % 8 + 1); ++k)
+            demands.push_back({static_cast<int>(rng() % 1300 + 1), static_cast<long long>(rng() % 12 + 1)});
+        const DiameterPlan plan = planFromYard(demands, yard, 100).value();
+        expectWithinYard(plan, demands, yard);
+        // Remnants are used whenever a piece left over fits one not used up.
+        std::vector<YardStock> stockOnly;
+        for (const YardStock& y : yard)
+            if (!y.offcut) stockOnly.push_back(y);
+        const DiameterPlan without = planFromYard(demands, stockOnly, 100).value();
+        long long fromStock = 0;
+        for (const StockUse& u : plan.bars)
+            if (!u.remnant) fromStock += u.stock * u.count;
+        if (plan.shortage.empty() && without.shortage.empty()) EXPECT_LE(fromStock, without.used + 1200);
+    }
+}
+
+TEST(Yard, RemnantsFirstShortageNamedAndPlainPlanUnchanged)
+{
+    const std::vector<Demand> demands = {{700, 3}, {300, 1}};
+    const DiameterPlan plan = planFromYard(demands, {{1200, 1, false}, {720, 2, true}}, 100).value();
+    // The two 720 remnants take two 700s; the one 1200 bar takes the third and the 300.
+    ASSERT_EQ(plan.patterns.size(), 2u);
+    EXPECT_TRUE(plan.shortage.empty());
+    long long remnants = 0;
+    for (const CutPattern& c : plan.patterns)
+        if (c.remnant) remnants += c.count;
+    EXPECT_EQ(remnants, 2);
+
+    const DiameterPlan short1 = planFromYard({{720, 1}, {710, 2}, {300, 1}}, {{700, 1, false}, {600, std::nullopt, false}}, 100).value();
+    ASSERT_EQ(short1.shortage.size(), 2u);
+    EXPECT_EQ(short1.shortage[0].length, 720);
+    EXPECT_EQ(short1.shortage[1].count, 2);
+
+    // Unlimited stock without remnants: the plan is planStock's.
+    const std::vector<Demand> floor = {{410, 7}, {620, 5}, {333, 4}};
+    const DiameterPlan fromYard = planFromYard(floor, {{1200, std::nullopt, false}}, 100).value();
+    EXPECT_EQ(fromYard.patterns, planStock(floor, {1200}, 100).value().patterns);
+}
+
+namespace {
+
+std::string tempFile(const std::string& name, const std::string& text)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("vek_yard_" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Lengths per diameter of a yard, counting only kinds held in number.
+std::map<int, long long> held(const Yard& y)
+{
+    std::map<int, long long> out;
+    for (const YardBar& b : y.bars)
+        if (b.count) out[b.diameter] += *b.count * b.length;
+    return out;
+}
+
+}  // namespace
+
+// Three projects in a row taken from one yard: every bar accounted for, none used twice.
+TEST(Yard, TakeAccountsForEveryBar)
+{
+    Yard yard;
+    yard.bars = {{12, 1200, 30, false}, {12, 600, 10, false}, {12, 450, 3, true}, {16, 1200, 25, false}};
+    const std::string path = tempFile("take.vekyard", writeYard(yard));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Project p;
+        p.keepOffcut = 100;
+        p.looseBars = {{"L1", 12, 7 + round, 430}, {"L2", 12, 5, 820}, {"L3", 16, 9, 560}, {"L4", 12, 3, 150}};
+        const std::string project = tempFile("take.vek", writeProject(p));
+        std::ifstream in(path);
+        std::stringstream before;
+        before << in.rdbuf();
+        const Yard start = readYard(before.str()).yard.value();
+
+        std::ostringstream out, err;
+        ASSERT_EQ(runSchedule({project, "--yard", path, "--take", "--format", "json"}, out, err), 0) << err.str();
+        std::ifstream again(path);
+        std::stringstream after;
+        after << again.rdbuf();
+        const Yard end = readYard(after.str()).yard.value();
+
+        // bars in = bars used + bars left, lengths summed per diameter; offcuts kept come back as remnants.
+        const nlohmann::json j = nlohmann::json::parse(out.str());
+        std::map<int, long long> used, kept, cutLength;
+        for (const auto& plan : j["stockPlan"]) {
+            for (const auto& c : plan["patterns"]) {
+                used[plan["diameter"]] += c["stock"].get<long long>() * c["count"].get<long long>();
+                if (c["offcut"].get<int>() >= p.keepOffcut) kept[plan["diameter"]] += c["offcut"].get<long long>() * c["count"].get<long long>();
+            }
+        }
+        for (const auto& [d, length] : held(start)) EXPECT_EQ(length, used[d] - kept[d] + held(end)[d]) << d;
+        EXPECT_TRUE(j["shortage"].empty() || round > 0);
+    }
+}
