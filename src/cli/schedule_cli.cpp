@@ -125,7 +125,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             return 3;
         }
         yard = std::move(yardRead.yard);
-        planStock(s, *yard, read.project->keepOffcut);
+        planStock(s, *yard, read.project->keepOffcut, nullptr, read.project->kerf);
         // The other formats say every warning on the standard error anyway.
         if (call.format == "table" || call.format == "json")
             for (const DiameterPlan& plan : *s.stockPlan)
@@ -138,7 +138,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             }
         }
     } else {
-        planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut);
+        planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut, nullptr, read.project->kerf);
     }
     if (writesFile(call.format)) {
         if (!writeDocument && call.format != "xlsx") {
