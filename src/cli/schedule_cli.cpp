@@ -129,7 +129,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     Schedule& s = *result.schedule;
     if (yard) {
-        planStock(s, *yard, read.project->keepOffcut);
+        planStock(s, *yard, read.project->keepOffcut, nullptr, read.project->kerf);
         // The other formats say every warning on the standard error anyway.
         if (call.format == "table" || call.format == "json")
             for (const DiameterPlan& plan : *s.stockPlan)
@@ -142,7 +142,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             }
         }
     } else {
-        planStock(s, stock, read.project->keepOffcut);
+        planStock(s, stock, read.project->keepOffcut, nullptr, read.project->kerf);
     }
     if (writesFile(call.format)) {
         if (!writeDocument && call.format != "xlsx") {

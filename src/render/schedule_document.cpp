@@ -388,13 +388,13 @@ void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int lo
     p.save();
     p.setFont(context.font(6.5));
     const QFontMetricsF metrics = context.metrics(p.font());
-    const auto piece = [&](int length, const QColor& fill) {
+    const auto piece = [&](double length, const QColor& fill) {
         const QRectF box(x, row.top(), length * scale, row.height());
         p.fillRect(box, fill);
         p.setPen(QColor(0, 0, 128));
         p.drawRect(box);
-        if (metrics.horizontalAdvance(QString::number(length)) < box.width() - 2)
-            p.drawText(box, Qt::AlignCenter, QString::number(length));
+        const QString text = QString::fromStdString(cmText(length));
+        if (metrics.horizontalAdvance(text) < box.width() - 2) p.drawText(box, Qt::AlignCenter, text);
         x += length * scale;
     };
     for (int length : c.pieces) piece(length, QColor(225, 235, 255));

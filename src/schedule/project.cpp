@@ -276,6 +276,7 @@ Project readProjectJson(const Json& j)
             p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength));
     }
     if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength);
+    if (const Json* k = o.find("kerf")) p.kerf = wholeNumber(*k, "kerf", 0, kMaxKerf);
 
     const Json& members = o.require("members");
     if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
@@ -492,6 +493,7 @@ std::string writeProject(const Project& p)
     j["cutAt"] = std::string(cutAtKey(p.cutAt));
     j["stock"] = p.stock;
     j["keepOffcut"] = p.keepOffcut;
+    if (p.kerf) j["kerf"] = p.kerf;  // sheared bars lose nothing: no key
     j["members"] = Json::array();
     for (const Member& m : p.members) {
         Json jm;

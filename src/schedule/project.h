@@ -68,6 +68,7 @@ struct Project {
     CutAt cutAt = CutAt::calculator;  // a file without the key was scheduled at the calculator's lengths
     std::vector<int> stock = {1200};  // cm
     int keepOffcut = 100;             // cm
+    int kerf = 0;                     // mm each cut takes of the bar: 0 for bars sheared, more for a saw
     std::vector<Member> members;
     std::vector<LooseBar> looseBars;
 
@@ -79,6 +80,7 @@ inline constexpr int kMaxMemberCount = 9999;
 inline constexpr int kMaxBarsPerRole = 99;
 inline constexpr int kMaxLooseCount = 99999;
 inline constexpr int kMaxLength = 100000;  // cm, for stock and loose bars
+inline constexpr int kMaxKerf = 50;        // mm
 
 struct ProjectRead {
     std::optional<Project> project;

@@ -385,7 +385,7 @@ std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool stag
 }
 
 // A piece longer than the longest stock bar needs a lap that the designer must place.
-bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel)
+bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
 {
     const int longest = *std::max_element(stock.begin(), stock.end());
     std::map<int, std::vector<Demand>> byDiameter;
@@ -404,7 +404,7 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
     limits.cancel = cancel;
     std::vector<DiameterPlan> plans;
     for (const auto& [diameter, demands] : byDiameter) {
-        std::optional<DiameterPlan> plan = planStock(demands, stock, keepOffcut, limits);
+        std::optional<DiameterPlan> plan = planStock(demands, stock, keepOffcut, limits, kerf);
         if (!plan) return false;
         plan->diameter = diameter;
         plans.push_back(std::move(*plan));
@@ -425,7 +425,7 @@ std::string shortageText(const DiameterPlan& plan)
            (pieces == 1 ? " piece, " : " pieces, ") + std::to_string(length) + " cm, cannot be cut from the yard";
 }
 
-bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel)
+bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
 {
     std::map<int, std::vector<Demand>> byDiameter;
     for (const ScheduleRow& row : s.rows) byDiameter[row.diameter].push_back({cutPiece(row, s.cutAt), row.total});
@@ -437,7 +437,7 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
         std::vector<YardStock> bars;
         for (const YardBar& b : yard.bars)
             if (b.diameter == diameter) bars.push_back({b.length, b.count, b.offcut});
-        std::optional<DiameterPlan> plan = planFromYard(demands, bars, keepOffcut, limits);
+        std::optional<DiameterPlan> plan = planFromYard(demands, bars, keepOffcut, limits, kerf);
         if (!plan) return false;
         plan->diameter = diameter;
         if (!plan->shortage.empty()) warnings.push_back({std::nullopt, std::nullopt, shortageText(*plan)});
@@ -463,10 +463,11 @@ Yard takeFromYard(const Yard& yard, const Schedule& s, int keepOffcut)
             if (used != after.bars.end() && used->count) *used->count -= c.count;
         }
         for (const CutPattern& c : plan.patterns) {
-            if (c.offcut < keepOffcut || c.offcut <= 0) continue;
-            const auto kept = find(plan.diameter, c.offcut, true);
+            const int offcut = static_cast<int>(std::floor(c.offcut));
+            if (c.offcut < keepOffcut || offcut <= 0) continue;
+            const auto kept = find(plan.diameter, offcut, true);
             if (kept == after.bars.end())
-                after.bars.push_back({plan.diameter, c.offcut, c.count, true});
+                after.bars.push_back({plan.diameter, offcut, c.count, true});
             else if (kept->count)
                 *kept->count += c.count;
         }

@@ -148,19 +148,20 @@ ScheduleResult makeSchedule(const Project& project);
 // cannot be placed) is left out with a warning. False, and
 // the schedule left as it was, when `cancel` is set before the plan is done.
 bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
-               const std::atomic<bool>* cancel = nullptr);
+               const std::atomic<bool>* cancel = nullptr, int kerf = 0);
 
 // The same from the yard's bars of each diameter (see planFromYard); what the
 // yard cannot hold is each diameter's shortage, and a warning says so:
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard".
-bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr);
+bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr,
+               int kerf = 0);
 
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);
 
 // The yard after the schedule's plan is cut: the bars used taken out (a kind
 // held without count stays so), every offcut at least `keepOffcut` long added
-// as a remnant of its length.
+// as a remnant of its length in whole cm (249.5 cm left by a saw is kept as 249).
 Yard takeFromYard(const Yard& yard, const Schedule& schedule, int keepOffcut);
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #include "schedule/schedule_columns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,12 @@ std::string fixed(double v, int decimals, char point)
     if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     if (point != '.') std::replace(s.begin(), s.end(), '.', point);
     return s;
+}
+
+Cell cmCell(double cm)
+{
+    const long long mm = std::llround(cm * 10);
+    return mm % 10 ? Cell(static_cast<double>(mm) / 10) : Cell(mm / 10);
 }
 
 std::string joined(const std::vector<int>& values, const std::string& separator)
@@ -100,8 +107,7 @@ const PatternColumn kPatternColumns[] = {
     {"count", "count", "", Align::right, 0, 0, [](const L& l) { return Cell(l.pattern->count); }},
     {"stock", "stock", "cm", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
     {"pieces", "pieces", "cm", Align::left, 0, 0, [](const L& l) { return Cell(l.pattern->pieces); }},
-    {"offcut", "offcut", "cm", Align::right, 0, 0,
-     [](const L& l) { return Cell(static_cast<long long>(l.pattern->offcut)); }},
+    {"offcut", "offcut", "cm", Align::right, 1, 0, [](const L& l) { return cmCell(l.pattern->offcut); }},
 };
 
 }  // namespace
@@ -139,15 +145,16 @@ std::string planSummary(const DiameterPlan& p)
     for (const StockUse& u : p.bars)
         bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock) +
                 (u.remnant ? " remnant" : "");
-    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) +
-           " cm of stock (no plan can use less than " + std::to_string(p.lowerBound) + "); offcuts kept " +
-           std::to_string(p.kept) + " cm, waste " + std::to_string(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
+    const std::string remnants = p.remnants ? " and " + std::to_string(p.remnants) + " cm of remnants" : "";
+    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) + " cm of stock" +
+           remnants + " (no plan can use less than " + std::to_string(p.lowerBound) + (p.remnants ? " of stock" : "") +
+           "); offcuts kept " + cmText(p.kept) + " cm, waste " + cmText(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
            "%)" + (p.exact ? "" : "; too large to plan exactly: the best plan found within the planner's budget");
 }
 
 std::string patternText(const CutPattern& c)
 {
-    return std::to_string(c.count) + " × [" + joined(c.pieces, " ") + " | " + std::to_string(c.offcut) + "] of " +
+    return std::to_string(c.count) + " × [" + joined(c.pieces, " ") + " | " + cmText(c.offcut) + "] of " +
            std::to_string(c.stock) + (c.remnant ? " (remnant)" : "");
 }
 

@@ -64,6 +64,8 @@ std::span<const PatternColumn> patternColumns();
 
 // A decimal with `decimals` places and the given decimal point; never "-0.00".
 std::string fixed(double v, int decimals, char point = '.');
+// A length in cm to the millimetre: a whole number where it is whole, else a decimal.
+Cell cmCell(double cm);
 // "510 510 180"
 std::string joined(const std::vector<int>& values, const std::string& separator);
 

@@ -140,8 +140,8 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
         out << "\ndiameter" << sep << "stock" << sep << "count" << sep << "pieces" << sep << "offcut\n";
         for (const DiameterPlan& p : *s.stockPlan)
             for (const CutPattern& c : p.patterns)
-                out << p.diameter << sep << c.stock << sep << c.count << sep << joined(c.pieces, " ") << sep << c.offcut
-                    << "\n";
+                out << p.diameter << sep << c.stock << sep << c.count << sep << joined(c.pieces, " ") << sep
+                    << RowColumn::cellText(cmCell(c.offcut), 1, point) << "\n";
     }
     return out.str();
 }
@@ -176,7 +176,7 @@ std::string scheduleJson(const Schedule& s)
             const DiameterPlan& p = (*s.stockPlan)[i];
             Json patterns = Json::array();
             for (const CutPattern& c : p.patterns) {
-                patterns.push_back({{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", c.offcut}});
+                patterns.push_back({{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", json(cmCell(c.offcut))}});
                 if (c.remnant) patterns.back()["remnant"] = true;
             }
             Json bars = Json::array();
@@ -184,9 +184,10 @@ std::string scheduleJson(const Schedule& s)
                 bars.push_back({{"stock", u.stock}, {"count", u.count}});
                 if (u.remnant) bars.back()["remnant"] = true;
             }
-            const Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"exact", p.exact}, {"patterns", patterns},
-                               {"bars", bars},           {"used", p.used},             {"kept", p.kept},
-                               {"waste", p.waste},       {"wastePercent", p.wastePercent}};
+            Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"exact", p.exact}, {"patterns", patterns},
+                         {"bars", bars},           {"used", p.used},             {"kept", json(cmCell(p.kept))},
+                         {"waste", json(cmCell(p.waste))}, {"wastePercent", p.wastePercent}};
+            if (s.fromYard) plan["remnants"] = p.remnants;
             out << (i ? ",\n    " : "\n    ") << dump(plan);
         }
         out << (s.stockPlan->empty() ? "],\n" : "\n  ],\n");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <queue>
 #include <utility>
 
@@ -54,12 +55,45 @@ private:
     const std::atomic<bool>* cancel_;
 };
 
-// Distinct piece lengths, longest first, with how many of each are needed.
+constexpr long long kAll = std::numeric_limits<long long>::max();
+
+// A remnant costs a plan next to nothing: the stock a plan takes comes first,
+// and of two plans that take as much stock, the one cutting less of the
+// remnants is better. A bar of stock costs its length in cm.
+constexpr double kRemnantCost = 1e-4;
+
+// How the saw cuts: lengths inside the planner are in units, centimetres when
+// the cut takes nothing and millimetres when it takes a kerf. A piece then
+// takes its length and one kerf of a bar, and a bar holds its length and one
+// kerf: so k pieces fit a bar when they and k - 1 cuts do, the k-th cut (if
+// any bar is left) taking its kerf from the offcut.
+struct Saw {
+    int kerf = 0;  // mm
+
+    long long scale() const { return kerf ? 10 : 1; }
+    long long takes(int cm) const { return cm * scale() + kerf; }
+};
+
+// One kind of bar to cut from, with its length in units as a bar holds it.
+struct Kind {
+    int length = 0;          // cm
+    long long capacity = 0;  // units
+    double cost = 0;
+    long long held = kAll;   // bars on hand; kAll: as many as needed
+    bool remnant = false;
+
+    bool limited() const { return held != kAll; }
+};
+
+// Distinct piece lengths, longest first, with what each takes of a bar and how
+// many of each are needed.
 struct Pieces {
-    std::vector<int> length;
+    std::vector<int> length;      // cm
+    std::vector<long long> takes; // units
     std::vector<long long> count;
 
     std::size_t size() const { return length.size(); }
+    Pieces with(std::vector<long long> counts) const { return {length, takes, std::move(counts)}; }
 };
 
 // `times` pieces of the piece length numbered `piece`.
@@ -68,10 +102,10 @@ struct Part {
     long long times = 0;
 };
 
-// `count` bars of `stock`, each holding its parts (by piece number, longest
-// first); a bar holds few of many lengths, so only those are kept.
+// `count` bars of the kind numbered `kind`, each holding its parts (by piece
+// number, longest first); a bar holds few of many lengths, so only those are kept.
 struct Cut {
-    int stock = 0;
+    std::size_t kind = 0;
     std::vector<Part> parts;
     long long count = 0;
 };
@@ -84,7 +118,7 @@ std::vector<Part> sparse(const std::vector<long long>& a)
     return parts;
 }
 
-Pieces merged(const std::vector<Demand>& demands)
+Pieces merged(const std::vector<Demand>& demands, Saw saw)
 {
     std::map<int, long long, std::greater<>> byLength;
     for (const Demand& d : demands)
@@ -92,78 +126,110 @@ Pieces merged(const std::vector<Demand>& demands)
     Pieces p;
     for (const auto& [length, count] : byLength) {
         p.length.push_back(length);
+        p.takes.push_back(saw.takes(length));
         p.count.push_back(count);
     }
     return p;
 }
 
+// Units of a bar that the parts take.
 long long filled(const Pieces& p, const std::vector<Part>& parts)
 {
     long long sum = 0;
-    for (const Part& part : parts) sum += part.times * p.length[part.piece];
+    for (const Part& part : parts) sum += part.times * p.takes[part.piece];
     return sum;
 }
 
-// Stock lengths longest first.
-std::vector<int> descending(std::vector<int> stock)
+bool anyLeft(const std::vector<long long>& counts)
 {
-    std::sort(stock.begin(), stock.end(), std::greater<>());
-    stock.erase(std::unique(stock.begin(), stock.end()), stock.end());
-    return stock;
+    return std::any_of(counts.begin(), counts.end(), [](long long n) { return n > 0; });
 }
 
-int shortestHolding(long long content, const std::vector<int>& stock)
+// The kinds in the order first-fit-decreasing fills them: the remnants, then
+// the stock, each longest first.
+std::vector<Kind> kindsOf(const std::vector<YardStock>& bars, Saw saw, long long pieces)
 {
-    int best = stock.front();
-    for (int s : stock)
-        if (s >= content) best = s;
-    return best;
+    std::vector<Kind> kinds;
+    for (const YardStock& b : bars) {
+        if (b.count && *b.count <= 0) continue;
+        Kind k{b.length, saw.takes(b.length), b.offcut ? kRemnantCost * b.length : double(b.length),
+               b.count.value_or(kAll), b.offcut};
+        // No plan cuts more bars than pieces: a remnant held without count is held that often.
+        if (k.remnant) k.held = std::min(k.held, pieces);
+        kinds.push_back(k);
+    }
+    std::stable_sort(kinds.begin(), kinds.end(), [](const Kind& x, const Kind& y) {
+        return x.remnant != y.remnant ? x.remnant : x.capacity > y.capacity;
+    });
+    return kinds;
 }
 
-// First-fit-decreasing filled one bar at a time: a bar takes the longest pieces
-// that still fit, which is exactly where first-fit-decreasing puts them. A bar's
-// fill repeats while every piece of it is still wanted as often.
-std::vector<Cut> ffd(Pieces p, const std::vector<int>& stock)
+// First-fit-decreasing into at most `bars` bars of kind k: each bar takes the
+// longest pieces left that still fit, a fill repeating while the pieces last.
+void fillBars(Pieces& left, const std::vector<Kind>& kinds, std::size_t k, long long& bars, std::vector<Cut>& cuts)
 {
-    std::vector<Cut> cuts;
-    const int longest = stock.front();
-    std::vector<long long> a(p.size(), 0);
-    while (true) {
-        long long space = longest;
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            a[i] = std::min(p.count[i], space / p.length[i]);
-            space -= a[i] * p.length[i];
+    std::vector<long long> a(left.size(), 0);
+    while (bars > 0) {
+        long long space = kinds[k].capacity;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            a[i] = std::min(left.count[i], space / left.takes[i]);
+            space -= a[i] * left.takes[i];
         }
-        long long repeat = std::numeric_limits<long long>::max();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (a[i] > 0) repeat = std::min(repeat, p.count[i] / a[i]);
-        if (repeat == std::numeric_limits<long long>::max()) return cuts;
-        for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= a[i] * repeat;
-        cuts.push_back({longest, sparse(a), repeat});
+        long long repeat = bars;
+        bool any = false;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (a[i] > 0) {
+                repeat = std::min(repeat, left.count[i] / a[i]);
+                any = true;
+            }
+        if (!any) return;
+        for (std::size_t i = 0; i < left.size(); ++i) left.count[i] -= a[i] * repeat;
+        cuts.push_back({k, sparse(a), repeat});
+        if (bars != kAll) bars -= repeat;
     }
 }
 
-// A pattern for one stock length, its worth at the duals, and the most that any
-// pattern of that length can be worth (the same when the search was complete).
+// First-fit-decreasing within the bars held: the kinds filled in their order,
+// each while it lasts. What no bar left holds stays in `left`.
+std::vector<Cut> ffd(Pieces& left, const std::vector<Kind>& kinds, std::vector<long long> held)
+{
+    std::vector<Cut> cuts;
+    for (std::size_t k = 0; k < kinds.size() && anyLeft(left.count); ++k) fillBars(left, kinds, k, held[k], cuts);
+    return cuts;
+}
+
+std::vector<long long> heldOf(const std::vector<Kind>& kinds)
+{
+    std::vector<long long> held;
+    for (const Kind& k : kinds) held.push_back(k.held);
+    return held;
+}
+
+// A pattern for one kind, its worth at the duals, and the most that any
+// pattern of that kind can be worth (the same when the search was complete).
 struct Priced {
-    int stock = 0;
+    std::size_t kind = 0;
     std::vector<Part> parts;
     double value = 0;
     double most = 0;
 };
 
-// The knapsack over whole centimetres keeps a table of lots x centimetres: used
-// while that stays this small, otherwise the pieces are searched.
+// The knapsack over whole units keeps a table of lots x units: used while that
+// stays this small, otherwise the pieces are searched.
 constexpr long long kTableCells = 1 << 25;
 // Search steps of one pricing by branch and bound.
 constexpr long long kSearchSteps = 4'000'000;
 
-// The pattern of most dual value that fits `stock`, no piece more often than it
-// is needed: a bounded knapsack over whole centimetres, counts split in powers
-// of two. Empty when the table would be larger than kTableCells.
-std::optional<Priced> tabulated(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual,
-                                int stock, Work& work)
+// The patterns of most dual value for bars of the given capacities, no piece
+// more often than it is needed: one bounded knapsack over whole units up to the
+// largest capacity, counts split in powers of two, read off at each capacity.
+// Empty when the table would be larger than kTableCells.
+std::optional<std::vector<Priced>> tabulated(const Pieces& p, const std::vector<long long>& need,
+                                             const std::vector<double>& dual, const std::vector<Kind>& kinds,
+                                             const std::vector<std::size_t>& priced, Work& work)
 {
+    long long capacity = 0;
+    for (std::size_t k : priced) capacity = std::max(capacity, kinds[k].capacity);
     struct Lot {
         std::size_t piece;
         long long times;
@@ -171,22 +237,22 @@ std::optional<Priced> tabulated(const Pieces& p, const std::vector<long long>& n
     std::vector<Lot> lots;
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (dual[i] <= 0 || need[i] <= 0) continue;
-        long long left = std::min<long long>(need[i], stock / p.length[i]);
+        long long left = std::min<long long>(need[i], capacity / p.takes[i]);
         for (long long k = 1; left > 0; k *= 2) {
             const long long t = std::min(k, left);
             lots.push_back({i, t});
             left -= t;
         }
     }
-    const std::size_t width = static_cast<std::size_t>(stock) + 1;
+    const std::size_t width = static_cast<std::size_t>(capacity) + 1;
     if (static_cast<long long>(lots.size()) * static_cast<long long>(width) > kTableCells) return std::nullopt;
     work.take(static_cast<long long>(lots.size() * width) + static_cast<long long>(p.size()));
     std::vector<double> best(width, 0.0);
     std::vector<char> taken(lots.size() * width, 0);
     for (std::size_t l = 0; l < lots.size(); ++l) {
-        const long long w = lots[l].times * p.length[lots[l].piece];
+        const long long w = lots[l].times * p.takes[lots[l].piece];
         const double v = static_cast<double>(lots[l].times) * dual[lots[l].piece];
-        for (long long c = stock; c >= w; --c) {
+        for (long long c = capacity; c >= w; --c) {
             const double with = best[static_cast<std::size_t>(c - w)] + v;
             if (with > best[static_cast<std::size_t>(c)] + 1e-12) {
                 best[static_cast<std::size_t>(c)] = with;
@@ -194,49 +260,53 @@ std::optional<Priced> tabulated(const Pieces& p, const std::vector<long long>& n
             }
         }
     }
-    std::vector<long long> a(p.size(), 0);
-    long long c = stock;
-    for (std::size_t l = lots.size(); l-- > 0;) {
-        if (!taken[l * width + static_cast<std::size_t>(c)]) continue;
-        a[lots[l].piece] += lots[l].times;
-        c -= lots[l].times * p.length[lots[l].piece];
+    std::vector<Priced> out;
+    for (std::size_t k : priced) {
+        std::vector<long long> a(p.size(), 0);
+        long long c = kinds[k].capacity;
+        for (std::size_t l = lots.size(); l-- > 0;) {
+            if (!taken[l * width + static_cast<std::size_t>(c)]) continue;
+            a[lots[l].piece] += lots[l].times;
+            c -= lots[l].times * p.takes[lots[l].piece];
+        }
+        const double value = best[static_cast<std::size_t>(kinds[k].capacity)];
+        out.push_back({k, sparse(a), value, value});
     }
-    const double value = best[static_cast<std::size_t>(stock)];
-    return Priced{stock, sparse(a), value, value};
+    return out;
 }
 
-// The same knapsack by branch and bound over the distinct lengths, the best
-// worth per centimetre first, each node bounded by filling what is left with
-// fractions (Dantzig's bound): memory follows the number of lengths only. A
-// search cut short by its steps keeps its best pattern and the root's bound.
+// The same knapsack for one kind by branch and bound over the distinct
+// lengths, the best worth per unit first, each node bounded by filling what is
+// left with fractions (Dantzig's bound): memory follows the number of lengths
+// only. A search cut short by its steps keeps its best pattern and the root's bound.
 class Search {
 public:
-    Search(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual, int stock,
-           long long steps)
-        : stock_(stock), steps_(steps)
+    Search(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual, std::size_t kind,
+           long long capacity, long long steps)
+        : kind_(kind), capacity_(capacity), steps_(steps)
     {
         for (std::size_t i = 0; i < p.size(); ++i)
-            if (dual[i] > 0 && need[i] > 0 && p.length[i] <= stock)
-                items_.push_back({i, p.length[i], dual[i], std::min<long long>(need[i], stock / p.length[i])});
+            if (dual[i] > 0 && need[i] > 0 && p.takes[i] <= capacity)
+                items_.push_back({i, p.takes[i], dual[i], std::min<long long>(need[i], capacity / p.takes[i])});
         std::stable_sort(items_.begin(), items_.end(), [](const Item& x, const Item& y) {
-            return x.value * static_cast<double>(y.length) > y.value * static_cast<double>(x.length);
+            return x.value * static_cast<double>(y.takes) > y.value * static_cast<double>(x.takes);
         });
         at_.assign(items_.size(), 0);
         best_ = at_;
     }
 
-    Priced run()
+    Priced run(double cost)
     {
-        const double root = bound(0, stock_);
-        // A pattern halfway from its stock to the root's bound is good enough
+        const double root = bound(0, capacity_);
+        // A pattern halfway from its cost to the root's bound is good enough
         // to price with; only proving that none prices out needs the whole search.
-        enough_ = root > stock_ * (1 + 1e-9) ? (stock_ + root) / 2 : root + 1;
-        go(0, stock_, 0);
+        enough_ = root > cost * (1 + 1e-9) ? (cost + root) / 2 : root + 1;
+        go(0, capacity_, 0);
         std::vector<Part> parts;
         for (std::size_t k = 0; k < items_.size(); ++k)
             if (best_[k] > 0) parts.push_back({items_[k].piece, best_[k]});
         std::sort(parts.begin(), parts.end(), [](const Part& x, const Part& y) { return x.piece < y.piece; });
-        return {stock_, parts, value_, complete_ ? value_ : std::max(value_, root)};
+        return {kind_, parts, value_, complete_ ? value_ : std::max(value_, root)};
     }
 
     long long used() const { return used_; }
@@ -244,7 +314,7 @@ public:
 private:
     struct Item {
         std::size_t piece;
-        long long length;
+        long long takes;
         double value;
         long long most;
     };
@@ -255,10 +325,10 @@ private:
         for (; k < items_.size() && space > 0; ++k) {
             ++used_;
             const Item& item = items_[k];
-            const long long take = std::min(item.most, space / item.length);
+            const long long take = std::min(item.most, space / item.takes);
             b += static_cast<double>(take) * item.value;
-            space -= take * item.length;
-            if (take < item.most) return b + item.value * static_cast<double>(space) / static_cast<double>(item.length);
+            space -= take * item.takes;
+            if (take < item.most) return b + item.value * static_cast<double>(space) / static_cast<double>(item.takes);
         }
         return b;
     }
@@ -269,7 +339,7 @@ private:
             complete_ = false;
             return;
         }
-        for (++used_; k < items_.size() && items_[k].length > space; ++k) ++used_;
+        for (++used_; k < items_.size() && items_[k].takes > space; ++k) ++used_;
         if (value > value_ + 1e-12) {
             value_ = value;
             best_ = at_;
@@ -277,14 +347,15 @@ private:
         }
         if (k == items_.size() || value + bound(k, space) <= value_ + 1e-9) return;
         const Item& item = items_[k];
-        for (long long t = std::min(item.most, space / item.length); t >= 0 && complete_; --t) {
+        for (long long t = std::min(item.most, space / item.takes); t >= 0 && complete_; --t) {
             at_[k] = t;
-            go(k + 1, space - t * item.length, value + static_cast<double>(t) * item.value);
+            go(k + 1, space - t * item.takes, value + static_cast<double>(t) * item.value);
         }
         at_[k] = 0;
     }
 
-    int stock_;
+    std::size_t kind_;
+    long long capacity_;
     long long steps_;
     std::vector<Item> items_;
     std::vector<long long> at_, best_;
@@ -294,21 +365,21 @@ private:
     bool complete_ = true;
 };
 
-// The best pattern of each stock length at the duals.
+// The best pattern of each kind still held at the duals.
 std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual,
-                          const std::vector<int>& stock, Work& work)
+                          const std::vector<Kind>& kinds, const std::vector<long long>& held, Work& work)
 {
-    std::vector<Priced> priced;
-    for (int s : stock) {
-        if (std::optional<Priced> t = tabulated(p, need, dual, s, work)) {
-            priced.push_back(std::move(*t));
-            continue;
-        }
-        Search search(p, need, dual, s, std::min(work.left(), kSearchSteps));
-        priced.push_back(search.run());
+    std::vector<std::size_t> priced;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (held[k] > 0) priced.push_back(k);
+    if (std::optional<std::vector<Priced>> t = tabulated(p, need, dual, kinds, priced, work)) return std::move(*t);
+    std::vector<Priced> out;
+    for (std::size_t k : priced) {
+        Search search(p, need, dual, k, kinds[k].capacity, std::min(work.left(), kSearchSteps));
+        out.push_back(search.run(kinds[k].cost));
         work.take(3 * search.used());  // a search step costs about three knapsack cells
     }
-    return priced;
+    return out;
 }
 
 // The least amount that whole stock bars can add up to and that is not below x.
@@ -350,23 +421,43 @@ void quiet(OsiClpSolverInterface& solver)
     solver.getModelPtr()->messageHandler()->setLogLevel(0);
 }
 
-CoinPackedVector column(const Cut& c)
-{
-    CoinPackedVector v;
-    for (const Part& part : c.parts) v.insert(static_cast<int>(part.piece), static_cast<double>(part.times));
-    return v;
-}
+// The master problem's rows: one per piece length, every piece cut at least as
+// often as needed, then one per kind held in number, no more of it cut than held.
+struct Rows {
+    std::size_t pieces = 0;
+    std::vector<int> ofKind;  // the kind's row, -1 for a kind held without count
 
-// The master problem: least stock over the patterns, every piece cut at least as often as needed.
-void loadMaster(OsiClpSolverInterface& solver, const Pieces& p, const std::vector<Cut>& patterns,
-                const std::vector<long long>& need)
+    Rows(const Pieces& p, const std::vector<Kind>& kinds) : pieces(p.size())
+    {
+        int next = static_cast<int>(p.size());
+        for (const Kind& k : kinds) ofKind.push_back(k.limited() ? next++ : -1);
+    }
+    int count() const
+    {
+        return static_cast<int>(pieces) +
+               static_cast<int>(std::count_if(ofKind.begin(), ofKind.end(), [](int r) { return r >= 0; }));
+    }
+    bool anyLimited() const { return count() > static_cast<int>(pieces); }
+    CoinPackedVector column(const Cut& c) const
+    {
+        CoinPackedVector v;
+        for (const Part& part : c.parts) v.insert(static_cast<int>(part.piece), static_cast<double>(part.times));
+        if (ofKind[c.kind] >= 0) v.insert(ofKind[c.kind], 1.0);
+        return v;
+    }
+};
+
+// The master problem: the least cost over the patterns, every piece cut at least
+// as often as needed, no kind more often than held.
+void loadMaster(OsiClpSolverInterface& solver, const Rows& rows, const std::vector<Kind>& kinds,
+                const std::vector<Cut>& patterns, const std::vector<long long>& need, const std::vector<long long>& held)
 {
     CoinPackedMatrix matrix(true, 0, 0);
-    matrix.setDimensions(static_cast<int>(p.size()), 0);
+    matrix.setDimensions(rows.count(), 0);
     std::vector<double> cost, colLower, colUpper, rowLower, rowUpper;
     for (const Cut& c : patterns) {
-        matrix.appendCol(column(c));
-        cost.push_back(c.stock);
+        matrix.appendCol(rows.column(c));
+        cost.push_back(kinds[c.kind].cost);
         colLower.push_back(0);
         colUpper.push_back(solver.getInfinity());
     }
@@ -374,25 +465,32 @@ void loadMaster(OsiClpSolverInterface& solver, const Pieces& p, const std::vecto
         rowLower.push_back(static_cast<double>(n));
         rowUpper.push_back(solver.getInfinity());
     }
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (rows.ofKind[k] >= 0) {
+            rowLower.push_back(-solver.getInfinity());
+            rowUpper.push_back(static_cast<double>(held[k]));
+        }
     solver.loadProblem(matrix, colLower.data(), colUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
 }
 
 // The linear relaxation, grown by column generation: a pattern joins whenever
-// the knapsack finds one whose pieces are worth more, at the duals, than its stock.
+// the knapsack finds one whose pieces are worth more, at the duals, than its
+// bar's cost and the dual of its kind's count.
 class Relaxation {
 public:
-    Relaxation(const Pieces& p, const std::vector<int>& stock, std::vector<Cut> patterns, Work& work)
-        : p_(p), stock_(stock), work_(work), patterns_(std::move(patterns))
+    Relaxation(const Pieces& p, const std::vector<Kind>& kinds, std::vector<Cut> patterns, Work& work)
+        : p_(p), kinds_(kinds), rows_(p, kinds), work_(work), patterns_(std::move(patterns)), held_(heldOf(kinds))
     {
         quiet(solver_);
-        loadMaster(solver_, p_, patterns_, p_.count);
+        loadMaster(solver_, rows_, kinds_, patterns_, p_.count, held_);
         counted([this] { solver_.initialSolve(); });
     }
 
     // Prices and re-solves for at most `rounds` rounds while the work lasts;
-    // returns Farley's bound on the relaxation of the current demand (the duals
-    // scaled down until no pattern can price out), which holds however early
-    // the pricing stops.
+    // returns a bound on the relaxation of the current demand that holds however
+    // early the pricing stops: the Lagrangian bound at the duals, scaled down
+    // until no pattern of a kind held without count prices out (Farley's bound
+    // when no kind is counted).
     double solve(int rounds)
     {
         double bound = 0;
@@ -404,16 +502,30 @@ public:
             double worst = 1;
             bool complete = true;
             std::vector<Cut> better;
-            for (Priced& c : price(p_, need_, duals, stock_, work_)) {
-                worst = std::max(worst, c.most / c.stock);
+            std::vector<Priced> priced = price(p_, need_, duals, kinds_, held_, work_);
+            for (Priced& c : priced) {
+                const Kind& kind = kinds_[c.kind];
+                const int row = rows_.ofKind[c.kind];
+                if (!kind.limited()) worst = std::max(worst, c.most / kind.cost);
                 complete = complete && c.most <= c.value;
-                if (c.value > c.stock * (1 + 1e-9)) better.push_back({c.stock, std::move(c.parts), 0});
+                if (c.value + (row >= 0 ? dual[row] : 0) > kind.cost * (1 + 1e-9))
+                    better.push_back({c.kind, std::move(c.parts), 0});
             }
-            bound = std::max(bound, solver_.getObjValue() / worst);
+            if (!rows_.anyLimited()) {
+                bound = std::max(bound, solver_.getObjValue() / worst);
+            } else {
+                double lagrangian = 0;
+                for (std::size_t i = 0; i < p_.size(); ++i) lagrangian += duals[i] * static_cast<double>(need_[i]) / worst;
+                for (const Priced& c : priced)
+                    if (kinds_[c.kind].limited())
+                        lagrangian += static_cast<double>(held_[c.kind]) *
+                                      std::min(0.0, kinds_[c.kind].cost - c.most / worst);
+                bound = std::max(bound, lagrangian);
+            }
             converged_ = better.empty() && complete;
             if (better.empty() || round >= rounds || work_.spent()) break;
             for (const Cut& c : better) {
-                solver_.addCol(column(c), 0, solver_.getInfinity(), c.stock);
+                solver_.addCol(rows_.column(c), 0, solver_.getInfinity(), kinds_[c.kind].cost);
                 patterns_.push_back(c);
             }
             counted([this] { solver_.resolve(); });
@@ -423,12 +535,17 @@ public:
 
     // Whether the last solve proved the relaxation's optimum: no pattern prices out.
     bool converged() const { return converged_; }
+    // Whether what is needed can still be cut from what is held.
+    bool feasible() const { return solver_.isProvenOptimal(); }
 
-    void setNeed(const std::vector<long long>& need)
+    void setNeed(const std::vector<long long>& need, const std::vector<long long>& held)
     {
         need_ = need;
+        held_ = held;
         for (std::size_t i = 0; i < need.size(); ++i)
             solver_.setRowLower(static_cast<int>(i), static_cast<double>(need[i]));
+        for (std::size_t k = 0; k < kinds_.size(); ++k)
+            if (rows_.ofKind[k] >= 0) solver_.setRowUpper(rows_.ofKind[k], static_cast<double>(held[k]));
         counted([this] { solver_.resolve(); });
     }
 
@@ -441,7 +558,7 @@ private:
     template <class Solve>
     void counted(Solve solve)
     {
-        const long long rows = static_cast<long long>(p_.size()) + 1;
+        const long long rows = static_cast<long long>(rows_.count()) + 1;
         solver_.setIntParam(OsiMaxNumIteration,
                             static_cast<int>(std::clamp<long long>(work_.left() / rows / 10, 1, std::numeric_limits<int>::max())));
         solve();
@@ -451,10 +568,12 @@ private:
     }
 
     const Pieces& p_;
-    const std::vector<int>& stock_;
+    const std::vector<Kind>& kinds_;
+    Rows rows_;
     Work& work_;
     std::vector<Cut> patterns_;
     std::vector<long long> need_ = p_.count;
+    std::vector<long long> held_;
     bool converged_ = false;
     OsiClpSolverInterface solver_;
 };
@@ -462,14 +581,16 @@ private:
 // Branch and bound keeps to problems of at most this many rows x patterns.
 constexpr long long kIntegerCells = 4'000'000;
 
-// Whole numbers of the patterns that cut at least `need`, searched within the node bound.
-std::vector<Cut> integerCover(const Pieces& p, const std::vector<Cut>& patterns, const std::vector<long long>& need,
+// Whole numbers of the patterns that cut at least `need` within the bars held,
+// searched within the node bound.
+std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<Cut>& patterns,
                               Work& work)
 {
-    if (static_cast<long long>(p.size()) * static_cast<long long>(patterns.size()) > kIntegerCells) return {};
+    const Rows rows(p, kinds);
+    if (static_cast<long long>(rows.count()) * static_cast<long long>(patterns.size()) > kIntegerCells) return {};
     OsiClpSolverInterface solver;
     quiet(solver);
-    loadMaster(solver, p, patterns, need);
+    loadMaster(solver, rows, kinds, patterns, p.count, heldOf(kinds));
     for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
     CbcModel model(solver);
     model.setLogLevel(0);
@@ -480,15 +601,15 @@ std::vector<Cut> integerCover(const Pieces& p, const std::vector<Cut>& patterns,
     model.passInEventHandler(&handler);
     model.branchAndBound();
     work.checkCancel();
-    const long long rows = static_cast<long long>(p.size()) + 1;
-    work.take((model.getNodeCount() + 1LL) * (rows + static_cast<long long>(patterns.size())) * 1000 +
-              model.getIterationCount() * rows * 10LL);
+    const long long rowCount = static_cast<long long>(rows.count()) + 1;
+    work.take((model.getNodeCount() + 1LL) * (rowCount + static_cast<long long>(patterns.size())) * 1000 +
+              model.getIterationCount() * rowCount * 10LL);
     const double* x = model.bestSolution();
     if (!x) return {};
     std::vector<Cut> cuts;
     for (std::size_t j = 0; j < patterns.size(); ++j) {
         const auto times = static_cast<long long>(std::llround(x[j]));
-        if (times > 0) cuts.push_back({patterns[j].stock, patterns[j].parts, times});
+        if (times > 0) cuts.push_back({patterns[j].kind, patterns[j].parts, times});
     }
     return cuts;
 }
@@ -502,9 +623,21 @@ std::vector<long long> stillNeeded(const Pieces& p, const std::vector<Cut>& cuts
     return need;
 }
 
+// The bars of each kind left after the cuts.
+std::vector<long long> stillHeld(const std::vector<Kind>& kinds, const std::vector<Cut>& cuts)
+{
+    std::vector<long long> held = heldOf(kinds);
+    for (const Cut& c : cuts)
+        if (held[c.kind] != kAll) held[c.kind] -= c.count;
+    return held;
+}
+
 // Takes out the pieces cut more often than needed (they become offcut), then
-// cuts every bar from the shortest stock that holds it.
-std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vector<int>& stock)
+// cuts every bar, the fullest first, from the kind that costs least and holds
+// it, while that kind lasts: a remnant before stock, the shortest stock that
+// holds it before longer. Cuts within the counts stay within them: a fuller bar
+// is held by fewer kinds, all of which hold an emptier one.
+std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vector<Kind>& kinds)
 {
     std::vector<long long> surplus(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) surplus[i] = -p.count[i];
@@ -528,28 +661,58 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
             }
         }
     }
-    for (Cut& c : cuts) {
-        std::erase_if(c.parts, [](const Part& x) { return x.times == 0; });
-        c.stock = shortestHolding(filled(p, c.parts), stock);
-    }
+    for (Cut& c : cuts) std::erase_if(c.parts, [](const Part& x) { return x.times == 0; });
     std::erase_if(cuts, [](const Cut& c) { return c.count == 0 || c.parts.empty(); });
+
+    std::vector<long long> content(cuts.size());
+    for (std::size_t j = 0; j < cuts.size(); ++j) content[j] = filled(p, cuts[j].parts);
+    std::vector<std::size_t> fullest(cuts.size());
+    std::iota(fullest.begin(), fullest.end(), std::size_t{0});
+    std::stable_sort(fullest.begin(), fullest.end(), [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
+    std::vector<long long> held = heldOf(kinds);
+    std::vector<Cut> split;
+    for (std::size_t j : fullest) {
+        long long bars = cuts[j].count;
+        for (bool first = true; bars > 0; first = false) {
+            std::size_t best = kinds.size();
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                if (held[k] <= 0 || kinds[k].capacity < content[j]) continue;
+                if (best == kinds.size() || kinds[k].cost < kinds[best].cost ||
+                    (kinds[k].cost == kinds[best].cost && kinds[k].capacity < kinds[best].capacity))
+                    best = k;
+            }
+            if (best == kinds.size()) best = cuts[j].kind;  // not for cuts within the counts
+            const long long take = std::min(bars, held[best]);
+            if (held[best] != kAll) held[best] -= take;
+            if (first) {
+                cuts[j].kind = best;
+                cuts[j].count = take;
+            } else {
+                split.push_back({best, cuts[j].parts, take});
+            }
+            bars -= take;
+        }
+    }
+    cuts.insert(cuts.end(), split.begin(), split.end());
     return cuts;
 }
 
 // Diving: fix the whole part of the relaxation's solution (or, when nothing is
 // whole, one bar of its most used pattern), re-solve for what is still needed
 // with a few more pricing rounds, and repeat; first-fit-decreasing cuts what is
-// left when the step bound is reached or the work is spent.
-std::vector<Cut> dive(Relaxation& lp, const Pieces& p, const std::vector<int>& stock, const Work& work,
-                      std::vector<Cut> fixed, std::vector<long long> need)
+// left when the step bound is reached or the work is spent. Nothing when what
+// is left cannot be cut from the bars still held.
+std::optional<std::vector<Cut>> dive(Relaxation& lp, const Pieces& p, const std::vector<Kind>& kinds, const Work& work,
+                                     std::vector<Cut> fixed, std::vector<long long> need)
 {
+    std::vector<long long> held = stillHeld(kinds, fixed);
     const auto fix = [&](const Cut& pattern, long long times) {
-        fixed.push_back({pattern.stock, pattern.parts, times});
+        fixed.push_back({pattern.kind, pattern.parts, times});
+        if (held[pattern.kind] != kAll) held[pattern.kind] -= times;
         for (const Part& part : pattern.parts)
             need[part.piece] = std::max<long long>(0, need[part.piece] - part.times * times);
     };
-    const auto needed = [&] { return std::any_of(need.begin(), need.end(), [](long long n) { return n > 0; }); };
-    for (int step = 0; step < work.limits().diveSteps && needed() && !work.spent(); ++step) {
+    for (int step = 0; step < work.limits().diveSteps && anyLeft(need) && !work.spent() && lp.feasible(); ++step) {
         work.checkCancel();
         const std::vector<double> x = lp.x();
         const std::vector<Cut>& patterns = lp.patterns();
@@ -566,270 +729,244 @@ std::vector<Cut> dive(Relaxation& lp, const Pieces& p, const std::vector<int>& s
             if (x.empty() || x[most] <= 1e-9) break;
             fix(patterns[most], 1);
         }
-        lp.setNeed(need);
+        lp.setNeed(need, held);
         lp.solve(work.limits().diveRounds);
     }
-    const std::vector<Cut> rest = ffd(Pieces{p.length, need}, stock);
-    fixed.insert(fixed.end(), rest.begin(), rest.end());
+    Pieces rest = p.with(need);
+    const std::vector<Cut> restCuts = ffd(rest, kinds, held);
+    if (anyLeft(rest.count)) return std::nullopt;
+    fixed.insert(fixed.end(), restCuts.begin(), restCuts.end());
     return fixed;
 }
 
-// No plan uses less stock than the pieces' length, rounded up to what whole stock bars add up to.
-long long lengthBound(const Pieces& p, const std::vector<int>& stock)
+// The stock lengths (not remnants), longest first.
+std::vector<int> stockLengths(const std::vector<Kind>& kinds)
 {
-    long long length = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) length += p.length[i] * p.count[i];
-    return roundUpToStock(length, stock);
+    std::vector<int> stock;
+    for (const Kind& k : kinds)
+        if (!k.remnant) stock.push_back(k.length);
+    std::sort(stock.begin(), stock.end(), std::greater<>());
+    stock.erase(std::unique(stock.begin(), stock.end()), stock.end());
+    return stock;
 }
 
-long long stockUsed(const std::vector<Cut>& cuts)
+// No plan takes less stock than the pieces' length less all the remnants held,
+// rounded up to what whole stock bars add up to.
+long long lengthBound(const Pieces& p, const std::vector<Kind>& kinds)
+{
+    const std::vector<int> stock = stockLengths(kinds);
+    if (stock.empty()) return 0;
+    long long length = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) length += p.length[i] * p.count[i];
+    for (const Kind& k : kinds)
+        if (k.remnant) length -= k.length * k.held;
+    return roundUpToStock(std::max<long long>(length, 0), stock);
+}
+
+double costOf(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds)
+{
+    double cost = 0;
+    for (const Cut& c : cuts) cost += kinds[c.kind].cost * static_cast<double>(c.count);
+    return cost;
+}
+
+// Centimetres of stock (not remnants) that the cuts take.
+long long stockUsed(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds)
 {
     long long used = 0;
-    for (const Cut& c : cuts) used += c.stock * c.count;
+    for (const Cut& c : cuts)
+        if (!kinds[c.kind].remnant) used += kinds[c.kind].length * c.count;
     return used;
 }
 
-DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, int keepOffcut)
+DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<Kind>& kinds, Saw saw,
+                      int keepOffcut)
 {
-    std::map<std::pair<int, std::vector<int>>, long long> patterns;
+    // Stock before remnants, longer bars first.
+    const auto order = [&](std::size_t x, std::size_t y) {
+        if (kinds[x].remnant != kinds[y].remnant) return kinds[y].remnant;
+        return kinds[x].length > kinds[y].length;
+    };
+    std::map<std::pair<std::size_t, std::vector<int>>, long long> patterns;
     for (const Cut& c : cuts) {
         std::vector<int> pieces;
         for (const Part& part : c.parts)
             pieces.insert(pieces.end(), static_cast<std::size_t>(part.times), p.length[part.piece]);
-        patterns[{c.stock, pieces}] += c.count;
+        patterns[{c.kind, pieces}] += c.count;
     }
     DiameterPlan plan;
-    std::map<int, long long, std::greater<>> bars;
+    std::map<std::size_t, long long, decltype(order)> bars(order);
+    const long long unit = saw.scale();
+    long long kept = 0, waste = 0;  // units
     for (const auto& [key, count] : patterns) {
-        const auto& [stock, pieces] = key;
+        const auto& [k, pieces] = key;
+        const Kind& kind = kinds[k];
         long long content = 0;
-        for (int piece : pieces) content += piece;
-        const int offcut = static_cast<int>(stock - content);
-        plan.patterns.push_back({stock, count, pieces, offcut});
-        bars[stock] += count;
-        plan.used += static_cast<long long>(stock) * count;
-        (offcut >= keepOffcut ? plan.kept : plan.waste) += offcut * count;
+        for (int piece : pieces) content += piece * unit;
+        // The k-th cut takes its kerf from what is left; less than a kerf left is no offcut.
+        const long long offcut = std::max<long long>(kind.length * unit - content - saw.kerf * static_cast<long long>(pieces.size()), 0);
+        plan.patterns.push_back({kind.length, count, pieces, static_cast<double>(offcut) / unit, kind.remnant});
+        bars[k] += count;
+        (kind.remnant ? plan.remnants : plan.used) += static_cast<long long>(kind.length) * count;
+        (offcut >= keepOffcut * unit ? kept : waste) += offcut * count;
+        waste += (kind.length * unit - content - offcut) * count;  // the saw's kerfs
     }
-    // Most-used patterns first, then longer stock, then longer pieces.
+    // Most-used patterns first, then stock before remnants, longer bars, longer pieces.
     std::stable_sort(plan.patterns.begin(), plan.patterns.end(), [](const CutPattern& x, const CutPattern& y) {
         if (x.count != y.count) return x.count > y.count;
+        if (x.remnant != y.remnant) return y.remnant;
         if (x.stock != y.stock) return x.stock > y.stock;
         return x.pieces > y.pieces;
     });
-    for (const auto& [stock, count] : bars) plan.bars.push_back({stock, count});
-    plan.wastePercent = plan.used > 0 ? 100.0 * static_cast<double>(plan.waste) / static_cast<double>(plan.used) : 0;
+    for (const auto& [k, count] : bars) plan.bars.push_back({kinds[k].length, count, kinds[k].remnant});
+    plan.kept = static_cast<double>(kept) / unit;
+    plan.waste = static_cast<double>(waste) / unit;
+    const long long all = plan.used + plan.remnants;
+    plan.wastePercent = all > 0 ? 100.0 * plan.waste / static_cast<double>(all) : 0;
     return plan;
 }
 
-// First-fit-decreasing into at most `bars` bars of `length`: each bar takes the
-// longest pieces left that still fit, a fill repeating while the pieces last.
-void fillBars(Pieces& left, int length, long long bars, std::vector<Cut>& cuts)
+// The plan for pieces from the given kinds of bar. What no bar held can take,
+// or what first-fit-decreasing cannot place within the counts, is the shortage;
+// the rest is planned by column generation under the counts, rounded and
+// branched within them, never worse than first-fit-decreasing.
+DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
+                  const PlanLimits& limits)
 {
-    std::vector<long long> a(left.size(), 0);
-    while (bars > 0) {
-        long long space = length;
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            a[i] = std::min(left.count[i], space / left.length[i]);
-            space -= a[i] * left.length[i];
+    Work work(limits);
+    work.checkCancel();
+    Pieces p = merged(demands, saw);
+    if (p.size() == 0) return DiameterPlan{};
+    Pieces left = p;
+    const std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
+    const Pieces shortage = left;
+    for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
+    std::vector<Cut> best = trimmed(p, first, kinds);
+
+    long long lowerBound = 0;
+    bool exact = true;
+    if (!best.empty()) {
+        // Start from the first-fit patterns and one pattern per length alone in the longest bar.
+        std::size_t longest = 0;
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k].capacity > kinds[longest].capacity) longest = k;
+        std::vector<Cut> start = best;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (p.count[i] > 0)
+                start.push_back({longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
+        Relaxation lp(p, kinds, start, work);
+        // No plan takes less stock than the pieces' length, nor than the relaxation's
+        // bound less what the remnants could add to it; a relaxation optimum a hair
+        // above a stock multiple must not round up past it.
+        double relaxed = lp.solve(limits.pricingRounds);
+        exact = lp.converged();
+        for (const Kind& k : kinds)
+            if (k.remnant) relaxed -= k.cost * static_cast<double>(k.held);
+        const std::vector<int> stock = stockLengths(kinds);
+        lowerBound = lengthBound(p, kinds);
+        if (!stock.empty() && relaxed > 0)
+            lowerBound = std::max(lowerBound,
+                                  roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), stock));
+        const auto consider = [&](const std::vector<Cut>& cuts) {
+            std::vector<Cut> plan = trimmed(p, cuts, kinds);
+            if (costOf(plan, kinds) < costOf(best, kinds) - 1e-7) best = std::move(plan);
+        };
+        const auto open = [&] { return stockUsed(best, kinds) > lowerBound; };
+
+        // Whole numbers of the relaxation's patterns, and first-fit-decreasing for what
+        // they leave. Short of the bound: diving from there, then branch and bound over
+        // every pattern generated, while the work lasts.
+        std::vector<Cut> floored;
+        const std::vector<double> x = lp.x();
+        for (std::size_t j = 0; j < x.size(); ++j)
+            if (const auto times = static_cast<long long>(std::floor(x[j] + 1e-9)); times > 0)
+                floored.push_back({lp.patterns()[j].kind, lp.patterns()[j].parts, times});
+        const std::vector<long long> rest = stillNeeded(p, floored);
+        Pieces restPieces = p.with(rest);
+        std::vector<Cut> withRest = floored;
+        const std::vector<Cut> restCuts = ffd(restPieces, kinds, stillHeld(kinds, floored));
+        withRest.insert(withRest.end(), restCuts.begin(), restCuts.end());
+        if (!anyLeft(restPieces.count)) consider(withRest);
+        if (open() && !work.spent()) {
+            // Patterns priced for what the whole numbers leave serve both the dive and branch and bound.
+            lp.setNeed(rest, stillHeld(kinds, floored));
+            lp.solve(limits.pricingRounds);
+            if (std::optional<std::vector<Cut>> dived = dive(lp, p, kinds, work, floored, rest)) consider(*dived);
         }
-        long long repeat = bars;
-        bool any = false;
-        for (std::size_t i = 0; i < left.size(); ++i)
-            if (a[i] > 0) {
-                repeat = std::min(repeat, left.count[i] / a[i]);
-                any = true;
-            }
-        if (!any) return;
-        for (std::size_t i = 0; i < left.size(); ++i) left.count[i] -= a[i] * repeat;
-        cuts.push_back({length, sparse(a), repeat});
-        bars -= repeat;
+        if (open() && !work.spent()) {
+            const std::vector<Cut> whole = integerCover(p, kinds, lp.patterns(), work);
+            if (!whole.empty()) consider(whole);
+        }
     }
-}
 
-// Patterns and bars of several partial plans of one diameter as one plan.
-DiameterPlan joined(std::vector<DiameterPlan> parts)
-{
-    DiameterPlan plan;
-    for (DiameterPlan& part : parts) {
-        plan.patterns.insert(plan.patterns.end(), part.patterns.begin(), part.patterns.end());
-        plan.bars.insert(plan.bars.end(), part.bars.begin(), part.bars.end());
-        plan.used += part.used;
-        plan.kept += part.kept;
-        plan.waste += part.waste;
-    }
-    plan.wastePercent = plan.used > 0 ? 100.0 * static_cast<double>(plan.waste) / static_cast<double>(plan.used) : 0;
+    DiameterPlan plan = describe(p, best, kinds, saw, keepOffcut);
+    plan.lowerBound = lowerBound;
+    plan.exact = exact || plan.used == lowerBound;
+    for (std::size_t i = 0; i < shortage.size(); ++i)
+        if (shortage.count[i] > 0) plan.shortage.push_back({shortage.length[i], shortage.count[i]});
     return plan;
 }
 
-DiameterPlan asRemnants(DiameterPlan plan)
+std::vector<YardStock> unlimited(const std::vector<int>& stock)
 {
-    for (CutPattern& c : plan.patterns) c.remnant = true;
-    for (StockUse& u : plan.bars) u.remnant = true;
-    return plan;
+    std::vector<YardStock> bars;
+    for (int s : stock)
+        if (std::none_of(bars.begin(), bars.end(), [&](const YardStock& b) { return b.length == s; }))
+            bars.push_back({s, std::nullopt, false});
+    return bars;
 }
 
-std::vector<Demand> demandsOf(const Pieces& p)
+long long pieceCount(const std::vector<Demand>& demands)
 {
-    std::vector<Demand> d;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (p.count[i] > 0) d.push_back({p.length[i], p.count[i]});
-    return d;
+    long long n = 0;
+    for (const Demand& d : demands) n += std::max<long long>(d.count, 0);
+    return n;
 }
 
 }  // namespace
 
 std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
-                                         int keepOffcut, const PlanLimits& limits)
+                                         int keepOffcut, const PlanLimits& limits, int kerf)
 try {
-    Work(limits).checkCancel();
-    const Pieces p = merged(demands);
-    if (p.size() == 0) return DiameterPlan{};
-    constexpr long long kAll = std::numeric_limits<long long>::max();
-    std::vector<YardStock> remnants, kinds;
-    for (const YardStock& y : yard) (y.offcut ? remnants : kinds).push_back(y);
-    const auto longestFirst = [](const YardStock& x, const YardStock& y) { return x.length > y.length; };
-    std::stable_sort(remnants.begin(), remnants.end(), longestFirst);
-    std::stable_sort(kinds.begin(), kinds.end(), longestFirst);
-
-    Pieces left = p;
-    std::vector<Cut> fromRemnants;
-    for (const YardStock& r : remnants) fillBars(left, r.length, r.count.value_or(kAll), fromRemnants);
-    std::vector<DiameterPlan> parts = {asRemnants(describe(p, fromRemnants, keepOffcut))};
-
-    // What no bar of stock holds is short; the rest is cut from stock.
-    Pieces shortage{p.length, std::vector<long long>(p.size(), 0)};
-    const int longest = kinds.empty() ? 0 : kinds.front().length;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (p.length[i] > longest) std::swap(shortage.count[i], left.count[i]);
-    std::vector<int> lengths;
-    for (const YardStock& k : kinds) lengths.push_back(k.length);
-    if (std::any_of(left.count.begin(), left.count.end(), [](long long n) { return n > 0; })) {
-        std::optional<DiameterPlan> free = planStock(demandsOf(left), lengths, keepOffcut, limits);
-        if (!free) return std::nullopt;
-        const auto withinCounts = [&] {
-            for (const StockUse& u : free->bars)
-                for (const YardStock& k : kinds)
-                    if (k.length == u.stock && k.count && u.count > *k.count) return false;
-            return true;
-        };
-        if (withinCounts()) {
-            parts.push_back(std::move(*free));
-        } else {
-            // Bars of the longest kind still held, each then cut from the shortest kind held that holds it.
-            std::vector<long long> held;
-            for (const YardStock& k : kinds) held.push_back(k.count.value_or(kAll));
-            std::vector<Cut> cuts;
-            std::vector<long long> a(p.size(), 0);
-            while (std::any_of(left.count.begin(), left.count.end(), [](long long n) { return n > 0; })) {
-                const auto open = std::find_if(held.begin(), held.end(), [](long long n) { return n > 0; });
-                const std::size_t widest = static_cast<std::size_t>(open - held.begin());
-                long long space = open == held.end() ? 0 : kinds[widest].length;
-                bool any = false;
-                for (std::size_t i = 0; i < p.size(); ++i) {
-                    a[i] = std::min(left.count[i], space / p.length[i]);
-                    space -= a[i] * p.length[i];
-                    any = any || a[i] > 0;
-                }
-                if (!any) {
-                    // Nothing left fits a bar still held: the rest is short.
-                    for (std::size_t i = 0; i < p.size(); ++i) shortage.count[i] += std::exchange(left.count[i], 0);
-                    break;
-                }
-                const long long content = kinds[widest].length - space;
-                std::size_t kind = widest;
-                for (std::size_t k = widest; k < kinds.size(); ++k)
-                    if (held[k] > 0 && kinds[k].length >= content) kind = k;
-                long long repeat = held[kind];
-                for (std::size_t i = 0; i < p.size(); ++i)
-                    if (a[i] > 0) repeat = std::min(repeat, left.count[i] / a[i]);
-                for (std::size_t i = 0; i < p.size(); ++i) left.count[i] -= a[i] * repeat;
-                held[kind] -= repeat;
-                cuts.push_back({kinds[kind].length, sparse(a), repeat});
-            }
-            parts.push_back(describe(p, cuts, keepOffcut));
-        }
-    }
-    DiameterPlan plan = joined(std::move(parts));
-    plan.shortage = demandsOf(shortage);
-    // No plan cuts its pieces from less than their length, in whole bars of the yard's lengths.
-    Pieces cut = p;
-    for (std::size_t i = 0; i < p.size(); ++i) cut.count[i] -= shortage.count[i];
-    std::vector<int> all = lengths;
-    for (const YardStock& r : remnants) all.push_back(r.length);
-    plan.lowerBound = all.empty() ? 0 : lengthBound(cut, descending(all));
-    plan.exact = plan.used == plan.lowerBound;
-    return plan;
+    const Saw saw{kerf};
+    return plan(demands, kindsOf(yard, saw, pieceCount(demands)), saw, keepOffcut, limits);
 } catch (const Cancelled&) {
     return std::nullopt;
-}
-
-DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut)
-{
-    const Pieces p = merged(demands);
-    const std::vector<int> lengths = descending(stock);
-    DiameterPlan plan = describe(p, trimmed(p, ffd(p, lengths), lengths), keepOffcut);
-    plan.lowerBound = p.size() ? lengthBound(p, lengths) : 0;
-    plan.exact = plan.used == plan.lowerBound;
-    return plan;
 }
 
 std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock,
-                                      int keepOffcut, const PlanLimits& limits)
-try {
-    Work work(limits);
-    work.checkCancel();
-    const Pieces p = merged(demands);
-    if (p.size() == 0) return DiameterPlan{};
-    const std::vector<int> lengths = descending(stock);
-    std::vector<Cut> best = trimmed(p, ffd(p, lengths), lengths);
+                                      int keepOffcut, const PlanLimits& limits, int kerf)
+{
+    return planFromYard(demands, unlimited(stock), keepOffcut, limits, kerf);
+}
 
-    // Start from the first-fit patterns and one pattern per length alone in the longest stock.
-    std::vector<Cut> start = best;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        start.push_back({lengths.front(), {{i, std::min<long long>(p.count[i], lengths.front() / p.length[i])}}, 0});
-    Relaxation lp(p, lengths, start, work);
-    // No plan uses less stock than the pieces' length, nor than the relaxation's
-    // bound; a relaxation optimum a hair above a stock multiple must not round up past it.
-    const double relaxed = lp.solve(limits.pricingRounds);
-    const bool exact = lp.converged();
-    const long long lowerBound =
-        std::max(lengthBound(p, lengths),
-                 roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), lengths));
-    const auto consider = [&](const std::vector<Cut>& cuts) {
-        std::vector<Cut> plan = trimmed(p, cuts, lengths);
-        if (stockUsed(plan) < stockUsed(best)) best = std::move(plan);
-    };
-
-    // Whole numbers of the relaxation's patterns, and first-fit-decreasing for what
-    // they leave. Short of the bound: diving from there, then branch and bound over
-    // every pattern generated, while the work lasts.
-    std::vector<Cut> floored;
-    const std::vector<double> x = lp.x();
-    for (std::size_t j = 0; j < x.size(); ++j)
-        if (const auto times = static_cast<long long>(std::floor(x[j] + 1e-9)); times > 0)
-            floored.push_back({lp.patterns()[j].stock, lp.patterns()[j].parts, times});
-    const std::vector<long long> rest = stillNeeded(p, floored);
-    std::vector<Cut> withRest = floored;
-    const std::vector<Cut> restCuts = ffd(Pieces{p.length, rest}, lengths);
-    withRest.insert(withRest.end(), restCuts.begin(), restCuts.end());
-    consider(withRest);
-    if (stockUsed(best) > lowerBound && !work.spent()) {
-        // Patterns priced for what the whole numbers leave serve both the dive and branch and bound.
-        lp.setNeed(rest);
-        lp.solve(limits.pricingRounds);
-        consider(dive(lp, p, lengths, work, floored, rest));
-    }
-    if (stockUsed(best) > lowerBound && !work.spent()) {
-        const std::vector<Cut> whole = integerCover(p, lp.patterns(), p.count, work);
-        if (!whole.empty()) consider(whole);
-    }
-
-    DiameterPlan plan = describe(p, best, keepOffcut);
-    plan.lowerBound = lowerBound;
-    plan.exact = exact || plan.used == lowerBound;
+DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
+                                int kerf)
+{
+    const Saw saw{kerf};
+    const std::vector<Kind> kinds = kindsOf(yard, saw, pieceCount(demands));
+    Pieces p = merged(demands, saw);
+    Pieces left = p;
+    const std::vector<Cut> cuts = ffd(left, kinds, heldOf(kinds));
+    for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= left.count[i];
+    DiameterPlan plan = describe(p, trimmed(p, cuts, kinds), kinds, saw, keepOffcut);
+    plan.lowerBound = lengthBound(p, kinds);
+    plan.exact = plan.used == plan.lowerBound;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) plan.shortage.push_back({left.length[i], left.count[i]});
     return plan;
-} catch (const Cancelled&) {
-    return std::nullopt;
+}
+
+DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
+                                int kerf)
+{
+    return firstFitDecreasingFromYard(demands, unlimited(stock), keepOffcut, kerf);
+}
+
+std::string cmText(double cm)
+{
+    const long long mm = std::llround(cm * 10);
+    return std::to_string(mm / 10) + (mm % 10 ? "." + std::to_string(mm % 10) : "");
 }
 
 }  // namespace vek

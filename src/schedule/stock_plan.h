@@ -1,7 +1,9 @@
 // How the pieces of one diameter are cut from stock bars with the least stock:
 // column generation on the linear relaxation (patterns priced by a bounded
-// knapsack, over whole centimetres while its table is small and by branch and
-// bound over the distinct lengths beyond; the relaxation solved by COIN-OR Clp),
+// knapsack, over whole centimetres, or millimetres when the saw takes a kerf,
+// while its table is small and by branch and bound over the distinct lengths
+// beyond; one row per kind of bar held in number, whose dual prices the
+// patterns of that kind; the relaxation solved by COIN-OR Clp),
 // rounding by first-fit-decreasing and diving, branch and bound (COIN-OR Cbc)
 // over the generated patterns when those fall short of the bound, and
 // first-fit-decreasing alone kept as the fallback. All of it within a counted
@@ -10,17 +12,18 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vek {
 
 // `count` stock bars of length `stock` each cut into `pieces` (longest first),
-// leaving `offcut`.
+// leaving `offcut` (cm; whole unless the saw takes a kerf in millimetres).
 struct CutPattern {
     int stock = 0;
     long long count = 0;
     std::vector<int> pieces;
-    int offcut = 0;
+    double offcut = 0;
     bool remnant = false;  // cut from a remnant of the yard
 
     bool operator==(const CutPattern&) const = default;
@@ -40,7 +43,7 @@ struct Demand {
 
 struct DiameterPlan {
     int diameter = 0;
-    long long lowerBound = 0;  // cm of stock that any plan must use at least
+    long long lowerBound = 0;  // cm of stock (not remnants) that any plan must use at least
     // The relaxation was solved to its optimum within the work budget (so the
     // bound is the relaxation's), or the plan meets its bound; false when the
     // budget ran out first: the plan is the best found by then, with the best
@@ -48,10 +51,11 @@ struct DiameterPlan {
     bool exact = true;
     std::vector<CutPattern> patterns;
     std::vector<StockUse> bars;  // per stock length, longest first (remnants after stock)
-    long long used = 0;          // cm of stock
-    long long kept = 0;          // cm of offcuts long enough to keep
-    long long waste = 0;         // cm of shorter offcuts
-    double wastePercent = 0;     // waste / used x 100
+    long long used = 0;          // cm of stock, not counting remnants
+    long long remnants = 0;      // cm of remnants cut
+    double kept = 0;             // cm of offcuts long enough to keep
+    double waste = 0;            // cm of shorter offcuts and of the saw's kerfs
+    double wastePercent = 0;     // waste / (used + remnants) x 100
     std::vector<Demand> shortage;  // pieces the yard cannot hold, longest first
 };
 
@@ -71,9 +75,10 @@ struct PlanLimits {
 
 // The plan for pieces that each fit the longest stock length (longer ones must be
 // left out by the caller). Never more stock than first-fit-decreasing uses. No
-// plan when `limits.cancel` is set before the plan is done.
+// plan when `limits.cancel` is set before the plan is done. Each cut takes `kerf`
+// mm of the bar: k pieces with an offcut left take k cuts, without one k - 1.
 std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
-                       const PlanLimits& limits = {});
+                                      const PlanLimits& limits = {}, int kerf = 0);
 
 // One kind of bar of a diameter in the yard.
 struct YardStock {
@@ -82,19 +87,26 @@ struct YardStock {
     bool offcut = false;             // a remnant
 };
 
-// The plan for pieces of one diameter from that diameter's bars in the yard,
-// no kind used more often than it is held: the remnants first, longest first,
-// each filled by first-fit-decreasing (every piece cut from a remnant is stock
-// saved); then what is left from the other bars, by planStock when their counts
-// allow its plan, otherwise by first-fit-decreasing within the counts. What no
-// bar left can hold is the plan's shortage. `lowerBound` here is the pieces'
-// length rounded up to what the yard's lengths add up to. No plan when
-// `limits.cancel` is set before the plan is done.
+// The plan for pieces of one diameter from that diameter's bars in the yard, no
+// kind cut more often than it is held: first the least stock (bars that are not
+// remnants), then the least of the remnants, so a remnant is cut wherever it
+// saves stock, and no bar of stock is cut whose pieces a remnant left over
+// would hold. Pieces that no bar holds, or that first-fit-decreasing cannot
+// place within the counts, are the plan's shortage. `lowerBound` is the
+// relaxation's bound under the same counts. Kerf and cancel as for planStock.
 std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
-                                         int keepOffcut, const PlanLimits& limits = {});
+                                         int keepOffcut, const PlanLimits& limits = {}, int kerf = 0);
 
 // First-fit-decreasing alone: bars of the longest stock filled in turn with the
 // longest pieces that still fit, each then cut from the shortest stock that holds it.
-DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut);
+DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
+                                int kerf = 0);
+// The same from a yard: the remnants filled first, then the stock, each longest
+// first and within its count.
+DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
+                                int kerf = 0);
+
+// "249" or "249.5": a length in cm to the millimetre, whole where it is whole.
+std::string cmText(double cm);
 
 }  // namespace vek

@@ -74,13 +74,31 @@ const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN",  "THREE SP
 constexpr int kIdleCaptionLength = 40;
 
 QFont totalFont() { return makeFont("Century Gothic", 9.75, true); }
+QFont boxFont() { return makeFont("Estrangelo Edessa", 12, true); }
+
+// The box keeps its size; a text too long for the standard font (or for the
+// box inside an amber frame) is shown smaller, never with its leading
+// characters scrolled out of view or under the frame.
+void fitFont(QLineEdit* box, const QFont& standard)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QMargins margins = box->textMargins();
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
+                     margins.left() - margins.right() - 4;  // the line edit's own 2 px each side
+    QFont font = standard;
+    while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(box->text()) + 1 > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    box->setFont(font);
+}
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect twipsRect, int shiftUp)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
     e->setGeometry(twRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()).translated(0, -shiftUp));
-    e->setFont(makeFont("Estrangelo Edessa", 12, true));
+    e->setFont(boxFont());
     setBackground(e, Qt::white);
     setTextColour(e, QColor(128, 0, 0));
     return e;
@@ -574,19 +592,8 @@ void FrenchBarForm::lengthPicked(int index)
 
 void FrenchBarForm::showTotal(const QString& text)
 {
-    // The box keeps its size; a total too long for the standard font is shown
-    // smaller, never with its leading digits scrolled out of view.
-    QStyleOptionFrame option;
-    option.initFrom(total_);
-    option.lineWidth = total_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, total_);
-    const QMargins margins = total_->textMargins();
-    const int room = total_->style()->subElementRect(QStyle::SE_LineEditContents, &option, total_).width() -
-                     margins.left() - margins.right() - 4;  // the line edit's own 2 px each side
-    QFont font = totalFont();
-    while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    total_->setFont(font);
     total_->setText(text);
+    fitFont(total_, totalFont());
     total_->setCursorPosition(0);
 }
 
@@ -619,6 +626,7 @@ void FrenchBarForm::markReadings(int tab)
                                    .arg(readAsAmber.green())
                                    .arg(readAsAmber.blue())
                              : QString());
+        fitFont(box, boxFont());
     };
     for (QLineEdit* box : b.spans) mark(box, true);
     for (QLineEdit* box : b.supports) mark(box, true);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QAbstractItemView>
@@ -315,11 +318,34 @@ TEST_F(Calculator, ABoxThatIsNotAPlainNumberSaysWhatItWasReadAs)
     };
     const Case cases[] = {{"12,5", "read as 12"}, {"400cm", "read as 400"}, {" 4 00 ", ""}, {"&H10", "read as 16"},
                           {"1e3", ""},           {"abc", "read as 0"},     {"-0", ""},     {"", ""}};
+    // The whole text lies inside the frame, none of it scrolled out or under
+    // the frame, with the cursor at its end as after typing: the dark red
+    // pixels of the painted text span the text's own ink, clear of the frame.
+    const auto insideFrame = [](QLineEdit* box) {
+        const QImage image = box->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.green() + 20 && std::abs(c.green() - c.blue()) < 30) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        if (box->text().trimmed().isEmpty()) return right < 0;
+        const int ink = QFontMetrics(box->font()).tightBoundingRect(box->text().trimmed()).width();
+        return left > 2 && right < image.width() - 3 && right - left + 1 >= ink - 1;
+    };
     for (const Case& c : cases) {
         l1->setText(c.text);
         EXPECT_EQ(l1->toolTip(), c.tip) << c.text;
         EXPECT_EQ(framedAmber(l1), *c.tip != 0) << c.text;
         EXPECT_EQ(l1->text(), c.text) << "the text stays as typed";
+        EXPECT_TRUE(insideFrame(l1)) << c.text;
+    }
+    for (const char* text : {"400cm", "12345678", "400"}) {
+        depth->setText(text);
+        EXPECT_TRUE(insideFrame(depth)) << text;
     }
 
     // The solve reads the box exactly as before.
