@@ -57,10 +57,10 @@ private:
 
 constexpr long long kAll = std::numeric_limits<long long>::max();
 
-// A remnant costs a plan next to nothing: the stock a plan takes comes first,
-// and of two plans that take as much stock, the one cutting less of the
-// remnants is better. A bar of stock costs its length in cm.
-constexpr double kRemnantCost = 1e-4;
+// A bar of stock costs the relaxation its length in cm, a remnant next to
+// nothing: the stock a plan takes comes first, and of two plans that take as
+// much stock, the one cutting less of the remnants is better.
+constexpr double kRemnantCost = 1e-6;
 
 // How the saw cuts: lengths inside the planner are in units, centimetres when
 // the cut takes nothing and millimetres when it takes a kerf. A piece then
@@ -763,13 +763,6 @@ long long lengthBound(const Pieces& p, const std::vector<Kind>& kinds)
     return roundUpToStock(std::max<long long>(length, 0), stock);
 }
 
-double costOf(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds)
-{
-    double cost = 0;
-    for (const Cut& c : cuts) cost += kinds[c.kind].cost * static_cast<double>(c.count);
-    return cost;
-}
-
 // Centimetres of stock (not remnants) that the cuts take.
 long long stockUsed(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds)
 {
@@ -777,6 +770,15 @@ long long stockUsed(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds
     for (const Cut& c : cuts)
         if (!kinds[c.kind].remnant) used += kinds[c.kind].length * c.count;
     return used;
+}
+
+// What a plan costs: its stock, then its remnants, both in cm.
+std::pair<long long, long long> costOf(const std::vector<Cut>& cuts, const std::vector<Kind>& kinds)
+{
+    long long remnants = 0;
+    for (const Cut& c : cuts)
+        if (kinds[c.kind].remnant) remnants += kinds[c.kind].length * c.count;
+    return {stockUsed(cuts, kinds), remnants};
 }
 
 DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<Kind>& kinds, Saw saw,
@@ -869,7 +871,7 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
                                   roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), stock));
         const auto consider = [&](const std::vector<Cut>& cuts) {
             std::vector<Cut> plan = trimmed(p, cuts, kinds);
-            if (costOf(plan, kinds) < costOf(best, kinds) - 1e-7) best = std::move(plan);
+            if (costOf(plan, kinds) < costOf(best, kinds)) best = std::move(plan);
         };
         const auto open = [&] { return stockUsed(best, kinds) > lowerBound; };
 

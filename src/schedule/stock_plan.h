@@ -39,6 +39,8 @@ struct StockUse {
 struct Demand {
     int length = 0;
     long long count = 0;
+
+    bool operator==(const Demand&) const = default;
 };
 
 struct DiameterPlan {

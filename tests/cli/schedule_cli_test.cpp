@@ -176,3 +176,21 @@ TEST(ScheduleCli, LapsFollowTheStockThePlanCutsFrom)
         EXPECT_EQ(pieces, json["totals"][0]["count"].get<long long>());
     }
 }
+
+// The project's kerf reaches the plan: a 500 and a 400 from a 1200 bar leave
+// 1200 - 900 - three cuts of 3 mm.
+TEST(ScheduleCli, TheProjectsKerfIsTakenByEveryCut)
+{
+    Project p;
+    p.kerf = 3;
+    p.looseBars = {{"L1", 12, 1, 500}, {"L2", 12, 1, 400}};
+    const Outcome o = run({file("kerf.vek", writeProject(p)), "--format", "json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json plan = nlohmann::json::parse(o.out)["stockPlan"][0];
+    EXPECT_EQ(plan["patterns"][0]["offcut"], 299.4);
+    EXPECT_EQ(plan["kept"], 299.4);
+    EXPECT_EQ(plan["waste"], 0.6);
+    EXPECT_NE(run({file("kerf.vek", writeProject(p)), "--format", "table"}).out.find("| 299.4] of 1200"),
+              std::string::npos);
+>>>>>>> main
+}

@@ -51,6 +51,7 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
     random.name = "Quotes \" and \\ and ünïcödé";
     random.stock = {1200, 600};
     random.keepOffcut = 0;
+    random.kerf = 3;
     random.drawing = "S-101";
     random.revision = "c";
     random.grade = "B500A";
@@ -111,6 +112,8 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
          "cutAt: \"real\" must be \"calculator\" or \"trueLength\""},
         {R"({"format": "vek-project", "version": 1, "members": [], "keepOffcut": 10.5})",
          "keepOffcut: 10.5: must be a whole number from 0 to 100000"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "kerf": 51})",
+         "kerf: 51 is out of range: must be a whole number from 0 to 50"},
         {member(R"(, "bars": {"bent": {"count": 1, "diameter": 15}})"),
          "members[1].bars.bent.diameter: 15 is not a bar diameter"},
         {member(R"(, "bars": {"support": {"count": 1, "diameter": 16}})"),

@@ -223,3 +223,37 @@ TEST(StockPlan, ProjectsBeyondTheBudgetGetTheBestHeuristicPlan)
     EXPECT_EQ(quick.exact, quick.used == quick.lowerBound);
     EXPECT_TRUE(planStock(small, {1200, 1000}, 100).value().exact);
 }
+
+// A cut takes the saw's kerf: k pieces and an offcut take k cuts, k pieces
+// filling the bar k - 1; offcuts then hold millimetres.
+TEST(StockPlan, SawKerfIsTakenByEveryCut)
+{
+    const struct {
+        const char* name;
+        std::vector<Demand> demands;
+        int kerf;  // mm
+        long long used;
+        std::vector<double> offcuts;  // of the patterns, in the plan's order
+        double waste;
+    } cases[] = {
+        {"sheared: two halves fill a bar", {{600, 2}}, 0, 1200, {0}, 0},
+        {"one cut too many for two halves", {{600, 2}}, 5, 2400, {599.5}, 1.0},
+        {"three pieces fill a bar with two cuts", pieces({400, 400, 399}), 5, 1200, {0}, 1},
+        {"three cuts and an offcut", pieces({400, 400, 398}), 5, 1200, {0.5}, 2},
+        {"less than a kerf left is no offcut", pieces({600, 599}), 5, 1200, {0}, 1},
+        {"offcut to the millimetre", pieces({500, 400}), 3, 1200, {299.4}, 0.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiameterPlan plan = planStock(c.demands, {1200}, 100, {}, c.kerf).value();
+        EXPECT_EQ(plan.used, c.used);
+        EXPECT_EQ(plan.lowerBound, c.used);
+        std::vector<double> offcuts;
+        for (const CutPattern& p : plan.patterns) offcuts.push_back(p.offcut);
+        EXPECT_EQ(offcuts, c.offcuts);
+        // Stock = pieces + kept offcuts + waste, the kerfs being waste.
+        long long pieces = 0;
+        for (const Demand& d : c.demands) pieces += d.length * d.count;
+        EXPECT_NEAR(static_cast<double>(plan.used), static_cast<double>(pieces) + plan.kept + plan.waste, 1e-9);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -52,8 +53,11 @@ TEST(Yard, FileRoundTripsAndRefusesWholeWithThePlace)
 
 namespace {
 
-// Every piece is cut once or named short, no bar over its length, no kind over its count.
-void expectWithinYard(const DiameterPlan& plan, const std::vector<Demand>& demands, const std::vector<YardStock>& yard)
+// Every piece is cut once or named short, no bar over its length (its pieces
+// and the cuts between them), no kind over its count, and no bar of stock cut
+// whose pieces a remnant left over would hold.
+void expectWithinYard(const DiameterPlan& plan, const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                      int kerf = 0)
 {
     std::map<int, long long> wanted, cut;
     for (const Demand& d : demands) wanted[d.length] += d.count;
@@ -62,10 +66,11 @@ void expectWithinYard(const DiameterPlan& plan, const std::vector<Demand>& deman
         long long content = 0;
         for (int p : c.pieces) {
             cut[p] += c.count;
-            content += p;
+            content += p * 10;
         }
-        ASSERT_EQ(content + c.offcut, c.stock);
-        ASSERT_GE(c.offcut, 0);
+        const long long cuts = static_cast<long long>(c.pieces.size()) - 1;
+        ASSERT_LE(content + cuts * kerf, c.stock * 10LL);
+        ASSERT_NEAR(c.offcut, std::max(0.0, c.stock - content / 10.0 - (cuts + 1) * kerf / 10.0), 1e-9);
         used[{c.stock, c.remnant}] += c.count;
     }
     for (const Demand& d : plan.shortage) cut[d.length] += d.count;
@@ -77,10 +82,99 @@ void expectWithinYard(const DiameterPlan& plan, const std::vector<Demand>& deman
         ASSERT_NE(y, yard.end());
         if (y->count) EXPECT_LE(count, *y->count);
     }
+    for (const CutPattern& c : plan.patterns) {
+        if (c.remnant) continue;
+        long long content = 0;
+        for (int p : c.pieces) content += p * 10;
+        content += (static_cast<long long>(c.pieces.size()) - 1) * kerf;
+        for (const YardStock& r : yard) {
+            const long long all = r.count.value_or(0);
+            if (r.offcut && r.length * 10LL >= content)
+                EXPECT_GE(used[std::pair(r.length, true)], all)
+                    << "a remnant of " << r.length << " left over holds the pieces of a stock bar of " << c.stock;
+        }
+    }
     EXPECT_LE(plan.lowerBound, plan.used);
 }
 
+// The least stock (not remnants) that cuts every piece from the yard, by trying
+// every bar for every piece: for a handful of pieces.
+long long leastStock(std::vector<int> pieces, const std::vector<YardStock>& yard, int kerf)
+{
+    std::sort(pieces.begin(), pieces.end(), std::greater<>());
+    struct Bar {
+        std::size_t kind;
+        long long space;  // mm, with one kerf more than the bar
+    };
+    std::vector<Bar> bars;
+    std::vector<long long> held;
+    for (const YardStock& y : yard) held.push_back(y.count.value_or(static_cast<long long>(pieces.size())));
+    long long best = std::numeric_limits<long long>::max();
+    const auto place = [&](auto&& self, std::size_t i, long long stock) -> void {
+        if (stock >= best) return;
+        if (i == pieces.size()) {
+            best = stock;
+            return;
+        }
+        const long long takes = pieces[i] * 10LL + kerf;
+        for (std::size_t j = 0; j < bars.size(); ++j)
+            if (bars[j].space >= takes) {
+                bars[j].space -= takes;
+                self(self, i + 1, stock);
+                bars[j].space += takes;
+            }
+        for (std::size_t k = 0; k < yard.size(); ++k) {
+            if (held[k] == 0 || yard[k].length * 10LL + kerf < takes) continue;
+            --held[k];
+            bars.push_back({k, yard[k].length * 10LL + kerf - takes});
+            self(self, i + 1, stock + (yard[k].offcut ? 0 : yard[k].length));
+            bars.pop_back();
+            ++held[k];
+        }
+    };
+    place(place, 0, 0);
+    return best;
+}
+
 }  // namespace
+
+// The relaxation's bound under the counts is never above the least stock that
+// cuts the pieces, found by trying every cut on yards small enough for that.
+TEST(Yard, BoundUnderTheCountsNeverAboveTheLeastStock)
+{
+    // One 1200 bar held holds three of the six 400s; the rest take a 500 each. Without
+    // its count the bound would be two 1200 bars.
+    const DiameterPlan counted = planFromYard({{400, 6}}, {{1200, 1, false}, {500, std::nullopt, false}}, 100).value();
+    EXPECT_EQ(counted.lowerBound, 2700);
+    EXPECT_EQ(counted.used, 2700);
+
+    std::mt19937 rng(5);
+    int compared = 0, optimal = 0;
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        const int kerf = round % 2 ? 4 : 0;
+        std::vector<YardStock> yard = {{600, std::optional<long long>(rng() % 3 + 1), false},
+                                       {400, round % 3 ? std::nullopt : std::optional<long long>(rng() % 4 + 1), false}};
+        if (round % 4) yard.push_back({static_cast<int>(rng() % 300 + 200), std::optional<long long>(rng() % 2 + 1), true});
+        std::vector<Demand> demands;
+        std::vector<int> lengths;
+        for (int k = 0; k < static_cast<int>(rng() % 6 + 2); ++k) {
+            lengths.push_back(static_cast<int>(rng() % 380 + 20));
+            demands.push_back({lengths.back(), 1});
+        }
+        const DiameterPlan plan = planFromYard(demands, yard, 100, {}, kerf).value();
+        expectWithinYard(plan, demands, yard, kerf);
+        if (!plan.shortage.empty()) continue;
+        const long long least = leastStock(lengths, yard, kerf);
+        EXPECT_LE(plan.lowerBound, least);
+        EXPECT_LE(least, plan.used);
+        optimal += plan.used == least;
+        ++compared;
+    }
+    EXPECT_GT(compared, 40);
+    // A heuristic past the bound: nearly always the least stock there is.
+    EXPECT_GE(optimal * 10, compared * 9);
+}
 
 TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
 {
@@ -94,8 +188,15 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
         std::vector<Demand> demands;
         for (int k = 0; k < static_cast<int>(rng() % 8 + 1); ++k)
             demands.push_back({static_cast<int>(rng() % 1300 + 1), static_cast<long long>(rng() % 12 + 1)});
-        const DiameterPlan plan = planFromYard(demands, yard, 100).value();
-        expectWithinYard(plan, demands, yard);
+        const int kerf = round % 2 ? 3 : 0;
+        const DiameterPlan plan = planFromYard(demands, yard, 100, {}, kerf).value();
+        expectWithinYard(plan, demands, yard, kerf);
+        // Never more stock than first-fit-decreasing, which names the same shortage.
+        const DiameterPlan ffd = firstFitDecreasingFromYard(demands, yard, 100, kerf);
+        expectWithinYard(ffd, demands, yard, kerf);
+        EXPECT_EQ(plan.shortage, ffd.shortage);
+        EXPECT_LE(plan.used, ffd.used);
+        if (kerf) continue;
         // Remnants are used whenever a piece left over fits one not used up.
         std::vector<YardStock> stockOnly;
         for (const YardStock& y : yard)
