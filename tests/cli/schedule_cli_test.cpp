@@ -192,5 +192,4 @@ TEST(ScheduleCli, TheProjectsKerfIsTakenByEveryCut)
     EXPECT_EQ(plan["waste"], 0.6);
     EXPECT_NE(run({file("kerf.vek", writeProject(p)), "--format", "table"}).out.find("| 299.4] of 1200"),
               std::string::npos);
->>>>>>> main
 }
