@@ -1,5 +1,5 @@
 // The stock planner on random realistic floors: the pieces of one diameter from
-// random scheduled beams, cut from 12 m stock (and from 12 m and 6 m).
+// random scheduled beams, cut from 12 m stock (and from 12 m and 6 m), and from a yard.
 // Counters: stock used above the lower bound, in stock bars of the longest
 // length, for the planner and for first-fit-decreasing alone.
 #include <benchmark/benchmark.h>
@@ -94,6 +94,40 @@ void planQuality(benchmark::State& state)
     state.counters["ffdWorstOverBound"] = static_cast<double>(ffdWorst);
 }
 BENCHMARK(planQuality)->Arg(0)->Arg(1)->ArgName("shortStock")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A yard: 5,000 pieces of one diameter from three stock lengths held in
+// number (half the pieces' length in 12 m bars, three tenths in 14 m, four
+// tenths in 6 m) and 50 remnants of 1.5 to 9 m, sheared or sawn (kerf in mm).
+// Counters: stock over the bound under the counts, in 12 m bars, and pieces
+// left uncut, for the planner and for first-fit-decreasing within the counts;
+// remnants cut.
+void planFromYardFloor(benchmark::State& state)
+{
+    const std::vector<Demand> demands = randomFloor(1, 5000);
+    long long length = 0;
+    for (const Demand& d : demands) length += d.length * d.count;
+    std::vector<YardStock> yard = {{1200, length / 2 / 1200, false},
+                                   {1400, length * 3 / 10 / 1400, false},
+                                   {600, length * 4 / 10 / 600, false}};
+    std::mt19937 rng(7);
+    for (int r = 0; r < 50; ++r) yard.push_back({150 + 15 * r, static_cast<long long>(rng() % 2 + 1), true});
+    const int kerf = static_cast<int>(state.range(0));
+    DiameterPlan plan;
+    for (auto _ : state) benchmark::DoNotOptimize(plan = planFromYard(demands, yard, 100, {}, kerf).value());
+    const DiameterPlan ffd = firstFitDecreasingFromYard(demands, yard, 100, kerf);
+    const auto pieces = [](const std::vector<Demand>& d) {
+        long long n = 0;
+        for (const Demand& x : d) n += x.count;
+        return static_cast<double>(n);
+    };
+    state.counters["planOverBound"] = static_cast<double>(plan.used - plan.lowerBound) / 1200;
+    state.counters["remnantsCutMetres"] = static_cast<double>(plan.remnants) / 100;
+    state.counters["planShortPieces"] = pieces(plan.shortage);
+    // First-fit-decreasing spends the long bars on short pieces and leaves long ones uncut.
+    state.counters["ffdShortPieces"] = pieces(ffd.shortage);
+    state.counters["ffdOverBound"] = static_cast<double>(ffd.used - plan.lowerBound) / 1200;
+}
+BENCHMARK(planFromYardFloor)->Arg(0)->Arg(3)->ArgName("kerf")->Unit(benchmark::kMillisecond);
 
 // The worst case the reader lets through: loose bars of many lengths, each once,
 // cut from stock of 1,000 m. The planner stops at its work budget.

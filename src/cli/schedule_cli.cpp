@@ -106,12 +106,6 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "vek-schedule: " << call.project << ": " << read.error << '\n';
         return 3;
     }
-    ScheduleResult result = makeSchedule(*read.project);
-    if (!result.schedule) {
-        err << "vek-schedule: " << call.project << ": " << result.error << '\n';
-        return 3;
-    }
-    Schedule& s = *result.schedule;
     std::optional<Yard> yard;
     if (!call.yard.empty()) {
         const files::FileRead yardText = files::readWholeFile(call.yard, "a yard");
@@ -125,6 +119,16 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             return 3;
         }
         yard = std::move(yardRead.yard);
+    }
+    const std::vector<int>& stock = call.stock ? *call.stock : read.project->stock;
+    // Bars longer than the longest stock are lapped against the stock the plan cuts from.
+    ScheduleResult result = makeSchedule(*read.project, yard ? LongestStock(*yard) : LongestStock(stock));
+    if (!result.schedule) {
+        err << "vek-schedule: " << call.project << ": " << result.error << '\n';
+        return 3;
+    }
+    Schedule& s = *result.schedule;
+    if (yard) {
         planStock(s, *yard, read.project->keepOffcut, nullptr, read.project->kerf);
         // The other formats say every warning on the standard error anyway.
         if (call.format == "table" || call.format == "json")
@@ -138,7 +142,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             }
         }
     } else {
-        planStock(s, call.stock.value_or(read.project->stock), read.project->keepOffcut, nullptr, read.project->kerf);
+        planStock(s, stock, read.project->keepOffcut, nullptr, read.project->kerf);
     }
     if (writesFile(call.format)) {
         if (!writeDocument && call.format != "xlsx") {

@@ -130,6 +130,14 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
         p.setPen(Qt::black);
         p.drawText(QRectF(r.left(), r.top(), r.width(), y - r.top() - 1), Qt::AlignHCenter | Qt::AlignBottom,
                    QString::number(row.length * 10));
+        // A piece of a lapped bar: which piece, and where it lies along the bar (cm).
+        if (row.lap)
+            p.drawText(QRectF(r.left(), y + 1, r.width(), r.bottom() + 3 - y), Qt::AlignHCenter | Qt::AlignTop,
+                       QString("%1 of %2, at %3–%4 cm")
+                           .arg(row.lap->piece)
+                           .arg(row.lap->of)
+                           .arg(row.lap->from)
+                           .arg(row.lap->to));
         return;
     }
     // Segments: [hook] top run, leg, bottom run, leg, top run [hook].

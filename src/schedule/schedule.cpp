@@ -163,8 +163,64 @@ void finishRow(ScheduleRow& row, CutAt cutAt)
     row.mass = cutMetres(row, cutAt) * row.massPerMetre;
 }
 
+// The letters of the k-th piece of a bar (from 0): a .. z, then aa, ab, ...
+std::string pieceLetters(int k)
+{
+    std::string s;
+    for (++k; k > 0; k = (k - 1) / 26) s.insert(s.begin(), static_cast<char>('a' + (k - 1) % 26));
+    return s;
+}
+
+// "lap 100 cm at 560–660 cm from the left end", "laps 100 cm at 560–660 and 1120–1220 cm from the left end"
+std::string lapsText(const std::vector<LapSplit::Piece>& pieces, int lap)
+{
+    std::string at;
+    for (std::size_t j = 0; j + 1 < pieces.size(); ++j)
+        at += std::string(j == 0 ? "" : j + 2 == pieces.size() ? " and " : ", ") + std::to_string(pieces[j + 1].from) +
+              "\u2013" + std::to_string(pieces[j].to);
+    return (pieces.size() > 2 ? "laps " : "lap ") + std::to_string(lap) + " cm at " + at + " cm from the left end";
+}
+
+// A straight bar of a member longer than the longest stock bar: cut in pieces
+// joined by laps of the member's splice (the designer's lap, whole centimetres
+// up), each piece a mark of its own after the bar's, and a warning saying where
+// the laps lie. False, the bar left whole, when no lap can join its pieces.
+bool addLapped(const ScheduleRow& bar, const Member& m, int sideBySide, int longest, CutAt cutAt, Schedule& out)
+{
+    const double splice = std::ceil(textValue(m.texts.splice));
+    if (!(splice > 0 && splice < longest)) return false;
+    const int lap = static_cast<int>(splice);
+    const std::optional<LapSplit> split = splitForLaps(bar.length, lap, longest, sideBySide >= 2);
+    if (!split) return false;
+    const int positions = static_cast<int>(bar.at.size());  // bays or supports the mark covers
+    int letter = 0;
+    const auto add = [&](const std::vector<LapSplit::Piece>& pieces, int barsEach) {
+        std::string marks;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ScheduleRow row = bar;
+            row.mark = bar.mark + pieceLetters(letter++);
+            row.barsEach = barsEach;
+            row.length = pieces[i].to - pieces[i].from;
+            row.segments = {row.length};
+            row.lap = LapPiece{bar.mark, static_cast<int>(i) + 1, static_cast<int>(pieces.size()), lap,
+                               pieces[i].from, pieces[i].to};
+            finishRow(row, cutAt);
+            marks += (i ? " + " : "") + row.mark + " " + std::to_string(row.length);
+            out.rows.push_back(std::move(row));
+        }
+        return marks + ", " + lapsText(pieces, lap);
+    };
+    std::string message = std::to_string(bar.length) + " cm is longer than the longest stock bar (" +
+                          std::to_string(longest) + " cm): cut as " +
+                          add(split->pieces, positions * ((sideBySide + 1) / 2));
+    if (!split->staggered.empty())
+        message += ", and every other bar side by side as " + add(split->staggered, positions * (sideBySide / 2));
+    out.warnings.push_back({m.name, bar.mark, message + "; the designer checks the lap positions"});
+    return true;
+}
+
 // Identical items of one role share a mark, in order of their first bay or support.
-void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, Schedule& out)
+void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, const LongestStock& longest, Schedule& out)
 {
     const MemberItems items(m, s, out.warnings);
     int mark = 0;
@@ -203,6 +259,9 @@ void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, Schedule& ou
         for (ScheduleRow& row : rows) {
             row.mark = m.name + "-" + twoDigits(++mark);
             finishRow(row, cutAt);
+            if (!row.bent && cutPiece(row, cutAt) > longest.of(row.diameter) &&
+                addLapped(row, m, set->count, longest.of(row.diameter), cutAt, out))
+                continue;
             out.rows.push_back(std::move(row));
         }
     }
@@ -232,6 +291,98 @@ std::string trimmed(const std::string& s)
 }
 
 }  // namespace
+
+LongestStock::LongestStock(const std::vector<int>& stock)
+    : every_(stock.empty() ? 0 : *std::max_element(stock.begin(), stock.end()))
+{
+}
+
+LongestStock::LongestStock(const Yard& yard)
+{
+    for (const YardBar& b : yard.bars)
+        if (!b.offcut) byDiameter_[b.diameter] = std::max(byDiameter_[b.diameter], b.length);
+}
+
+int LongestStock::of(int diameter) const
+{
+    if (every_ > 0) return every_;
+    const auto it = byDiameter_.find(diameter);
+    return it == byDiameter_.end() ? 0 : it->second;
+}
+
+namespace {
+
+using LapPieces = std::vector<LapSplit::Piece>;
+
+// The laps between consecutive pieces, [start, end] along the bar.
+LapPieces lapsOf(const LapPieces& pieces)
+{
+    LapPieces laps;
+    for (std::size_t j = 0; j + 1 < pieces.size(); ++j) laps.push_back({pieces[j + 1].from, pieces[j].to});
+    return laps;
+}
+
+// Every piece within the stock and longer than its laps, laps of the same bar apart.
+bool fits(const LapPieces& pieces, int longest)
+{
+    const LapPieces laps = lapsOf(pieces);
+    for (const LapSplit::Piece& p : pieces)
+        if (p.to - p.from > longest) return false;
+    if (pieces.front().to - pieces.front().from <= laps.front().to - laps.front().from) return false;
+    if (pieces.back().to - pieces.back().from <= laps.back().to - laps.back().from) return false;
+    for (std::size_t j = 0; j + 1 < laps.size(); ++j)
+        if (laps[j].to >= laps[j + 1].from) return false;
+    return true;
+}
+
+// No lap of one bar shares a section with a lap of the other.
+bool apart(const LapPieces& a, const LapPieces& b)
+{
+    for (const LapSplit::Piece& x : lapsOf(a))
+        for (const LapSplit::Piece& y : lapsOf(b))
+            if (x.from < y.to && y.from < x.to) return false;
+    return true;
+}
+
+// The pieces with every lap moved by `shift` cm towards the right end.
+LapPieces shifted(LapPieces pieces, int shift)
+{
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        pieces[i].to += shift;
+        pieces[i + 1].from += shift;
+    }
+    return pieces;
+}
+
+int upToFive(long long cm) { return static_cast<int>((cm + 4) / 5 * 5); }
+
+}  // namespace
+
+std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered)
+{
+    if (lap <= 0 || length <= longest || lap >= longest) return std::nullopt;
+    // Every other bar's laps move by 1.3 laps, up to whole 5 cm.
+    const int shift = upToFive((13LL * lap + 9) / 10);
+    for (int n = 2; n <= length; ++n) {
+        const long long withLaps = length + static_cast<long long>(n - 1) * lap;
+        const int piece = upToFive((withLaps + n - 1) / n);
+        // More pieces only bring the laps closer together.
+        if (n > 2 && piece <= 2 * lap) break;
+        if (piece > longest) continue;
+        LapPieces pieces;
+        for (int i = 0, from = 0; i < n; ++i) {
+            pieces.push_back({from, i + 1 == n ? length : from + piece});
+            from = pieces.back().to - lap;
+        }
+        if (!fits(pieces, longest)) continue;
+        if (!staggered) return LapSplit{pieces, {}};
+        // Moved the other way the staggered bar fits no better: its longer end
+        // piece would be the first, which is never shorter than the last.
+        const LapPieces other = shifted(pieces, -shift);
+        if (fits(other, longest) && apart(pieces, other)) return LapSplit{pieces, other};
+    }
+    return std::nullopt;
+}
 
 // A piece longer than the longest stock bar needs a lap that the designer must place.
 bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
@@ -325,7 +476,9 @@ Yard takeFromYard(const Yard& yard, const Schedule& s, int keepOffcut)
     return after;
 }
 
-ScheduleResult makeSchedule(const Project& project)
+ScheduleResult makeSchedule(const Project& project) { return makeSchedule(project, LongestStock(project.stock)); }
+
+ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
 {
     auto solved = std::make_shared<std::vector<SolveResult>>();
     solved->reserve(project.members.size());
@@ -341,7 +494,7 @@ ScheduleResult makeSchedule(const Project& project)
     out.cutAt = project.cutAt;
     out.solved = solved;
     for (std::size_t i = 0; i < project.members.size(); ++i)
-        addMemberRows(project.members[i], *(*solved)[i].solution, project.cutAt, out);
+        addMemberRows(project.members[i], *(*solved)[i].solution, project.cutAt, longest, out);
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
         row.mark = b.mark;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,19 @@ std::string_view rowRoleName(RowRole r);
 // diameter that is not a bar diameter.
 double massPerMetre(int diameter);
 
+// One piece of a straight bar longer than the longest stock bar: the bar is cut
+// in `of` pieces joined by laps of its member's splice length.
+struct LapPiece {
+    std::string bar;    // the whole bar's mark: "B22-07"
+    int piece = 1;      // 1 .. of, from the bar's left end
+    int of = 2;
+    int lapLength = 0;  // cm
+    int from = 0;       // cm along the whole bar from its left end
+    int to = 0;
+
+    bool operator==(const LapPiece&) const = default;
+};
+
 struct ScheduleRow {
     std::optional<std::string> member;  // empty for loose bars
     std::string mark;
@@ -42,6 +56,7 @@ struct ScheduleRow {
     BarShape bending;           // shape code, dimensions, mandrel and true length, in mm
     double massPerMetre = 0;
     double mass = 0;  // kg: cutMetres x massPerMetre
+    std::optional<LapPiece> lap;  // a piece of a lapped bar
 };
 
 // The metres of all `total` bars of a row as they are cut and weighed: at the
@@ -85,12 +100,52 @@ struct ScheduleResult {
     std::shared_ptr<const std::vector<SolveResult>> solved;  // every member, solved or refused
 };
 
+// The longest bar a piece can be cut from, per diameter: the longest of the
+// stock lengths for every diameter, or a yard's longest bar of the diameter
+// that is not a remnant (0 for a diameter the yard has no such bar of).
+class LongestStock {
+public:
+    explicit LongestStock(const std::vector<int>& stock);
+    explicit LongestStock(const Yard& yard);
+    int of(int diameter) const;
+
+private:
+    int every_ = 0;
+    std::map<int, int> byDiameter_;
+};
+
+// How a straight bar longer than the longest stock is cut into pieces joined by
+// laps: the fewest pieces that fit, each piece but the last the bar plus its
+// laps shared out and rounded up to whole 5 cm, the last taking the rest.
+// Where bars lie side by side (`staggered`), every other bar has its laps moved
+// towards the left end by 1.3 laps, up to whole 5 cm (its first piece shorter,
+// its last longer), so that no lap of one shares a section with a lap of the
+// other; when that bar's pieces do not fit, both take one piece more. Each
+// piece is [from, to] in cm along the bar from its left end.
+struct LapSplit {
+    struct Piece {
+        int from = 0;
+        int to = 0;
+        bool operator==(const Piece&) const = default;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Piece> staggered;  // every other bar's pieces; empty when the bars are not staggered
+};
+// Nothing when a lap cannot join pieces of this stock (a lap of 0 or less, or
+// too long for the stock to hold the pieces and keep their laps apart).
+std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered);
+
 // Solves every member with cut lengths ("Real Length" unticked) and marks its
-// bars; the stock plan is left empty (planStock below fills it).
+// bars; a straight bar of a member longer than `longest` is lapped (see
+// splitForLaps), each piece a mark of its own ("B22-07a") and a warning saying
+// where the laps lie. The stock plan is left empty (planStock below fills it).
+ScheduleResult makeSchedule(const Project& project, const LongestStock& longest);
+// The same against the project's own stock lengths.
 ScheduleResult makeSchedule(const Project& project);
 
 // Plans, per diameter, how the schedule's pieces are cut from the stock lengths;
-// a piece longer than the longest stock is left out with a warning. False, and
+// a piece longer than the longest stock (a bent or loose bar, or a bar whose lap
+// cannot be placed) is left out with a warning. False, and
 // the schedule left as it was, when `cancel` is set before the plan is done.
 bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
                const std::atomic<bool>* cancel = nullptr, int kerf = 0);

@@ -141,6 +141,7 @@ std::string shapeText(const ScheduleRow& row)
 
 std::string planSummary(const DiameterPlan& p)
 {
+    if (p.bars.empty()) return "Ø" + std::to_string(p.diameter) + ": no bar cut";
     std::string bars;
     for (const StockUse& u : p.bars)
         bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock) +

@@ -155,6 +155,9 @@ std::string scheduleJson(const Schedule& s)
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         Json row = Json::object();
         for (const RowColumn& c : rowColumns()) row[c.key] = json(c.value(s.rows[i]));
+        if (const auto& lap = s.rows[i].lap)
+            row["lap"] = {{"bar", lap->bar}, {"piece", lap->piece}, {"of", lap->of}, {"lapLength", lap->lapLength},
+                          {"from", lap->from}, {"to", lap->to}};
         out << (i ? ",\n    " : "\n    ") << dump(row);
     }
     out << (s.rows.empty() ? "],\n" : "\n  ],\n") << "  \"totals\": [";

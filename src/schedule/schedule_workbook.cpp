@@ -237,6 +237,22 @@ void writeStockPlan(Sheet& sheet, const Schedule& s)
     sheet.setWidths();
 }
 
+// What could not be scheduled or planned as it stands, and where the laps lie.
+void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
+{
+    const char* const headings[] = {"member", "mark", "warning"};
+    for (int c = 0; c < 3; ++c) sheet.text(0, c, headings[c], header);
+    int row = 0;
+    for (const ScheduleWarning& w : s.warnings) {
+        ++row;
+        sheet.text(row, 0, w.member.value_or("-"));
+        sheet.text(row, 1, w.mark.value_or(""));
+        sheet.text(row, 2, w.message);
+    }
+    sheet.frozenHeader(row, 3);
+    sheet.setWidths();
+}
+
 // Fills a new workbook at `path`; throws std::runtime_error saying why not.
 void fillWorkbook(const Schedule& s, const std::string& path)
 {
@@ -249,9 +265,11 @@ void fillWorkbook(const Schedule& s, const std::string& path)
         Sheet schedule(book, "Schedule", header);
         Sheet totals(book, "Totals", header);
         Sheet plan(book, "Stock plan", header);
+        Sheet warnings(book, "Warnings", header);
         writeSchedule(schedule, s);
         writeTotals(totals, s);
         writeStockPlan(plan, s);
+        writeWarnings(warnings, header, s);
     } catch (...) {
         workbook_close(book);
         throw;

@@ -205,6 +205,66 @@ std::vector<long long> heldOf(const std::vector<Kind>& kinds)
     return held;
 }
 
+// Pieces placed one by one at most: past this, first-fit-decreasing alone.
+constexpr long long kOneByOne = 200'000;
+
+// Best-fit-decreasing for bars held in number: each piece, longest first, goes
+// to the open bar it leaves least room in, or else opens a bar of the kind that
+// costs least and holds it (a remnant before stock, then the shortest stock),
+// so that the long bars stay for the long pieces. What no bar left holds stays
+// in `left`.
+std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds)
+{
+    struct Bar {
+        std::size_t kind;
+        std::vector<Part> parts;
+    };
+    std::vector<Bar> bars;
+    std::multimap<long long, std::size_t> room;  // space left -> bar
+    std::vector<long long> held = heldOf(kinds);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const long long takes = left.takes[i];
+        for (; left.count[i] > 0; --left.count[i]) {
+            std::size_t bar = bars.size();
+            long long space = 0;
+            if (const auto fit = room.lower_bound(takes); fit != room.end()) {
+                bar = fit->second;
+                space = fit->first;
+                room.erase(fit);
+            } else {
+                std::size_t kind = kinds.size();
+                for (std::size_t k = 0; k < kinds.size(); ++k) {
+                    if (held[k] <= 0 || kinds[k].capacity < takes) continue;
+                    if (kind == kinds.size() || kinds[k].cost < kinds[kind].cost ||
+                        (kinds[k].cost == kinds[kind].cost && kinds[k].capacity < kinds[kind].capacity))
+                        kind = k;
+                }
+                if (kind == kinds.size()) break;
+                if (held[kind] != kAll) --held[kind];
+                bars.push_back({kind, {}});
+                space = kinds[kind].capacity;
+            }
+            std::vector<Part>& parts = bars[bar].parts;
+            if (!parts.empty() && parts.back().piece == i) ++parts.back().times;
+            else parts.push_back({i, 1});
+            room.emplace(space - takes, bar);
+        }
+    }
+    std::map<std::pair<std::size_t, std::vector<std::pair<std::size_t, long long>>>, long long> same;
+    for (const Bar& b : bars) {
+        std::vector<std::pair<std::size_t, long long>> key;
+        for (const Part& part : b.parts) key.push_back({part.piece, part.times});
+        ++same[{b.kind, key}];
+    }
+    std::vector<Cut> cuts;
+    for (const auto& [key, count] : same) {
+        std::vector<Part> parts;
+        for (const auto& [piece, times] : key.second) parts.push_back({piece, times});
+        cuts.push_back({key.first, parts, count});
+    }
+    return cuts;
+}
+
 // A pattern for one kind, its worth at the duals, and the most that any
 // pattern of that kind can be worth (the same when the search was complete).
 struct Priced {
@@ -828,8 +888,10 @@ DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::
     return plan;
 }
 
+long long pieceCount(const Pieces& p) { return std::accumulate(p.count.begin(), p.count.end(), 0LL); }
+
 // The plan for pieces from the given kinds of bar. What no bar held can take,
-// or what first-fit-decreasing cannot place within the counts, is the shortage;
+// or what neither first-fit nor best-fit can place within the counts, is the shortage;
 // the rest is planned by column generation under the counts, rounded and
 // branched within them, never worse than first-fit-decreasing.
 DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
@@ -839,8 +901,25 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
     work.checkCancel();
     Pieces p = merged(demands, saw);
     if (p.size() == 0) return DiameterPlan{};
+    // What first-fit-decreasing cannot place within the counts, best-fit may: the
+    // start that leaves less short (then takes less stock) is kept, and what it
+    // leaves is the shortage.
     Pieces left = p;
-    const std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
+    std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
+    const bool counted = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); });
+    if (counted && anyLeft(left.count) && pieceCount(p) <= kOneByOne) {
+        Pieces other = p;
+        std::vector<Cut> fit = bestFit(other, kinds);
+        const auto shortLength = [](const Pieces& q) {
+            long long length = 0;
+            for (std::size_t i = 0; i < q.size(); ++i) length += q.length[i] * q.count[i];
+            return length;
+        };
+        if (shortLength(other) < shortLength(left)) {
+            left = std::move(other);
+            first = std::move(fit);
+        }
+    }
     const Pieces shortage = left;
     for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
     std::vector<Cut> best = trimmed(p, first, kinds);

@@ -93,8 +93,8 @@ struct YardStock {
 // kind cut more often than it is held: first the least stock (bars that are not
 // remnants), then the least of the remnants, so a remnant is cut wherever it
 // saves stock, and no bar of stock is cut whose pieces a remnant left over
-// would hold. Pieces that no bar holds, or that first-fit-decreasing cannot
-// place within the counts, are the plan's shortage. `lowerBound` is the
+// would hold. Pieces that no bar holds, or that neither first-fit- nor
+// best-fit-decreasing can place within the counts, are the plan's shortage. `lowerBound` is the
 // relaxation's bound under the same counts. Kerf and cancel as for planStock.
 std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
                                          int keepOffcut, const PlanLimits& limits = {}, int kerf = 0);

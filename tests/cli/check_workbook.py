@@ -1,11 +1,12 @@
 """vek-schedule --format xlsx read back with openpyxl and compared with --format json.
 
-Usage: check_workbook.py VEK_SCHEDULE WORK_DIR
+Usage: check_workbook.py VEK_SCHEDULE WORK_DIR LAPPED_PROJECT
 
 Every number of the schedule, the totals and the stock plan is compared with
 the JSON; the formulas are worked out here (a small evaluator for the few
 forms the workbook uses) and must give the numbers the workbook stores, and
-again after a count is edited, as a spreadsheet would.
+again after a count is edited, as a spreadsheet would; the warnings (where a
+lapped bar's laps lie among them) are the JSON's.
 """
 import json
 import os
@@ -16,7 +17,7 @@ import sys
 import openpyxl
 from openpyxl.utils import column_index_from_string, get_column_letter
 
-EXE, WORK = sys.argv[1], sys.argv[2]
+EXE, WORK, LAPPED = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
 
 
@@ -137,6 +138,15 @@ class Formula:
         raise ValueError(f"unexpected {text!r}")
 
 
+def shown(cell):
+    """A cell's text as a spreadsheet shows it: a decimal with its format's places."""
+    v = cell.value
+    if isinstance(v, float):
+        places = len(cell.number_format.split(".")[1]) if "." in cell.number_format else 0
+        return f"{v:.{places}f}"
+    return str(v or "")
+
+
 def run(*args):
     return subprocess.run([EXE, *args], capture_output=True, text=True)
 
@@ -150,7 +160,7 @@ def check_project(project, name, cut_at):
     check(made.returncode == 0 and made.stdout == "", f"{name}: xlsx: {made.returncode} {made.stderr}")
     formulas = openpyxl.load_workbook(path)
     stored = openpyxl.load_workbook(path, data_only=True)  # the values as written with the formulas
-    check(formulas.sheetnames == ["Schedule", "Totals", "Stock plan"], f"{name}: sheets {formulas.sheetnames}")
+    check(formulas.sheetnames == ["Schedule", "Totals", "Stock plan", "Warnings"], f"{name}: sheets {formulas.sheetnames}")
     book = Book(formulas)
 
     # Schedule: every number as a number, equal to the JSON's; formulas give the stored values.
@@ -180,7 +190,7 @@ def check_project(project, name, cut_at):
         check(ws.cell(r, col["mass (kg)"]).number_format == "0.00", f"{name}: mass format")
         check(ws.cell(r, col["kg/m"]).number_format == "0.000", f"{name}: kg/m format")
     for h, c in col.items():
-        longest = max(len(str(values.cell(r, c).value or "")) for r in range(1, ws.max_row + 1))
+        longest = max(len(shown(values.cell(r, c))) for r in range(1, ws.max_row + 1))
         width = ws.column_dimensions[get_column_letter(c)].width
         check(width >= longest, f"{name}: column {h} is {width} wide for {longest} characters")
 
@@ -216,6 +226,12 @@ def check_project(project, name, cut_at):
     rows = list(values.iter_rows(min_row=2, values_only=True))
     check(rows == patterns, f"{name}: stock plan {rows} != {patterns}")
 
+    # Warnings: one row each, as the JSON has them.
+    rows = list(stored["Warnings"].iter_rows(min_row=2, values_only=True))
+    warnings = [(w["member"] or "-", w["mark"], w["message"]) for w in want["warnings"]]
+    check(rows == warnings, f"{name}: warnings {rows} != {warnings}")
+    return want
+
 
 def with_cut_at(cut_at):
     project = json.loads(run("--new").stdout)
@@ -229,6 +245,9 @@ def with_cut_at(cut_at):
 os.makedirs(WORK, exist_ok=True)
 for cut_at in ("calculator", "trueLength"):
     check_project(with_cut_at(cut_at), f"workbook_{cut_at}", cut_at)
+lapped = check_project(LAPPED, "workbook_laps", "calculator")
+check(any("lap 100 cm at 560–660 cm from the left end" in w["message"] for w in lapped["warnings"]),
+      f"workbook_laps: no lap among {lapped['warnings']}")
 
 # Nothing is written where it cannot be.
 missing = os.path.join(WORK, "no", "such", "floor.xlsx")

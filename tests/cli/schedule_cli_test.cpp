@@ -127,6 +127,56 @@ TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)
     EXPECT_GT(json["mass"].get<double>(), 0);
 }
 
+// Bars are lapped against the stock the plan cuts from: the project's, --stock,
+// or the yard's longest bar of the diameter that is not a remnant.
+TEST(ScheduleCli, LapsFollowTheStockThePlanCutsFrom)
+{
+    Project p;
+    Member m;
+    m.name = "B22";
+    m.detail = 1;
+    m.texts = BeamTexts::defaults(2);
+    m.texts.spans = {"1150", "400"};
+    m.texts.supports = {"30", "30", "30"};
+    m.barsOf(Role::bottom) = BarSet{2, 16};  // bay 1's bars are 1220 cm
+    p.members = {m};
+    const std::string project = file("laps.vek", writeProject(p));
+    const auto yard = [](const std::string& name, const std::string& bars) {
+        return file(name, R"({"format": "vek-yard", "version": 1, "bars": [)" + bars + "]}");
+    };
+    const std::string withRemnant = yard("laps_remnant.vekyard", R"({"diameter": 16, "length": 1400, "count": 3, "offcut": true},
+        {"diameter": 16, "length": 1200, "count": null})");
+    const std::string long1400 = yard("laps_1400.vekyard", R"({"diameter": 16, "length": 1400, "count": 9})");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> marks;  // bay 1's
+    } cases[] = {
+        {{}, {"B22-01a", "B22-01b", "B22-01c", "B22-01d"}},
+        {{"--stock", "600,1200"}, {"B22-01a", "B22-01b", "B22-01c", "B22-01d"}},
+        {{"--stock", "1400"}, {"B22-01"}},
+        {{"--yard", withRemnant}, {"B22-01a", "B22-01b", "B22-01c", "B22-01d"}},
+        {{"--yard", long1400}, {"B22-01"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {project, "--format", "json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.empty() ? "project's stock" : c.args.back());
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto json = nlohmann::json::parse(r.out);
+        std::vector<std::string> marks;
+        for (const auto& row : json["rows"])
+            if (row["at"] == std::vector<int>{1}) marks.push_back(row["mark"]);
+        EXPECT_EQ(marks, c.marks);
+        // Every piece is cut: no warning leaves one out.
+        for (const auto& w : json["warnings"]) EXPECT_EQ(w["message"].get<std::string>().find("left out"), std::string::npos);
+        long long pieces = 0;
+        for (const auto& plan : json["stockPlan"])
+            for (const auto& pattern : plan["patterns"]) pieces += pattern["count"].get<long long>() * static_cast<long long>(pattern["pieces"].size());
+        EXPECT_EQ(pieces, json["totals"][0]["count"].get<long long>());
+    }
+}
+
 // The project's kerf reaches the plan: a 500 and a 400 from a 1200 bar leave
 // 1200 - 900 - three cuts of 3 mm.
 TEST(ScheduleCli, TheProjectsKerfIsTakenByEveryCut)

@@ -197,7 +197,13 @@ TEST(Properties, RandomProjectsScheduleConsistently)
                 const auto bar = std::find_if(sol.bars.begin(), sol.bars.end(),
                                               [&](const Bar& b) { return b.kind == kind && b.index == at; });
                 ASSERT_NE(bar, sol.bars.end());
-                EXPECT_EQ(bar->cut, r.length);
+                if (!r.lap) {
+                    EXPECT_EQ(bar->cut, r.length);
+                } else if (r.lap->piece == r.lap->of) {
+                    EXPECT_EQ(bar->cut, r.lap->to);  // the last piece reaches the bar's right end
+                } else {
+                    EXPECT_LT(r.lap->to, bar->cut);
+                }
             }
         }
         ASSERT_EQ(s.totals.size(), byDiameter.size());
@@ -208,5 +214,76 @@ TEST(Properties, RandomProjectsScheduleConsistently)
             whole += t.mass;
         }
         EXPECT_NEAR(s.mass, whole, 1e-9);
+    }
+}
+
+namespace {
+
+using Pieces = std::vector<LapSplit::Piece>;
+
+// The laps between consecutive pieces, [start, end] along the bar.
+Pieces lapsOf(const Pieces& pieces)
+{
+    Pieces laps;
+    for (std::size_t j = 0; j + 1 < pieces.size(); ++j) laps.push_back({pieces[j + 1].from, pieces[j].to});
+    return laps;
+}
+
+}  // namespace
+
+TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
+{
+    const struct {
+        int length, lap, longest;
+        bool staggered;
+        Pieces pieces, other;  // no pieces: no split
+    } cases[] = {
+        // Two pieces of 660 lapped at 560-660; every other bar at 430-530, 30 cm clear.
+        {1220, 100, 1200, false, {{0, 660}, {560, 1220}}, {}},
+        {1220, 100, 1200, true, {{0, 660}, {560, 1220}}, {{0, 530}, {430, 1220}}},
+        // Two would be 1300 each: three.
+        {2500, 100, 1200, false, {{0, 900}, {800, 1700}, {1600, 2500}}, {}},
+        {2500, 100, 1200, true, {{0, 900}, {800, 1700}, {1600, 2500}}, {{0, 770}, {670, 1570}, {1470, 2500}}},
+        // 1401 / 2 rounds up to 705; the last piece takes the rest.
+        {1301, 100, 1200, false, {{0, 705}, {605, 1301}}, {}},
+        // Two pieces of 1195 fit, but moved by 130 the staggered one does not: both take three.
+        {2290, 100, 1200, false, {{0, 1195}, {1095, 2290}}, {}},
+        {2290, 100, 1200, true, {{0, 830}, {730, 1560}, {1460, 2290}}, {{0, 700}, {600, 1430}, {1330, 2290}}},
+        // A lap of 73 moves the other bar by 94.9, up to 95.
+        {1500, 73, 1000, true, {{0, 790}, {717, 1500}}, {{0, 695}, {622, 1500}}},
+        // Long laps: six pieces keep them apart, but staggered laps cannot clear each other.
+        {5000, 400, 1200, false, {{0, 1170}, {770, 1940}, {1540, 2710}, {2310, 3480}, {3080, 4250}, {3850, 5000}}, {}},
+        {5000, 400, 1200, true, {}, {}},
+        // Nothing to lap, or no lap to join with.
+        {1200, 100, 1200, false, {}, {}},
+        {1300, 0, 1200, false, {}, {}},
+        {1300, 1200, 1200, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " lap " + std::to_string(c.lap) + (c.staggered ? " staggered" : ""));
+        const std::optional<LapSplit> split = splitForLaps(c.length, c.lap, c.longest, c.staggered);
+        ASSERT_EQ(split.has_value(), !c.pieces.empty());
+        if (!split) continue;
+        EXPECT_EQ(split->pieces, c.pieces);
+        EXPECT_EQ(split->staggered, c.other);
+        for (const Pieces* bar : {&split->pieces, &split->staggered}) {
+            if (bar->empty()) continue;
+            const int n = static_cast<int>(bar->size());
+            int sum = 0;
+            for (const LapSplit::Piece& p : *bar) {
+                EXPECT_LE(p.to - p.from, c.longest);
+                sum += p.to - p.from;
+            }
+            EXPECT_EQ(sum, c.length + (n - 1) * c.lap);
+            EXPECT_EQ(bar->front().from, 0);
+            EXPECT_EQ(bar->back().to, c.length);
+            for (const LapSplit::Piece& lap : lapsOf(*bar)) EXPECT_EQ(lap.to - lap.from, c.lap);
+        }
+        // Neighbouring bars never lap in the same section.
+        for (const LapSplit::Piece& a : lapsOf(split->pieces))
+            for (const LapSplit::Piece& b : lapsOf(split->staggered)) EXPECT_TRUE(a.to <= b.from || b.to <= a.from);
+        // Fewest: one piece less would be longer than the stock (unstaggered).
+        const int n = static_cast<int>(split->pieces.size());
+        if (!c.staggered) EXPECT_GT((c.length + (n - 2) * c.lap + n - 2) / (n - 1), c.longest);
     }
 }

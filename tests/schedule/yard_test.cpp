@@ -191,11 +191,16 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
         const int kerf = round % 2 ? 3 : 0;
         const DiameterPlan plan = planFromYard(demands, yard, 100, {}, kerf).value();
         expectWithinYard(plan, demands, yard, kerf);
-        // Never more stock than first-fit-decreasing, which names the same shortage.
+        // Never more short than first-fit-decreasing, nor more stock for the same pieces.
         const DiameterPlan ffd = firstFitDecreasingFromYard(demands, yard, 100, kerf);
         expectWithinYard(ffd, demands, yard, kerf);
-        EXPECT_EQ(plan.shortage, ffd.shortage);
-        EXPECT_LE(plan.used, ffd.used);
+        const auto shortLength = [](const DiameterPlan& d) {
+            long long length = 0;
+            for (const Demand& s : d.shortage) length += s.length * s.count;
+            return length;
+        };
+        EXPECT_LE(shortLength(plan), shortLength(ffd));
+        if (plan.shortage == ffd.shortage) EXPECT_LE(plan.used, ffd.used);
         if (kerf) continue;
         // Remnants are used whenever a piece left over fits one not used up.
         std::vector<YardStock> stockOnly;
