@@ -45,11 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(r.length > 0 && std::isfinite(r.mass) && r.mass >= 0);
         check(std::accumulate(r.segments.begin(), r.segments.end(), 0LL) == r.length);
     }
-    vek::planStock(s, read.project->stock, read.project->keepOffcut);
+    const int kerf = read.project->kerf;
+    vek::planStock(s, read.project->stock, read.project->keepOffcut, nullptr, kerf);
     for (const vek::DiameterPlan& plan : *s.stockPlan) {
         check(plan.lowerBound <= plan.used);
-        for (const vek::CutPattern& c : plan.patterns)
-            check(c.offcut >= 0 && c.count > 0 && std::accumulate(c.pieces.begin(), c.pieces.end(), 0LL) + c.offcut == c.stock);
+        for (const vek::CutPattern& c : plan.patterns) {
+            // The pieces and the cuts between them fit the bar; an offcut takes one cut more.
+            const long long pieces = std::accumulate(c.pieces.begin(), c.pieces.end(), 0LL);
+            const double cuts = static_cast<double>(c.pieces.size()) - (c.offcut > 0 ? 0 : 1);
+            check(c.offcut >= 0 && c.count > 0);
+            check(std::abs(static_cast<double>(pieces) + c.offcut + cuts * kerf / 10.0 - c.stock) < (kerf ? kerf / 10.0 : 1e-9));
+        }
     }
     return 0;
 }

@@ -366,8 +366,9 @@ std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool stag
     for (int n = 2; n <= length; ++n) {
         const long long withLaps = length + static_cast<long long>(n - 1) * lap;
         const int piece = upToFive((withLaps + n - 1) / n);
-        // More pieces only bring the laps closer together.
-        if (n > 2 && piece <= 2 * lap) break;
+        // More pieces only bring the laps closer together: past this the laps of
+        // one bar (or a staggered bar's and its neighbour's) cannot lie apart.
+        if (n > 2 && piece < 2 * lap + (staggered ? shift : 1)) break;
         if (piece > longest) continue;
         LapPieces pieces;
         for (int i = 0, from = 0; i < n; ++i) {

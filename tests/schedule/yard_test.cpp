@@ -294,3 +294,25 @@ TEST(Yard, TakeAccountsForEveryBar)
         EXPECT_TRUE(j["shortage"].empty() || round > 0);
     }
 }
+
+// A yard cuts the same pieces as the stock lengths: at the true length when the project cuts there.
+TEST(Yard, CutsThePiecesTheStockPlanCuts)
+{
+    Member m;
+    m.name = "B1";
+    m.detail = 4;
+    m.texts = BeamTexts::defaults(2);
+    m.barsOf(Role::bent) = BarSet{1, 16};
+    Project p;
+    p.cutAt = CutAt::trueLength;
+    p.members = {m};
+    Schedule fromStock = makeSchedule(p).schedule.value();
+    Schedule fromYard = fromStock;
+    ASSERT_TRUE(planStock(fromStock, p.stock, p.keepOffcut));
+    Yard yard;
+    yard.bars = {{16, 1200, std::nullopt, false}};
+    ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
+    ASSERT_EQ(fromYard.stockPlan->size(), 1u);
+    EXPECT_EQ(fromYard.stockPlan->front().patterns, fromStock.stockPlan->front().patterns);
+    EXPECT_EQ(fromYard.stockPlan->front().patterns.front().pieces.front(), cutPiece(fromYard.rows.front(), CutAt::trueLength));
+}
