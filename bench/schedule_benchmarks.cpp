@@ -86,7 +86,7 @@ public:
     void edit()
     {
         project_.members[0].count = project_.members[0].count % 9 + 1;
-        runner_.request(*makeSchedule(project_).schedule, project_.stock, project_.keepOffcut);
+        runner_.request(*makeSchedule(project_).schedule, {project_.stock, std::nullopt, project_.keepOffcut, 0});
     }
     void startNow() { runner_.startNow(); }
     // The event loop runs for `ms` (a user between two presses), taking no processor time of its own.

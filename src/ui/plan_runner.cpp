@@ -23,12 +23,11 @@ PlanRunner::~PlanRunner()
     pool_.waitForDone();
 }
 
-void PlanRunner::request(const Schedule& schedule, const std::vector<int>& stock, int keepOffcut)
+void PlanRunner::request(const Schedule& schedule, PlanStock stock)
 {
     cancel();
     schedule_ = schedule;
-    stock_ = stock;
-    keepOffcut_ = keepOffcut;
+    stock_ = std::move(stock);
     pending_ = true;
     quiet_.start();
 }
@@ -56,9 +55,9 @@ void PlanRunner::start()
     ++running_;
     const quint64 generation = generation_;
     QPointer<PlanRunner> self(this);
-    pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_,
-                 keep = keepOffcut_]() mutable {
-        const bool whole = planStock(s, stock, keep, stop.get());
+    pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_]() mutable {
+        const bool whole = stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, stop.get(), stock.kerf)
+                                      : planStock(s, stock.lengths, stock.keepOffcut, stop.get(), stock.kerf);
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, whole, s = std::move(s)] {

@@ -12,8 +12,19 @@
 #include <vector>
 
 #include "schedule/schedule.h"
+#include "schedule/yard.h"
 
 namespace vek::ui {
+
+// What a plan cuts from: the stock lengths, or the bars of a yard.
+struct PlanStock {
+    std::vector<int> lengths;  // cm
+    std::optional<Yard> yard;  // set: the plan cuts from the yard, not from `lengths`
+    int keepOffcut = 0;        // cm
+    int kerf = 0;              // mm
+
+    bool operator==(const PlanStock&) const = default;
+};
 
 class PlanRunner : public QObject {
     Q_OBJECT
@@ -23,9 +34,9 @@ public:
 
     static constexpr int kDebounceMs = 300;
 
-    // Plans `schedule` with the stock lengths and kept offcut after the quiet
-    // time; the plan it supersedes is cancelled.
-    void request(const Schedule& schedule, const std::vector<int>& stock, int keepOffcut);
+    // Plans `schedule` from `stock` after the quiet time; the plan it
+    // supersedes is cancelled.
+    void request(const Schedule& schedule, PlanStock stock);
     // Nothing to plan any more (a schedule that cannot be made): cancels.
     void cancel();
     // Starts the waiting request now rather than after the quiet time.
@@ -46,8 +57,7 @@ private:
     bool pending_ = false;
     int running_ = 0;
     Schedule schedule_;
-    std::vector<int> stock_;
-    int keepOffcut_ = 0;
+    PlanStock stock_;
     std::shared_ptr<std::atomic<bool>> stop_;  // the running plan's cancel flag
 };
 

@@ -2,14 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "render/schedule_document.h"
 #include "ui/project_document.h"
+#include "ui/prompts.h"
 
 namespace vek::ui {
 
@@ -60,7 +63,8 @@ private:
     std::vector<PlanLine> lines_;
 };
 
-PlanView::PlanView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
+PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), doc_(doc), prompts_(prompts)
 {
     auto* pv = new QVBoxLayout(this);
     auto* settings = new QHBoxLayout;
@@ -91,6 +95,25 @@ PlanView::PlanView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc
     settings->addWidget(keepLabel);
     settings->addWidget(keepOffcut_);
     pv->addLayout(settings);
+    auto* yardRow = new QHBoxLayout;
+    yard_ = new QLabel;
+    yard_->setObjectName("yardFile");
+    auto* chooseYard = new QPushButton("&Yard…");
+    chooseYard->setObjectName("chooseYard");
+    chooseYard->setToolTip("Cut from the bars of a yard file (.vekyard), remnants first");
+    connect(chooseYard, &QPushButton::clicked, this, &PlanView::chooseYard);
+    useStock_ = new QPushButton("Use stock &lengths");
+    useStock_->setObjectName("useStockLengths");
+    connect(useStock_, &QPushButton::clicked, &doc_, &ProjectDocument::dropYard);
+    take_ = new QPushButton("Take &from yard…");
+    take_->setObjectName("takeFromYard");
+    take_->setToolTip("Write the yard file with the bars of this plan taken out and its kept offcuts added");
+    connect(take_, &QPushButton::clicked, this, &PlanView::takeFromYard);
+    yardRow->addWidget(yard_, 1);
+    yardRow->addWidget(chooseYard);
+    yardRow->addWidget(useStock_);
+    yardRow->addWidget(take_);
+    pv->addLayout(yardRow);
     drawing_ = new Drawing;
     drawing_->setObjectName("planView");
     auto* scroll = new QScrollArea;
@@ -107,9 +130,36 @@ PlanView::PlanView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc
     refresh();
 }
 
+void PlanView::chooseYard()
+{
+    const QString path = prompts_.openFileName(this, "Yard", "Vek yards (*.vekyard);;All files (*)");
+    if (path.isEmpty()) return;
+    if (const QString why = doc_.chooseYard(path); !why.isEmpty()) emit refused(why);
+}
+
+void PlanView::takeFromYard()
+{
+    if (!doc_.planFromYard()) return;
+    const QString name = QFileInfo(doc_.yardPath()).fileName();
+    if (!prompts_.ask(this, {"Take from yard",
+                             QString("Take the bars of this plan from the yard %1 and add its kept offcuts? "
+                                     "The file %2 is written anew.")
+                                 .arg(name, doc_.yardPath()),
+                             Prompt::Icon::question, true}))
+        return;
+    if (const QString why = doc_.takeFromYard(); !why.isEmpty()) emit refused(why + ". The yard file is as it was.");
+}
+
 void PlanView::refresh()
 {
     const Project& p = doc_.project();
+    const bool fromYard = doc_.yard().has_value();
+    yard_->setText(fromYard ? QString("Cut from the yard %1").arg(QFileInfo(doc_.yardPath()).fileName())
+                            : QString("Cut from the stock lengths"));
+    yard_->setToolTip(doc_.yardPath());
+    stock_->setEnabled(!fromYard);
+    useStock_->setEnabled(fromYard);
+    take_->setEnabled(doc_.planFromYard());
     const StockListRead typed = readStockList(stock_->text().toStdString());
     if (!stock_->hasFocus() || (typed.error.empty() && typed.lengths == p.stock))
         stock_->setText(QString::fromStdString(stockListText(p.stock)));
@@ -134,10 +184,21 @@ void PlanView::refresh()
         used += d.used;
         bound += d.lowerBound;
     }
-    summary_->setText(used == 0 ? "Nothing to cut."
-                                : QString("%1 cm of stock in all; no plan can use less than %2 cm.")
-                                      .arg(used)
-                                      .arg(bound));
+    QStringList lines;
+    long long remnants = 0;
+    for (const DiameterPlan& d : plan.value_or(std::vector<DiameterPlan>{})) {
+        remnants += d.remnants;
+        if (!d.shortage.empty()) lines.push_back(QString::fromStdString(shortageText(d)));
+    }
+    if (used == 0 && remnants == 0)
+        lines.prepend(lines.empty() ? "Nothing to cut." : "No bar was cut.");
+    else
+        lines.prepend(QString("%1 cm of stock%2 in all; no plan can use less than %3 cm%4.")
+                          .arg(used)
+                          .arg(remnants ? QString(" and %1 cm of remnants").arg(remnants) : QString())
+                          .arg(bound)
+                          .arg(remnants ? " of stock" : ""));
+    summary_->setText(lines.join("\n"));
 }
 
 }  // namespace vek::ui

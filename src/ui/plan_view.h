@@ -1,22 +1,26 @@
-// The Stock plan tab: the stock lengths and the kept offcut, and the plan drawn
-// as the document draws it (per diameter a summary, then each pattern as a
-// stock bar cut into its pieces, the offcut shaded), with a one-line summary.
+// The Stock plan tab: the stock lengths and the kept offcut, or a yard file to
+// cut from instead (and to take the plan's bars from), and the plan drawn as
+// the document draws it (per diameter a summary, then each pattern as a stock
+// bar cut into its pieces, the offcut shaded), with a summary and what the
+// yard cannot hold.
 #pragma once
 
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace vek::ui {
 
 class ProjectDocument;
+class Prompts;
 
 class PlanView : public QWidget {
     Q_OBJECT
 public:
-    explicit PlanView(ProjectDocument& doc, QWidget* parent = nullptr);
+    PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent = nullptr);
 
 signals:
     void refused(const QString& why);
@@ -24,9 +28,15 @@ signals:
 private:
     class Drawing;
     void refresh();
+    void chooseYard();
+    void takeFromYard();
 
     ProjectDocument& doc_;
+    Prompts& prompts_;
     QLineEdit* stock_ = nullptr;
+    QLabel* yard_ = nullptr;
+    QPushButton* useStock_ = nullptr;
+    QPushButton* take_ = nullptr;
     QSpinBox* keepOffcut_ = nullptr;
     Drawing* drawing_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "files/whole_file.h"
 #include "ui/plan_runner.h"
 
 namespace vek::ui {
@@ -102,6 +103,7 @@ Project settingsOf(const Project& p)
     s.name = p.name;
     s.stock = p.stock;
     s.keepOffcut = p.keepOffcut;
+    s.kerf = p.kerf;
     return s;
 }
 
@@ -208,6 +210,15 @@ void ProjectDocument::setKeepOffcut(int keep)
                                QString("Keep offcuts from %1 cm").arg(keep)));
 }
 
+void ProjectDocument::setKerf(int kerf)
+{
+    if (kerf == project_.kerf) return;
+    Project after = settingsOf(project_);
+    after.kerf = kerf;
+    undo_.push(new SettingStep(*this, Setting::kerf, settingsOf(project_), std::move(after),
+                               QString("Set the saw kerf to %1 mm").arg(kerf)));
+}
+
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)
 {
     if (bars == project_.looseBars) return;
@@ -243,6 +254,7 @@ void ProjectDocument::applySetting(Setting s, const Project& from)
     case Setting::name: project_.name = from.name; break;
     case Setting::stock: project_.stock = from.stock; break;
     case Setting::keepOffcut: project_.keepOffcut = from.keepOffcut; break;
+    case Setting::kerf: project_.kerf = from.kerf; break;
     }
     reschedule();
     emit changed(-1);
@@ -262,18 +274,55 @@ void ProjectDocument::reschedule()
     schedule_ = std::move(r.schedule);
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);
+    emit scheduleChanged();
+    requestPlan();
+}
+
+// The plan of the schedule as it stands is made again, away from this thread.
+void ProjectDocument::requestPlan()
+{
     planned_.reset();
     if (schedule_)
-        planner_->request(*schedule_, project_.stock, project_.keepOffcut);
+        planner_->request(*schedule_, {project_.stock, yard_, project_.keepOffcut, project_.kerf});
     else
         planner_->cancel();
-    emit scheduleChanged();
     emit planChanged();
 }
 
 void ProjectDocument::ensurePlan()
 {
-    if (schedule_ && !planned_ && !planner_->busy()) planner_->request(*schedule_, project_.stock, project_.keepOffcut);
+    if (schedule_ && !planned_ && !planner_->busy()) requestPlan();
+}
+
+QString ProjectDocument::chooseYard(const QString& path)
+{
+    const files::FileRead text = files::readWholeFile(path.toStdString(), "a yard");
+    if (!text.bytes) return QString("%1: %2").arg(path, QString::fromStdString(text.error));
+    YardRead read = readYard(*text.bytes);
+    if (!read.yard) return QString("%1: %2").arg(path, QString::fromStdString(read.error));
+    yard_ = std::move(read.yard);
+    yardPath_ = path;
+    requestPlan();
+    return {};
+}
+
+void ProjectDocument::dropYard()
+{
+    if (!yard_) return;
+    yard_.reset();
+    yardPath_.clear();
+    requestPlan();
+}
+
+QString ProjectDocument::takeFromYard()
+{
+    if (!planFromYard()) return "There is no plan from a yard to take.";
+    Yard after = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut);
+    if (const std::string why = files::writeWholeFile(yardPath_.toStdString(), writeYard(after)); !why.empty())
+        return QString("Cannot write %1: %2").arg(yardPath_, QString::fromStdString(why));
+    yard_ = std::move(after);
+    requestPlan();
+    return {};
 }
 
 void ProjectDocument::planFinished(quint64 generation, const Schedule& planned)

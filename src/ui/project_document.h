@@ -13,6 +13,7 @@
 
 #include "schedule/project.h"
 #include "schedule/schedule.h"
+#include "schedule/yard.h"
 
 namespace vek::ui {
 
@@ -56,10 +57,11 @@ public:
     void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
     void insertMember(int index, const Member& m, const QString& text);
     void removeMember(int index);
-    enum class Setting { name, stock, keepOffcut };
+    enum class Setting { name, stock, keepOffcut, kerf };
     void setName(const std::string& name);
     void setStock(const std::vector<int>& stock);
     void setKeepOffcut(int keep);
+    void setKerf(int kerf);
     void setLooseBars(const std::vector<LooseBar>& bars, const QString& text);
 
     // The plan worker: plans start 300 ms after the last edit, a newer one stops
@@ -68,6 +70,24 @@ public:
     // Plans again when the plan of the schedule as it stands was stopped (a
     // closed window shown again).
     void ensurePlan();
+
+    // The yard file the stock plan cuts from instead of the stock lengths: a
+    // choice of this session, not part of the project. None: the stock lengths.
+    const std::optional<Yard>& yard() const { return yard_; }
+    QString yardPath() const { return yardPath_; }
+    // Reads the yard file at `path` and plans from it; empty when read,
+    // otherwise why not, naming the file and the place ("floor.vekyard:
+    // bars[2].count: ..."), and nothing changes.
+    QString chooseYard(const QString& path);
+    // Back to the project's stock lengths.
+    void dropYard();
+    // The plan in hand was cut from the yard.
+    bool planFromYard() const { return yard_ && planned_; }
+    // Writes the yard file as it stands after the plan in hand is cut (the bars
+    // used taken out, the kept offcuts added), whole or not at all, and plans
+    // from it as written. Empty when written, otherwise why not; on a failure
+    // the file and the document stay as they were.
+    QString takeFromYard();
 
     // Used by the undo steps: the project changes in place, then everything
     // that depends on it follows. `touched` is the member the step changed (or -1).
@@ -91,6 +111,7 @@ signals:
 
 private:
     void reschedule();
+    void requestPlan();
     void planFinished(quint64 generation, const Schedule& planned);
 
     Project project_;
@@ -101,6 +122,8 @@ private:
     std::shared_ptr<const std::vector<SolveResult>> solved_;
     std::optional<Schedule> planned_;
     std::unique_ptr<PlanRunner> planner_;
+    std::optional<Yard> yard_;
+    QString yardPath_;
 };
 
 }  // namespace vek::ui

@@ -226,7 +226,7 @@ QWidget* ScheduleForm::buildTabs()
     tabs_ = new QTabWidget;
     tabs_->setObjectName("scheduleTabs");
     scheduleView_ = new ScheduleView(*doc_);
-    planView_ = new PlanView(*doc_);
+    planView_ = new PlanView(*doc_, prompts_);
     looseBars_ = new LooseBarsView(*doc_);
     elevation_ = new ElevationView(*doc_);
     tabs_->addTab(scheduleView_, "Schedule");
@@ -506,7 +506,7 @@ void ScheduleForm::print()
     });
 }
 
-// The project's name, stock lengths and kept offcut; each change one undo step.
+// The project's name, stock lengths, kept offcut and saw kerf; each change one undo step.
 void ScheduleForm::showProperties()
 {
     auto* dialog = new QDialog(this);
@@ -524,13 +524,19 @@ void ScheduleForm::showProperties()
     keep->setRange(0, kMaxLength);
     keep->setSuffix(" cm");
     keep->setValue(project().keepOffcut);
+    auto* kerf = new QSpinBox;
+    kerf->setObjectName("propertiesKerf");
+    kerf->setRange(0, kMaxKerf);
+    kerf->setToolTip("What each cut takes of the bar: 0 for bars sheared, the blade's width for a saw");
+    kerf->setValue(project().kerf);
     form->addRow("&Name", name);
     form->addRow("&Stock lengths (cm)", stock);
     form->addRow("&Keep offcuts from", keep);
+    form->addRow("K&erf (mm)", kerf);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep] {
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep, kerf] {
         const StockListRead lengths = readStockList(stock->text().toStdString());
         if (!lengths.error.empty()) {
             message(QString("Stock lengths: %1.").arg(q(lengths.error)));
@@ -548,6 +554,7 @@ void ScheduleForm::showProperties()
         doc_->setName(newName);
         doc_->setStock(lengths.lengths);
         doc_->setKeepOffcut(keep->value());
+        doc_->setKerf(kerf->value());
         dialog->accept();
     });
     dialog->open();

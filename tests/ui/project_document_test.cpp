@@ -153,7 +153,7 @@ TEST(PlanRunner, ABurstOfEditsMakesOnePlanAndASupersededPlanNeverArrives)
     PlanRunner runner;
     QSignalSpy finished(&runner, &PlanRunner::finished);
     // Ten requests inside the quiet time: only the last is planned.
-    for (int i = 0; i < 10; ++i) runner.request(s, p.stock, 100 + i);
+    for (int i = 0; i < 10; ++i) runner.request(s, {p.stock, std::nullopt, 100 + i, 0});
     ASSERT_TRUE(finished.wait(30000));
     QTest::qWait(2 * PlanRunner::kDebounceMs);
     ASSERT_EQ(finished.size(), 1);
@@ -162,10 +162,10 @@ TEST(PlanRunner, ABurstOfEditsMakesOnePlanAndASupersededPlanNeverArrives)
 
     // A running plan that a newer request supersedes is stopped and never arrives.
     finished.clear();
-    runner.request(s, p.stock, 100);
+    runner.request(s, {p.stock, std::nullopt, 100, 0});
     runner.startNow();
     const quint64 first = runner.generation();
-    runner.request(s, {1200}, 100);
+    runner.request(s, {{1200}, std::nullopt, 100, 0});
     ASSERT_TRUE(finished.wait(30000));
     QTest::qWait(2 * PlanRunner::kDebounceMs);
     ASSERT_EQ(finished.size(), 1);
@@ -177,7 +177,7 @@ TEST(PlanRunner, ABurstOfEditsMakesOnePlanAndASupersededPlanNeverArrives)
 
     // Cancelled with nothing after it: nothing arrives.
     finished.clear();
-    runner.request(s, p.stock, 100);
+    runner.request(s, {p.stock, std::nullopt, 100, 0});
     runner.startNow();
     runner.cancel();
     QTest::qWait(3 * PlanRunner::kDebounceMs);

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -22,7 +25,9 @@
 #include "cli/schedule_cli.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
+#include "schedule/yard.h"
 #include "ui/frenchbarform.h"
+#include "ui/project_document.h"
 #include "ui/schedulefrm.h"
 #include "ui_fixture.h"
 
@@ -320,6 +325,129 @@ TEST_F(ScheduleWindow, NamesWithControlCharactersAreRefusedAndTheFileStaysReadab
 
     const ProjectRead back = readProject(writeProject(window().project()));
     EXPECT_EQ(back.error, "");
+}
+
+// The Stock plan tab cuts from a yard file chosen there (remnants first, what
+// the yard cannot hold named), goes back to the stock lengths, and takes the
+// plan's bars from the yard file after asking.
+TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
+{
+    addBeam(2, 4);
+    std::set<int> diameters;
+    for (const ScheduleRow& r : window().schedule()->rows) diameters.insert(r.diameter);
+    // Per diameter one stock bar and one remnant: less than the beam needs.
+    Yard yard;
+    for (int d : diameters) {
+        yard.bars.push_back({d, 1200, 1, false});
+        yard.bars.push_back({d, 800, 1, true});
+    }
+    const QString path = dir.filePath("site.vekyard");
+    const auto fileText = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(unreadable)");
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(writeYard(yard)));
+    }
+    auto* take = child<QPushButton>(&window(), "takeFromYard");
+    auto* summary = child<QLabel>(&window(), "planSummary");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_FALSE(take->isEnabled()) << "a plan from the stock lengths is not taken from a yard";
+
+    prompts.openName = path;
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_TRUE(take->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&window(), "stockLengths")->isEnabled());
+    const Schedule planned = *window().schedule();
+    bool remnant = false, shortage = false;
+    for (const DiameterPlan& d : *planned.stockPlan) {
+        for (const CutPattern& c : d.patterns) remnant = remnant || c.remnant;
+        if (!d.shortage.empty()) {
+            shortage = true;
+            EXPECT_TRUE(summary->text().contains(QString::fromStdString(shortageText(d)))) << summary->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(remnant) << "the remnants are cut";
+    EXPECT_TRUE(shortage) << "the yard cannot hold the beam";
+    EXPECT_TRUE(summary->text().contains("cannot be cut from the yard"));
+    EXPECT_EQ(writeProject(window().project()).find("yard"), std::string::npos) << "the yard is not the project's";
+
+    // Asked No: the file stays. Asked Yes: the yard as taken, and the plan from it.
+    prompts.answer = false;
+    click(&window(), "takeFromYard");
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.asked.back().text.contains(path));
+    EXPECT_EQ(fileText(), writeYard(yard));
+    prompts.answer = true;
+    click(&window(), "takeFromYard");
+    const Yard taken = takeFromYard(yard, planned, window().project().keepOffcut);
+    EXPECT_NE(taken, yard);
+    EXPECT_EQ(fileText(), writeYard(taken));
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_EQ(window().document().yard(), taken);
+
+    // A failed write says so and changes nothing: the yard's place is now a folder.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    const std::size_t asked = prompts.asked.size();
+    click(&window(), "takeFromYard");
+    ASSERT_EQ(prompts.asked.size(), asked + 2);
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot write " + path)) << prompts.asked.back().text.toStdString();
+    EXPECT_EQ(window().document().yard(), taken);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+
+    click(&window(), "useStockLengths");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_FALSE(take->isEnabled());
+    for (const DiameterPlan& d : *window().schedule()->stockPlan) {
+        EXPECT_TRUE(d.shortage.empty());
+        for (const CutPattern& c : d.patterns) EXPECT_FALSE(c.remnant);
+    }
+}
+
+// A yard file the reader refuses is named with the place, and nothing changes.
+TEST_F(ScheduleWindow, ARefusedYardFileChangesNothing)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString before = child<QLabel>(&window(), "planSummary")->text();
+    const QString path = dir.filePath("bad.vekyard");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"format": "vek-yard", "version": 1, "bars": [{"diameter": 16, "length": 600, "count": 0}]})");
+    }
+    for (const QString& name : {path, dir.filePath("missing.vekyard")}) {
+        prompts.openName = name;
+        click(&window(), "chooseYard");
+        ASSERT_FALSE(prompts.asked.empty());
+        EXPECT_TRUE(prompts.asked.back().text.startsWith(name + ": ")) << prompts.asked.back().text.toStdString();
+        EXPECT_FALSE(window().document().yard());
+        EXPECT_TRUE(window().planReady()) << "the plan in hand stays";
+        EXPECT_EQ(child<QLabel>(&window(), "planSummary")->text(), before);
+        EXPECT_FALSE(child<QPushButton>(&window(), "takeFromYard")->isEnabled());
+    }
+    EXPECT_TRUE(prompts.asked[0].text.contains("bars[0].count")) << prompts.asked[0].text.toStdString();
+}
+
+// The saw kerf is a project setting of Project › Properties, one undo step.
+TEST_F(ScheduleWindow, TheKerfIsAnUndoableProperty)
+{
+    addBeam(2, 4);
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Properties…") a->trigger();
+    auto* dialog = window().findChild<QDialog*>("projectProperties");
+    ASSERT_TRUE(dialog);
+    child<QSpinBox>(dialog, "propertiesKerf")->setValue(4);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(window().project().kerf, 4);
+    EXPECT_EQ(window().undoStack()->undoText(), "Set the saw kerf to 4 mm");
+    EXPECT_NE(writeProject(window().project()).find("\"kerf\": 4"), std::string::npos);
+    window().undoStack()->undo();
+    EXPECT_EQ(window().project().kerf, 0);
 }
 
 TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
