@@ -1,20 +1,25 @@
-// Speed of the bar schedule: reading and scheduling a floor of seven-span beams.
+// Speed of the bar schedule: reading and scheduling a floor of seven-span beams,
+// editing it in the schedule window, and planning its stock.
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "schedule/project.h"
 #include "schedule/schedule.h"
+#include "ui/plan_runner.h"
 #include "ui/schedulefrm.h"
 
 using namespace vek;
 
 namespace {
 
-// `members` seven-span beams of every detail with every role of their detail.
-Project floorOfBeams(int members)
+// `members` seven-span beams of every detail with every role of their detail,
+// their bars in `diameters` diameters from 12 mm up.
+Project floorOfBeams(int members, int diameters = 6)
 {
     Project p;
     p.name = "Benchmark floor";
@@ -26,7 +31,7 @@ Project floorOfBeams(int members)
         m.texts = BeamTexts::defaults(7);
         for (int k = 0; k < 7; ++k) m.texts.spans[static_cast<std::size_t>(k)] = std::to_string(350 + (i * 7 + k * 31) % 400);
         for (Role r : kRoles)
-            if (detailHasRole(m.detail, r)) m.barsOf(r) = BarSet{2 + i % 2, kBarDiameters[static_cast<std::size_t>(3 + i % 6)]};
+            if (detailHasRole(m.detail, r)) m.barsOf(r) = BarSet{2 + i % 2, kBarDiameters[static_cast<std::size_t>(3 + i % diameters)]};
         p.members.push_back(m);
     }
     return p;
@@ -70,5 +75,80 @@ void scheduleWindowEdit(benchmark::State& state)
     }
 }
 BENCHMARK(scheduleWindowEdit)->Unit(benchmark::kMillisecond);
+
+// The stock plan of a floor of 200 members in nine diameters through the
+// window's plan runner, edited as the window edits it: the first member's count
+// changed, the floor scheduled again and handed to the runner. Timed in the
+// processor time of the whole process, the runner's thread included.
+class PlannedFloor {
+public:
+    PlannedFloor() { QObject::connect(&runner_, &ui::PlanRunner::finished, &arrived_, &QEventLoop::quit); }
+    void edit()
+    {
+        project_.members[0].count = project_.members[0].count % 9 + 1;
+        runner_.request(*makeSchedule(project_).schedule, project_.stock, project_.keepOffcut);
+    }
+    void startNow() { runner_.startNow(); }
+    // The event loop runs for `ms` (a user between two presses), taking no processor time of its own.
+    static void pause(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    void waitForPlan() { arrived_.exec(); }
+
+private:
+    Project project_ = floorOfBeams(200, 9);
+    ui::PlanRunner runner_;
+    QEventLoop arrived_;
+};
+
+void onePlan(benchmark::State& state)
+{
+    PlannedFloor floor;
+    for (auto _ : state) {
+        floor.edit();
+        floor.startNow();
+        floor.waitForPlan();
+    }
+}
+BENCHMARK(onePlan)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Ten presses of the Members spin box, 100 ms apart: within the quiet time, one plan.
+void tenEditsInQuickSuccession(benchmark::State& state)
+{
+    PlannedFloor floor;
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k) {
+            floor.edit();
+            floor.pause(100);
+        }
+        floor.waitForPlan();
+    }
+}
+BENCHMARK(tenEditsInQuickSuccession)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Ten edits each starting its plan at once, the next coming `range(0)` ms
+// later: every plan but the last is superseded while it runs and stops.
+void tenEditsEachSuperseded(benchmark::State& state)
+{
+    PlannedFloor floor;
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k) {
+            floor.edit();
+            floor.startNow();
+            if (k < 9) floor.pause(static_cast<int>(state.range(0)));
+        }
+        floor.waitForPlan();
+    }
+}
+BENCHMARK(tenEditsEachSuperseded)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("ms")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

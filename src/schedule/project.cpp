@@ -154,16 +154,11 @@ std::string text(const Json& j, const std::string& where)
 }
 
 // A name or a mark: a text a terminal or a file shows as it is, so no control
-// character (U+0000 to U+001F, U+007F) such as NUL, a tab or an escape.
+// character such as NUL, a tab or an escape.
 std::string plainText(const Json& j, const std::string& where)
 {
     std::string t = text(j, where);
-    for (const unsigned char c : t)
-        if (c < 0x20 || c == 0x7f) {
-            char code[8];
-            std::snprintf(code, sizeof code, "U+%04X", c);
-            throw Refused{where, std::string("holds the control character ") + code + "; names and marks are plain text"};
-        }
+    if (std::string fault = plainTextFault(t); !fault.empty()) throw Refused{where, fault};
     return t;
 }
 
@@ -479,6 +474,17 @@ ProjectRead readProjectFile(const std::string& path)
     files::FileRead file = files::readWholeFile(path, "a project");
     if (!file.bytes) return {std::nullopt, file.error};
     return readProject(*file.bytes);
+}
+
+std::string plainTextFault(std::string_view text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", c);
+            return std::string("holds the control character ") + code + "; names and marks are plain text";
+        }
+    return {};
 }
 
 std::string writeProject(const Project& p)

@@ -87,8 +87,11 @@ void LooseBarsView::cellEdited(int row, int column)
         const std::string m = text.toStdString();
         const bool taken = std::any_of(doc_.project().looseBars.begin(), doc_.project().looseBars.end(),
                                        [&](const LooseBar& o) { return &o - doc_.project().looseBars.data() != row && o.mark == m; });
-        if (m.empty() || taken)
-            why = m.empty() ? "A loose bar needs a mark." : QString("There is already a loose bar marked %1.").arg(text);
+        const std::string fault = plainTextFault(m);
+        if (m.empty() || taken || !fault.empty())
+            why = m.empty()         ? QString("A loose bar needs a mark.")
+                  : !fault.empty() ? QString("The mark %1.").arg(q(fault))
+                                   : QString("There is already a loose bar marked %1.").arg(text);
         else
             what = QString("Mark loose bar %1 as %2").arg(q(b.mark), text), b.mark = m;
         break;

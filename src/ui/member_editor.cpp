@@ -128,9 +128,11 @@ void MemberEditor::nameEdited()
     if (name == m->name) return;
     const auto& members = doc_.project().members;
     const bool taken = std::any_of(members.begin(), members.end(), [&](const Member& o) { return o.name == name; });
-    if (name.empty() || taken) {
-        const QString why =
-            name.empty() ? "A member needs a name." : QString("There is already a member named %1.").arg(q(name));
+    const std::string fault = plainTextFault(name);
+    if (name.empty() || taken || !fault.empty()) {
+        const QString why = name.empty()    ? QString("A member needs a name.")
+                            : !fault.empty() ? QString("The name %1.").arg(q(fault))
+                                             : QString("There is already a member named %1.").arg(q(name));
         setMember(member_);
         emit refused(why);
         return;

@@ -541,6 +541,10 @@ void ScheduleForm::showProperties()
             message("A project needs a name.");
             return;
         }
+        if (const std::string fault = plainTextFault(newName); !fault.empty()) {
+            message(QString("The name %1.").arg(q(fault)));
+            return;
+        }
         doc_->setName(newName);
         doc_->setStock(lengths.lengths);
         doc_->setKeepOffcut(keep->value());

@@ -1,6 +1,8 @@
 // The schedule window: members from the calculator, edits that reschedule at
 // once and undo, project files kept whole, and the program's other windows.
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <sstream>
@@ -268,6 +271,55 @@ TEST_F(ScheduleWindow, StockLengthsAreWholeCentimetres)
     ASSERT_TRUE(waitForPlan());
     ASSERT_TRUE(window().schedule()->stockPlan);
     EXPECT_FALSE(window().schedule()->stockPlan->empty());
+}
+
+// A name or mark the project file would refuse when read back is never taken:
+// the project's name, a member's name, a loose bar's mark.
+TEST_F(ScheduleWindow, NamesWithControlCharactersAreRefusedAndTheFileStaysReadable)
+{
+    addBeam(2, 4);
+    const auto properties = [this]() -> QDialog* {
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == "&Properties…") a->trigger();
+        return window().findChild<QDialog*>("projectProperties");
+    };
+    const auto setName = [&](const QString& text) {
+        QDialog* dialog = properties();
+        EXPECT_TRUE(dialog);
+        if (!dialog) return;
+        child<QLineEdit>(dialog, "projectName")->setText(text);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const std::string before = window().project().name;
+    for (const QString& text : {QString("Floor\t1"), QString("Floor\x1b[31m"), QString("Floor") + QChar(0x7f)}) {
+        setName(text);
+        EXPECT_EQ(window().project().name, before) << text.toStdString();
+        ASSERT_FALSE(prompts.asked.empty());
+        EXPECT_TRUE(prompts.asked.back().text.startsWith("The name holds the control character U+00"))
+            << prompts.asked.back().text.toStdString();
+    }
+    setName("Floor 1");
+    EXPECT_EQ(window().project().name, "Floor 1");
+
+    auto* member = child<QLineEdit>(&window(), "memberName");
+    member->setText("B\x01");
+    emit member->editingFinished();
+    EXPECT_EQ(window().project().members[0].name, "B1");
+    EXPECT_EQ(prompts.asked.back().text,
+              "The name holds the control character U+0001; names and marks are plain text.");
+
+    click(&window(), "addLooseBar");
+    auto* loose = child<QTableWidget>(&window(), "looseBars");
+    ASSERT_EQ(loose->rowCount(), 1);
+    const std::string mark = window().project().looseBars[0].mark;
+    loose->item(0, 0)->setText("L\t9");
+    EXPECT_EQ(window().project().looseBars[0].mark, mark);
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("The mark holds the control character U+0009"));
+
+    const ProjectRead back = readProject(writeProject(window().project()));
+    EXPECT_EQ(back.error, "");
 }
 
 TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
