@@ -363,7 +363,9 @@ std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool stag
     if (lap <= 0 || length <= longest || lap >= longest) return std::nullopt;
     // Every other bar's laps move by 1.3 laps, up to whole 5 cm.
     const int shift = upToFive((13LL * lap + 9) / 10);
-    for (int n = 2; n <= length; ++n) {
+    // A bar of more pieces than this is a bar no one laps (over a kilometre of 12 m bars).
+    constexpr int kMostPieces = 99;
+    for (int n = 2; n <= kMostPieces; ++n) {
         const long long withLaps = length + static_cast<long long>(n - 1) * lap;
         const int piece = upToFive((withLaps + n - 1) / n);
         // More pieces only bring the laps closer together: past this the laps of

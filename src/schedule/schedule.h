@@ -132,7 +132,8 @@ struct LapSplit {
     std::vector<Piece> staggered;  // every other bar's pieces; empty when the bars are not staggered
 };
 // Nothing when a lap cannot join pieces of this stock (a lap of 0 or less, or
-// too long for the stock to hold the pieces and keep their laps apart).
+// too long for the stock to hold the pieces and keep their laps apart), or the
+// bar would take more than 99 pieces.
 std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered);
 
 // Solves every member with cut lengths ("Real Length" unticked) and marks its

@@ -258,6 +258,9 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
         {1200, 100, 1200, false, {}, {}},
         {1300, 0, 1200, false, {}, {}},
         {1300, 1200, 1200, false, {}, {}},
+        // Stock too short for any bar of 5 cm pieces, or for a bar of fewer than 100 pieces.
+        {2'000'000'000, 1, 4, false, {}, {}},
+        {100'000, 10, 1000, false, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + " lap " + std::to_string(c.lap) + (c.staggered ? " staggered" : ""));
