@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -123,11 +125,25 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     summary_ = new QLabel;
     summary_->setObjectName("planSummary");
     summary_->setWordWrap(true);
-    pv->addWidget(summary_);
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summaryScroll_ = new QScrollArea;
+    summaryScroll_->setWidgetResizable(true);
+    summaryScroll_->setFrameShape(QFrame::NoFrame);
+    summaryScroll_->setWidget(summary_);
+    pv->addWidget(summaryScroll_);
 
     connect(&doc_, &ProjectDocument::planChanged, this, &PlanView::refresh);
     connect(&doc_, &ProjectDocument::changed, this, &PlanView::refresh);
     refresh();
+}
+
+// The summary and a line per diameter the yard cannot hold: at most four lines
+// shown, the rest scrolled, so that the plan keeps its room.
+void PlanView::showSummary(const QString& text)
+{
+    summary_->setText(text);
+    const int lines = std::clamp(static_cast<int>(text.count('\n')) + 1, 1, 4);
+    summaryScroll_->setFixedHeight(lines * summary_->fontMetrics().lineSpacing() + 4);
 }
 
 void PlanView::chooseYard()
@@ -169,12 +185,12 @@ void PlanView::refresh()
     }
     if (!doc_.schedule()) {
         drawing_->setPlan(std::vector<DiameterPlan>{});
-        summary_->setText(doc_.error());
+        showSummary(doc_.error());
         return;
     }
     if (!doc_.planReady()) {
         drawing_->setPlan(std::nullopt);
-        summary_->setText("Planning…");
+        showSummary("Planning…");
         return;
     }
     const std::optional<std::vector<DiameterPlan>>& plan = doc_.planned()->stockPlan;
@@ -198,7 +214,7 @@ void PlanView::refresh()
                           .arg(remnants ? QString(" and %1 cm of remnants").arg(remnants) : QString())
                           .arg(bound)
                           .arg(remnants ? " of stock" : ""));
-    summary_->setText(lines.join("\n"));
+    showSummary(lines.join("\n"));
 }
 
 }  // namespace vek::ui

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace vek::ui {
@@ -28,6 +29,7 @@ signals:
 private:
     class Drawing;
     void refresh();
+    void showSummary(const QString& text);
     void chooseYard();
     void takeFromYard();
 
@@ -40,6 +42,7 @@ private:
     QSpinBox* keepOffcut_ = nullptr;
     Drawing* drawing_ = nullptr;
     QLabel* summary_ = nullptr;
+    QScrollArea* summaryScroll_ = nullptr;
 };
 
 }  // namespace vek::ui
