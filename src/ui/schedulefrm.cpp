@@ -421,6 +421,7 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
         doc_->planner().startNow();
         QProgressDialog wait("Planning the stock…", "Cancel", 0, 0, this);
         wait.setObjectName("planWait");
+        wait.setWindowTitle("Vek schedule");
         wait.setWindowModality(Qt::WindowModal);
         wait.setMinimumDuration(0);
         wait.hide();
