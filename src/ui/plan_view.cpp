@@ -1,16 +1,15 @@
 #include "ui/plan_view.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <algorithm>
-
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "render/schedule_document.h"
 #include "ui/project_document.h"

@@ -274,6 +274,7 @@ void ProjectDocument::reschedule()
     schedule_ = std::move(r.schedule);
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);
+    planned_.reset();  // the views never see the old plan with the new schedule
     emit scheduleChanged();
     requestPlan();
 }
