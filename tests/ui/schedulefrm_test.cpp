@@ -433,10 +433,18 @@ TEST_F(ScheduleWindow, ARefusedYardFileChangesNothing)
     EXPECT_TRUE(prompts.asked[0].text.contains("bars[0].count")) << prompts.asked[0].text.toStdString();
 }
 
-// The saw kerf is a project setting of Project › Properties, one undo step.
+// The saw kerf is a project setting of Project › Properties, one undo step,
+// and the window's plan cuts with it.
 TEST_F(ScheduleWindow, TheKerfIsAnUndoableProperty)
 {
     addBeam(2, 4);
+    const auto waste = [this] {
+        double w = 0;
+        for (const DiameterPlan& d : *window().schedule()->stockPlan) w += d.waste;
+        return w;
+    };
+    ASSERT_TRUE(waitForPlan());
+    const double sheared = waste();
     for (QAction* a : window().findChildren<QAction*>())
         if (a->text() == "&Properties…") a->trigger();
     auto* dialog = window().findChild<QDialog*>("projectProperties");
@@ -444,6 +452,8 @@ TEST_F(ScheduleWindow, TheKerfIsAnUndoableProperty)
     child<QSpinBox>(dialog, "propertiesKerf")->setValue(4);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(window().project().kerf, 4);
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_GT(waste(), sheared) << "the window's plan takes the saw's cuts";
     EXPECT_EQ(window().undoStack()->undoText(), "Set the saw kerf to 4 mm");
     EXPECT_NE(writeProject(window().project()).find("\"kerf\": 4"), std::string::npos);
     window().undoStack()->undo();
