@@ -407,6 +407,12 @@ void paintCutPattern(QPainter& p, const QRectF& row, const CutPattern& c, int lo
     };
     for (int length : c.pieces) piece(length, QColor(225, 235, 255));
     if (c.offcut > 0) piece(c.offcut, QColor(200, 200, 200));  // the offcut, shaded
+    // A bar of the yard's remnants says so beside its end, where there is room.
+    const QRectF beside(x + 4, row.top(), row.right() - x - 4, row.height());
+    if (c.remnant && metrics.horizontalAdvance("remnant") < beside.width()) {
+        p.setPen(Qt::black);
+        p.drawText(beside, Qt::AlignLeft | Qt::AlignVCenter, "remnant");
+    }
     p.restore();
 }
 
