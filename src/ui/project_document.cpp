@@ -268,9 +268,11 @@ void ProjectDocument::applyLooseBars(const std::vector<LooseBar>& bars)
 }
 
 // Every member is solved once here; the views and every output read the result.
+// A bar longer than the longest bar it can be cut from (the stock lengths, or
+// the yard's) is lapped here, so the schedule and its plan agree.
 void ProjectDocument::reschedule()
 {
-    ScheduleResult r = makeSchedule(project_);
+    ScheduleResult r = makeSchedule(project_, yard_ ? LongestStock(*yard_) : LongestStock(project_.stock));
     schedule_ = std::move(r.schedule);
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);
@@ -303,7 +305,7 @@ QString ProjectDocument::chooseYard(const QString& path)
     if (!read.yard) return QString("%1: %2").arg(path, QString::fromStdString(read.error));
     yard_ = std::move(read.yard);
     yardPath_ = path;
-    requestPlan();
+    reschedule();
     return {};
 }
 
@@ -312,7 +314,7 @@ void ProjectDocument::dropYard()
     if (!yard_) return;
     yard_.reset();
     yardPath_.clear();
-    requestPlan();
+    reschedule();
 }
 
 QString ProjectDocument::takeFromYard()
@@ -322,7 +324,7 @@ QString ProjectDocument::takeFromYard()
     if (const std::string why = files::writeWholeFile(yardPath_.toStdString(), writeYard(after)); !why.empty())
         return QString("Cannot write %1: %2").arg(yardPath_, QString::fromStdString(why));
     yard_ = std::move(after);
-    requestPlan();
+    reschedule();
     return {};
 }
 

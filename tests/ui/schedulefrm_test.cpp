@@ -409,6 +409,37 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
 }
 
 // A yard file the reader refuses is named with the place, and nothing changes.
+// A bar longer than the yard's longest bar (the 510 cm bottom bars against
+// 450 cm) is lapped against it, as vek-schedule laps it, and against the stock
+// lengths again once they are back.
+TEST_F(ScheduleWindow, BarsAreLappedAgainstTheLongestBarTheyAreCutFrom)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const auto lapped = [this] {
+        const std::vector<ScheduleRow>& rows = window().schedule()->rows;
+        return std::any_of(rows.begin(), rows.end(), [](const ScheduleRow& r) { return r.lap.has_value(); });
+    };
+    EXPECT_FALSE(lapped());
+    Yard yard;
+    for (const ScheduleRow& r : window().schedule()->rows)
+        if (std::none_of(yard.bars.begin(), yard.bars.end(), [&](const YardBar& b) { return b.diameter == r.diameter; }))
+            yard.bars.push_back({r.diameter, 450, std::nullopt, false});
+    const QString path = dir.filePath("short.vekyard");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(writeYard(yard)));
+    }
+    prompts.openName = path;
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_TRUE(lapped());
+    click(&window(), "useStockLengths");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_FALSE(lapped());
+}
+
 TEST_F(ScheduleWindow, ARefusedYardFileChangesNothing)
 {
     addBeam(2, 4);
