@@ -2,6 +2,7 @@
 // object, so tests can answer for the user.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,10 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
     // A print preview that paints its pages with `paint` and prints them on request.
     virtual void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) = 0;
+    // A preview of a document whose pages each keep their own size and
+    // orientation: the PDF itself is shown, and `print` prints the same pages
+    // on the printer the user chooses.
+    virtual void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) = 0;
     // What to do with unsaved changes before they would be lost.
     enum class Unsaved { save, discard, cancel };
     virtual Unsaved unsavedChanges(QWidget* parent, const QString& text) = 0;
@@ -43,6 +48,7 @@ public:
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
+    void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) override;
     Unsaved unsavedChanges(QWidget* parent, const QString& text) override;
 };
 

@@ -502,8 +502,9 @@ void ScheduleForm::print()
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
     const Project p = project();
-    prompts_.printPreview(this, [&p, &s](QPrinter& printer) {
-        render::printSchedule(printer, p, *s, QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    prompts_.documentPreview(this, render::schedulePdf(p, *s, today), [&p, &s, today](QPrinter& printer) {
+        render::printSchedule(printer, p, *s, today);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
+#include "render/schedule_document.h"
 #include "cli/schedule_cli.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
@@ -619,6 +621,31 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     QFile pdf(tags);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+// Print previews the exported document itself, every page in its own
+// orientation, and prints those pages.
+TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
+{
+    addBeam(3, 1);
+    ASSERT_TRUE(waitForPlan());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    prompts.printer = &printer;
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Print…") a->trigger();
+    ASSERT_EQ(prompts.previews, 1);
+    const auto pages = [](const QByteArray& pdf) {
+        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
+    };
+    const QByteArray exported = render::schedulePdf(window().project(), *window().schedule(), QDate::currentDate());
+    EXPECT_TRUE(prompts.previewed.startsWith("%PDF"));
+    EXPECT_EQ(pages(prompts.previewed), pages(exported));
+    EXPECT_GT(pages(exported), 1);
+    QFile printed(dir.filePath("printed.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pages(printed.readAll()), pages(exported));
 }
 
 TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)

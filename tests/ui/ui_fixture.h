@@ -42,6 +42,12 @@ public:
         ++previews;
         if (printer) paint(*printer);
     }
+    void documentPreview(QWidget*, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) override
+    {
+        ++previews;
+        previewed = pdf;
+        if (printer) print(*printer);
+    }
     QString fileName;  // what the save dialog answers; empty is Cancel
     QString openName;  // what the open dialog answers
     Unsaved unsavedAnswer = Unsaved::cancel;
@@ -49,6 +55,7 @@ public:
     QStringList suggestedNames;
     QPrinter* printer = nullptr;  // where the preview prints, if anywhere
     int previews = 0;
+    QByteArray previewed;  // the document a document preview showed
     std::vector<Prompt> asked;
     bool answer = true;
 };
