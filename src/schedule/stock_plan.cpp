@@ -741,8 +741,9 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
                     (kinds[k].cost == kinds[best].cost && kinds[k].capacity < kinds[best].capacity))
                     best = k;
             }
-            if (best == kinds.size()) best = cuts[j].kind;  // not for cuts within the counts
-            const long long take = std::min(bars, held[best]);
+            // Cuts within the counts always find a kind; any others keep theirs.
+            if (best == kinds.size()) best = cuts[j].kind;
+            const long long take = held[best] > 0 ? std::min(bars, held[best]) : bars;
             if (held[best] != kAll) held[best] -= take;
             if (first) {
                 cuts[j].kind = best;
