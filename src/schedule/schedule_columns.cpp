@@ -55,6 +55,8 @@ template struct Column<ScheduleRow>;
 template struct Column<DiameterTotal>;
 template struct Column<PlanLine>;
 
+std::string cmText(double cm) { return RowColumn::cellText(cmCell(cm), 1); }
+
 namespace {
 
 using R = ScheduleRow;

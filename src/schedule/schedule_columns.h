@@ -66,6 +66,8 @@ std::span<const PatternColumn> patternColumns();
 std::string fixed(double v, int decimals, char point = '.');
 // A length in cm to the millimetre: a whole number where it is whole, else a decimal.
 Cell cmCell(double cm);
+// "249" or "249.5": the same as a person reads it.
+std::string cmText(double cm);
 // "510 510 180"
 std::string joined(const std::vector<int>& values, const std::string& separator);
 

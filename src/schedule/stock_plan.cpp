@@ -1045,10 +1045,4 @@ DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::v
     return firstFitDecreasingFromYard(demands, unlimited(stock), keepOffcut, kerf);
 }
 
-std::string cmText(double cm)
-{
-    const long long mm = std::llround(cm * 10);
-    return std::to_string(mm / 10) + (mm % 10 ? "." + std::to_string(mm % 10) : "");
-}
-
 }  // namespace vek

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace vek {
@@ -107,8 +106,5 @@ DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::v
 // first and within its count.
 DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
                                 int kerf = 0);
-
-// "249" or "249.5": a length in cm to the millimetre, whole where it is whole.
-std::string cmText(double cm);
 
 }  // namespace vek
