@@ -402,29 +402,69 @@ Yard readYardJson(const Json& j)
     return yard;
 }
 
+// The text walked once before it is built: a syntax error, a value nested too
+// deep and a key given twice in one object are refused before any of it is
+// built. (The parser's own callback could refuse them while building, but then
+// it looks through the whole list around every object it closes, which makes a
+// yard of a million bars quadratic.)
+class FirstLook : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override
+    {
+        open();
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (!keys_.back().insert(key).second) throw DuplicateKey{key};
+        return true;
+    }
+    bool end_object() override
+    {
+        keys_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        open();
+        return true;
+    }
+    bool end_array() override
+    {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override { throw e; }
+
+private:
+    void open()
+    {
+        if (depth_ >= kMaxNesting) throw TooDeep{};
+        ++depth_;
+    }
+
+    int depth_ = 0;
+    std::vector<std::set<std::string>> keys_;
+};
+
 // Parses a file's text and reads it with `read`, refusing a key given twice.
 template <class Read>
 auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<decltype(read(Json()))>, std::string>
 {
     if (text.empty()) return {std::nullopt, "an empty file"};
-    std::vector<std::set<std::string>> keys;
-    // Refuses a duplicate key and, before it is built, a value nested too deep.
-    const auto refuseEarly = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxNesting)
-            throw TooDeep{};
-        switch (event) {
-        case Json::parse_event_t::object_start: keys.emplace_back(); break;
-        case Json::parse_event_t::object_end: keys.pop_back(); break;
-        case Json::parse_event_t::key:
-            if (!keys.back().insert(parsed.get<std::string>()).second) throw DuplicateKey{parsed.get<std::string>()};
-            break;
-        default: break;
-        }
-        return true;
-    };
     try {
-        const Json j = Json::parse(text.begin(), text.end(), refuseEarly);
+        FirstLook look;
+        Json::sax_parse(text.begin(), text.end(), &look);
+        const Json j = Json::parse(text.begin(), text.end());
         return {read(j), {}};
     } catch (const nlohmann::json::exception& e) {
         return {std::nullopt, parseMessage(e)};
