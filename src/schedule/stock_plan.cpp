@@ -984,25 +984,17 @@ DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::
 
 long long pieceCount(const Pieces& p) { return std::accumulate(p.count.begin(), p.count.end(), 0LL); }
 
-// The plan for pieces from the given kinds of bar. What no bar held can take,
-// or what neither first-fit nor best-fit can place within the counts, is the shortage;
-// the rest is planned by column generation under the counts, rounded and
-// branched within them, never worse than first-fit-decreasing.
-DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
-                  const PlanLimits& limits)
+// The start of a plan: first-fit-decreasing within the counts, or best-fit
+// where that places more (what first-fit-decreasing cannot place within the
+// counts, best-fit may): the start that leaves less short (then takes less
+// stock) is kept, and what it leaves in `left` is the shortage.
+std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds)
 {
-    Work work(limits);
-    work.checkCancel();
-    Pieces p = merged(demands, saw);
-    if (p.size() == 0) return DiameterPlan{};
-    // What first-fit-decreasing cannot place within the counts, best-fit may: the
-    // start that leaves less short (then takes less stock) is kept, and what it
-    // leaves is the shortage.
-    Pieces left = p;
+    const Pieces all = left;
     std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
     const bool counted = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); });
-    if (counted && anyLeft(left.count) && pieceCount(p) <= kOneByOne) {
-        Pieces other = p;
+    if (counted && anyLeft(left.count) && pieceCount(all) <= kOneByOne) {
+        Pieces other = all;
         std::vector<Cut> fit = bestFit(other, kinds);
         const auto shortLength = [](const Pieces& q) {
             long long length = 0;
@@ -1014,6 +1006,22 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
             first = std::move(fit);
         }
     }
+    return first;
+}
+
+// The plan for pieces from the given kinds of bar. What no bar held can take,
+// or what neither first-fit nor best-fit can place within the counts, is the shortage;
+// the rest is planned by column generation under the counts, rounded and
+// branched within them, never worse than first-fit-decreasing.
+DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
+                  const PlanLimits& limits)
+{
+    Work work(limits);
+    work.checkCancel();
+    Pieces p = merged(demands, saw);
+    if (p.size() == 0) return DiameterPlan{};
+    Pieces left = p;
+    std::vector<Cut> first = start(left, kinds);
     const Pieces shortage = left;
     for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
     std::vector<Cut> best = trimmed(p, first, kinds);
@@ -1113,6 +1121,17 @@ std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const 
                                       int keepOffcut, const PlanLimits& limits, int kerf)
 {
     return planFromYard(demands, unlimited(stock), keepOffcut, limits, kerf);
+}
+
+std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int kerf)
+{
+    const Saw saw{kerf};
+    Pieces left = merged(demands, saw);
+    start(left, kindsOf(yard, saw, pieceCount(demands)));
+    std::vector<Demand> shortage;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) shortage.push_back({left.length[i], left.count[i]});
+    return shortage;
 }
 
 DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
