@@ -57,7 +57,7 @@ private:
 // and "--name=value"; "--help" or "-h" in an option's place asks for the help,
 // and what follows it is not checked. A word that begins with "-" (but "-"
 // alone) is an option; after "--" every word is an operand. Throws UsageError
-// for an unknown option, a missing, empty or unwanted value, a value outside
+// for an unknown option, a missing or unwanted value, a value outside
 // the choices, a repeated option that may not repeat, an option that goes
 // alone given with anything else, and a missing required option. How many
 // operands the call holds is the command's to check.
