@@ -715,7 +715,7 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     calculator().showBeam(BeamTexts::defaults(3), 5);
     ASSERT_TRUE(calculator().solved());
     prompts.fileName = dir.filePath("beam.svg");
-    trigger(child<QWidget>(&calculator(), "PIC"), "Export drawing…");
+    trigger(&calculator(), "Export drawing…");
     EXPECT_TRUE(lastSaid().contains("SVG drawings (Qt SVG) (vek-svg.so)")) << lastSaid().toStdString();
     calculator().showBeam(BeamTexts::defaults(7), 6);
     EXPECT_EQ(calculator().solved()->spanCount, 7);
