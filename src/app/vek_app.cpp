@@ -43,10 +43,12 @@ void VekApp::start()
 {
     splash_ = std::make_unique<WelcomeForm>();
     connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
-    // The splash first: the calculator, the largest window, is made once the
-    // splash is on the screen (or whenever it is needed before).
+    // The splash first: the calculator, the largest window, is made a moment
+    // after the splash is on the screen, while it shows (or whenever it is
+    // needed before), so nothing holds the first picture back.
+    constexpr int kCalculatorAfterSplashMs = 250;
     connect(splash_.get(), &WelcomeForm::firstPainted, this,
-            [this] { QTimer::singleShot(0, this, [this] { calculator(); }); });
+            [this] { QTimer::singleShot(kCalculatorAfterSplashMs, this, [this] { calculator(); }); });
     show(splash_.get());
 }
 
