@@ -58,7 +58,8 @@ private:
 // and what follows it is not checked. Throws UsageError for an unknown option,
 // a missing or an unwanted value, a value outside the choices, a repeated
 // option that may not repeat, an option that goes alone given with anything
-// else, and a missing required option. How many operands the call holds is the
+// else, a missing required option, and an argument that is not UTF-8 text
+// (which it names by its place, its bytes escaped). How many operands the call holds is the
 // command's to check.
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args);
 
