@@ -68,13 +68,22 @@ Arguments parse(const CommandLine& command, const std::vector<std::string>& args
                              byte + " at byte " + std::to_string(*at + 1) + ")"};
         }
     Arguments got;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        // "-" alone is a name; "-x" is an option, known or not.
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (isOption && (arg == "--help" || arg == "-h")) {
             got.help_ = true;
             return got;
         }
-        if (arg.rfind("--", 0) != 0 && !command.operand.empty()) {
+        if (isOption && arg == "--") {
+            if (command.operand.empty())
+                throw UsageError{"\"--\" ends the options, but " + std::string(command.program) + " takes no operands"};
+            optionsEnded = true;
+            continue;
+        }
+        if (!isOption && !command.operand.empty()) {
             got.operands_.push_back(arg);
             continue;
         }
@@ -91,6 +100,8 @@ Arguments parse(const CommandLine& command, const std::vector<std::string>& args
             if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
             value = args[++i];
         }
+        if (!option->value.empty() && value.empty())
+            throw UsageError{"option " + name + " needs a value, not an empty text"};
         if (!option->choices.empty() &&
             std::find(option->choices.begin(), option->choices.end(), value) == option->choices.end())
             throw UsageError{name + " must be " + listed(option->choices)};
