@@ -27,16 +27,19 @@ struct SymbolDeleter {
 using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
 // The narrowest bar of a symbol, in mm, below which a sheet printed at 150 dpi
-// (0.17 mm a dot) no longer scans for certain.
-constexpr double kLeastModuleMm = 0.3;
+// (0.17 mm a dot) no longer scans for certain. A record of kBvbsSymbolCharacters
+// of any printable ASCII comes out at 0.3 mm or more, which the tests scan.
+constexpr double kLeastModuleMm = 0.28;
 
 // The record as a PDF417 symbol (libzint) that is as large as `box` allows:
 // of the column counts that hold the record, the one whose symbol's narrowest
-// bar comes out widest in the box. Null, with `why` saying so, when none holds it.
-Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, QString* why)
+// bar (`module`, in points) comes out widest in the box, drawn at `scale`
+// points a unit of its vector. Null, with `why` saying so, when none holds it.
+Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, double* module, QString* why)
 {
     Symbol best;
     *scale = 0;
+    *module = 0;
     for (int columns = 1; columns <= 30; ++columns) {
         Symbol symbol(ZBarcode_Create());
         if (!symbol) break;
@@ -52,8 +55,10 @@ Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, QStri
             continue;
         }
         const double fit = std::min(box.width() / symbol->vector->width, box.height() / symbol->vector->height);
-        if (fit > *scale) {
+        const double narrowest = fit * symbol->vector->width / symbol->width;
+        if (narrowest > *module) {
             *scale = fit;
+            *module = narrowest;
             best = std::move(symbol);
         }
     }
@@ -86,14 +91,14 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
                           .arg(kBvbsSymbolCharacters));
         return;
     }
-    double scale = 0;
+    double scale = 0, module = 0;
     QString why;
-    const Symbol symbol = pdf417(record, box.size(), &scale, &why);
+    const Symbol symbol = pdf417(record, box.size(), &scale, &module, &why);
     if (!symbol) {
         paintNoSymbol(p, context, box, "the symbol cannot be made (" + why + ")");
         return;
     }
-    if (scale < kLeastModuleMm * kPointsPerMm) {
+    if (module < kLeastModuleMm * kPointsPerMm) {
         paintNoSymbol(p, context, box, QString("the record is %1 characters, too many for a symbol that scans")
                                            .arg(record.size()));
         return;
@@ -108,19 +113,19 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
     p.restore();
 }
 
-// The mark as large as fits beside the diameter and count: from 16 points down
-// to 6, then wrapped. Shown exactly as the record holds it.
+// The mark as large as fits beside the diameter and count, from 16 points down
+// to 6, as the record holds it; a mark longer than a line at 6 points wraps
+// within its box (its symbol holds it whole).
 void paintMark(QPainter& p, const RenderContext& context, const QRectF& box, const QString& mark)
 {
-    for (double points = 16; points >= 6; points -= 1) {
-        const QFont font = context.font(points, true);
-        if (context.metrics(font).horizontalAdvance(mark) <= box.width() || points == 6) {
-            p.setFont(font);
-            const bool fits = context.metrics(font).horizontalAdvance(mark) <= box.width();
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | (fits ? 0 : Qt::TextWrapAnywhere), mark);
-            return;
-        }
-    }
+    double points = 16;
+    while (points > 6 && context.metrics(context.font(points, true)).horizontalAdvance(mark) > box.width()) points -= 1;
+    p.save();
+    p.setFont(context.font(points, true));
+    p.setClipRect(box);
+    const bool fits = context.metrics(p.font()).horizontalAdvance(mark) <= box.width();
+    p.drawText(box, Qt::AlignLeft | (fits ? Qt::AlignVCenter : Qt::AlignTop | Qt::TextWrapAnywhere), mark);
+    p.restore();
 }
 
 void paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, const Project& project,

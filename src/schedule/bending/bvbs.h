@@ -46,9 +46,9 @@ std::string bvbsRecord(const BvbsRecord& r);
 // The longest record a bar tag's PDF417 symbol holds so that the symbol, as
 // large as a tag has room for, still scans from a sheet printed at 150 dpi.
 inline constexpr std::size_t kBvbsSymbolCharacters = 700;
-// The guideline's lengths of the free header texts: what a longer project
-// name or drawing number is cut to in a record that would otherwise be longer
-// than a symbol holds. A mark is never cut.
+// What a longer project name or drawing number is cut to in a record that
+// would otherwise be longer than a symbol holds: the field lengths of the
+// guideline's header. A mark is never cut.
 inline constexpr std::size_t kBvbsProjectCharacters = 30;
 inline constexpr std::size_t kBvbsDrawingCharacters = 30;
 
