@@ -100,8 +100,6 @@ Arguments parse(const CommandLine& command, const std::vector<std::string>& args
             if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
             value = args[++i];
         }
-        if (!option->value.empty() && value.empty())
-            throw UsageError{"option " + name + " needs a value, not an empty text"};
         if (!option->choices.empty() &&
             std::find(option->choices.begin(), option->choices.end(), value) == option->choices.end())
             throw UsageError{name + " must be " + listed(option->choices)};

@@ -57,7 +57,7 @@ private:
 // and "--name=value"; "--help" or "-h" in an option's place asks for the help,
 // and what follows it is not checked. A word that begins with "-" (but "-"
 // alone) is an option; after "--" every word is an operand. Throws UsageError
-// for an unknown option, a missing, empty or unwanted value, a value outside
+// for an unknown option, a missing or unwanted value, a value outside
 // the choices, a repeated option that may not repeat, an option that goes
 // alone given with anything else, a missing required option, and an argument
 // that is not UTF-8 text (named by its place, its bytes escaped). How many

@@ -62,6 +62,10 @@ Call parseCall(const cli::Arguments& given)
         call.example = true;
         return call;
     }
+    // An empty name would quietly mean no file at all.
+    for (const char* named : {"--yard", "--output"})
+        if (given.has(named) && given.value(named).empty())
+            throw UsageError{std::string(named) + " needs a file name, not an empty text"};
     const std::vector<std::string>& operands = given.operands();
     if (given.has("--undo-take")) {
         if (!given.has("--yard")) throw UsageError{"--undo-take goes with --yard YARD"};

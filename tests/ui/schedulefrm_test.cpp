@@ -403,7 +403,7 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
     EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot write " + path)) << prompts.asked.back().text.toStdString();
-    EXPECT_EQ(window().document().yard(), taken);
+    EXPECT_EQ(window().document().yard(), written.yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
 
     click(&window(), "useStockLengths");
