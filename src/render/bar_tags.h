@@ -25,4 +25,10 @@ inline constexpr int kTagRows = 4;
 // so that it scans says so in the symbol's place; the other tags are whole.
 QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr);
 
+// The tags are made in a module of their own (libzint is loaded with it) by
+// the first sheet made; a missing module is said in `why`.
+struct TagsModule {
+    QByteArray (*tags)(const Project& project, const Schedule& schedule, QString* why);
+};
+
 }  // namespace vek::render
