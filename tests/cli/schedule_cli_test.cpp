@@ -117,6 +117,11 @@ TEST(ScheduleCli, ExitStatusAndMessages)
     refused.members[1].texts.spans[1] = "";
     const std::string empty = file("empty.vek", writeProject(refused));
     const std::string broken = file("broken.vek", "{\"format\": \"vek-project\",\n\"version\": 1,\n\"members\": [}");
+    Project alikeMarks;
+    alikeMarks.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1" in BVBS
+    const std::string alike = file("alike.vek", writeProject(alikeMarks));
+    const std::string records = file("alike.abs", "");
+    std::filesystem::remove(records);
     const struct {
         std::vector<std::string> args;
         int status;
@@ -157,6 +162,10 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example + ".missing"}, 3, "vek-schedule: " + example + ".missing: cannot be read (No such file or directory)"},
         {{broken}, 3, "vek-schedule: " + broken + ": line 3, column 13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
         {{empty}, 3, "vek-schedule: " + empty + ": member \"B2\": please input all data"},
+        {{alike, "--format", "bvbs", "--output", records}, 2,
+         "vek-schedule: cannot write " + records + ": marks would be alike in a bending machine's records, which hold "
+         "printable ASCII only: '\xC3\x9C" "1' and '\xC3\x96" "1' are all '1'; rename members or marks so that they differ"},
+        {{"\xC3\x9C" "1\xFF.vek"}, 2, "vek-schedule: argument 1 '\xC3\x9C" "1\\xFF.vek' is not UTF-8 text (byte 0xFF at byte 4)"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -167,6 +176,7 @@ TEST(ScheduleCli, ExitStatusAndMessages)
             EXPECT_EQ(r.out, "");
         }
     }
+    EXPECT_FALSE(std::filesystem::exists(records));
 }
 
 TEST(ScheduleCli, SaysWhatAFileIsWhenItIsNoProjectAtOnce)
