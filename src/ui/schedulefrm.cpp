@@ -484,7 +484,12 @@ void ScheduleForm::exportCsv()
 void ScheduleForm::exportBvbs()
 {
     exportTo("Export for bending machine (BVBS)", "abs",
-             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project(), s)); });
+             [this](const Schedule& s) {
+                 std::string why;
+                 const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
+                 if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
+                 return file;
+             });
 }
 
 void ScheduleForm::exportTags()

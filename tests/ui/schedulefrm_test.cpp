@@ -628,6 +628,29 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+// Marks alike once in printable ASCII: the window says which, and writes no records.
+TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
+{
+    Project floor;
+    floor.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1"
+    const QString project = dir.filePath("alike.vek");
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(writeProject(floor)));
+    f.close();
+    addBeam(1, 1);
+    ASSERT_TRUE(window().openFile(project));
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("alike.abs");
+    prompts.fileName = path;
+    prompts.asked.clear();
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Bending machine (BVBS)…") a->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'")) << prompts.asked[0].text.toStdString();
+}
+
 // Print previews the exported document itself, every page in its own
 // orientation, and prints those pages.
 TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
