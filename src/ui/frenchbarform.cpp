@@ -524,6 +524,7 @@ void FrenchBarForm::exportDrawing()
                             Prompt::Icon::information, false});
         return;
     }
+    if (!mayReplace(prompts_, this, "Export drawing", name)) return;
     const QString why =
         render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));
     if (!why.isEmpty())

@@ -85,6 +85,26 @@ protected:
         return lengths;
     }
     bool waitForPlan() { return QTest::qWaitFor([this] { return window().planReady(); }, 20000); }
+    // Triggers the window's menu entry `text` ("&Open…"), as a click on it does.
+    void trigger(const QString& text)
+    {
+        QAction* found = nullptr;
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == text) found = a;
+        ASSERT_TRUE(found) << text.toStdString();
+        found->trigger();
+    }
+    QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
 };
 
 }  // namespace
@@ -670,4 +690,142 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     ASSERT_GE(lines.size(), 2) << python.readAllStandardError().toStdString();
     EXPECT_EQ(lines[0], "Schedule|Totals|Stock plan|Warnings");
     EXPECT_DOUBLE_EQ(lines[1].toDouble(), window().schedule()->mass);
+}
+
+// "Update from calculator" takes the calculator's beam as the member's own only
+// for the member it came from (Add to schedule, Show in calculator, an earlier
+// update); any other member is asked about, naming both, and No changes nothing.
+TEST_F(ScheduleWindow, UpdateFromCalculatorAsksBeforeGivingOneMemberAnothersBeam)
+{
+    addBeam(2, 4);
+    addBeam(3, 5);  // the calculator now holds B2's beam
+    const Project before = window().project();
+    auto* update = child<QPushButton>(&window(), "updateFromCalculator");
+    window().selectMember(0);
+    ASSERT_TRUE(update->isEnabled());
+    prompts.answer = false;
+    update->click();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text.section('\n', 0, 0), "Update B1 with the beam of B2 from the calculator?");
+    EXPECT_TRUE(prompts.asked[0].yesNo);
+    EXPECT_EQ(window().project(), before);
+    EXPECT_EQ(window().undoStack()->count(), 2);
+
+    // Shown in the calculator and changed there, B1 takes its beam back without a question.
+    click(&window(), "showInCalculator");
+    BeamTexts changed = before.members[0].texts;
+    changed.spans[0] = "480";
+    calculator().showBeam(changed, 4);
+    window().show();
+    window().selectMember(0);
+    update->click();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(window().project().members[0].texts.spans[0], "480");
+
+    // Yes: B2 takes B1's beam, and from then on the calculator's beam is B2's.
+    window().selectMember(1);
+    prompts.answer = true;
+    update->click();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].text.section('\n', 0, 0), "Update B2 with the beam of B1 from the calculator?");
+    EXPECT_EQ(window().project().members[1].texts, window().project().members[0].texts);
+    EXPECT_EQ(window().calculatorMember(), 1);
+    // It follows its member as members before it go, and is gone with it.
+    window().document().removeMember(0);
+    EXPECT_EQ(window().calculatorMember(), 0);
+    window().document().removeMember(0);
+    EXPECT_EQ(window().calculatorMember(), -1);
+}
+
+// New, Open, Discard and Remove of the last member leave no member in the
+// editor: its boxes are empty and off, and so are the member actions.
+TEST_F(ScheduleWindow, AProjectSetAsideLeavesNoMemberInTheEditor)
+{
+    const QString empty = dir.filePath("empty.vek");
+    write(empty, QByteArray::fromStdString(writeProject(ProjectDocument::fresh())));
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"New", [this] { trigger("&New"); }},
+        {"Open", [this, &empty] {
+             prompts.openName = empty;
+             trigger("&Open…");
+         }},
+        {"Discard", [this] { window().close(); }},
+        {"Remove", [this] { click(&window(), "removeMember"); }},
+    };
+    for (const auto& [way, act] : ways) {
+        addBeam(2, 4);
+        child<QSpinBox>(&window(), "memberCount")->setValue(7);
+        act();
+        EXPECT_TRUE(window().project().members.empty()) << way;
+        EXPECT_EQ(window().selectedMember(), -1) << way;
+        EXPECT_EQ(child<QLineEdit>(&window(), "memberName")->text(), "") << way;
+        for (const char* name : {"memberName", "memberCount", "showInCalculator", "updateFromCalculator",
+                                 "duplicateMember", "removeMember"})
+            EXPECT_FALSE(child<QWidget>(&window(), name)->isEnabled()) << way << ": " << name;
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == "&Duplicate" || a->text() == "&Remove")
+                EXPECT_FALSE(a->isEnabled()) << way << ": " << a->text().toStdString();
+    }
+}
+
+// Open reads the chosen file before the changes in hand are let go: Cancel in
+// its file dialog, or a file it cannot read, keeps the project that is open.
+TEST_F(ScheduleWindow, OpenKeepsTheProjectUntilAnotherIsRead)
+{
+    addBeam(2, 4);
+    child<QSpinBox>(&window(), "memberCount")->setValue(7);
+    const Project kept = window().project();
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    for (const QString& chosen : {QString(), dir.filePath("missing.vek")}) {
+        prompts.openName = chosen;
+        trigger("&Open…");
+        EXPECT_EQ(window().project(), kept) << chosen.toStdString();
+        EXPECT_TRUE(window().isWindowModified());
+        EXPECT_EQ(window().selectedMember(), 0);
+    }
+    EXPECT_TRUE(prompts.unsavedAsked.empty()) << "nothing is let go for a file that is not read";
+
+    const QString other = dir.filePath("other.vek");
+    write(other, QByteArray::fromStdString(writeProject(exampleProject())));
+    prompts.openName = other;
+    trigger("&Open…");
+    EXPECT_EQ(prompts.unsavedAsked.size(), 1u);
+    EXPECT_EQ(window().project(), exampleProject());
+    EXPECT_EQ(window().filePath(), other);
+}
+
+// Save As and every export: a name typed without its ending gets it, and a file
+// of that name is replaced only when the user says Yes.
+TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplaced)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const std::vector<std::pair<QString, QString>> ways = {
+        {"Save &As…", "vek"},     {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"},
+        {"&Bending machine (BVBS)…", "abs"}, {"&Workbook…", "xlsx"},  {"Bar &tags…", "pdf"},
+    };
+    for (const auto& [action, ending] : ways) {
+        const QString typed = dir.filePath("lap1");
+        const QString full = typed + "." + ending;
+        write(full, "kept");
+        prompts.fileName = typed;
+        prompts.asked.clear();
+        prompts.answer = false;
+        trigger(action);
+        ASSERT_EQ(prompts.asked.size(), 1u) << action.toStdString();
+        EXPECT_TRUE(prompts.asked[0].yesNo);
+        EXPECT_EQ(prompts.asked[0].text, QString("lap1.%1 already exists in %2.\nReplace it?").arg(ending, dir.path()));
+        EXPECT_EQ(contents(full), "kept") << action.toStdString();
+        EXPECT_FALSE(QFile::exists(typed));
+
+        prompts.answer = true;
+        trigger(action);
+        EXPECT_EQ(prompts.asked.size(), 2u) << action.toStdString();
+        EXPECT_NE(contents(full), "kept") << action.toStdString();
+        EXPECT_FALSE(QFile::exists(typed));
+        ASSERT_TRUE(QFile::remove(full));
+    }
+    EXPECT_EQ(window().filePath(), dir.filePath("lap1.vek"));
+    EXPECT_FALSE(window().isWindowModified());
 }
