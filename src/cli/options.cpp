@@ -58,13 +58,22 @@ const std::vector<std::string>& Arguments::values(std::string_view name) const
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args)
 {
     Arguments got;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        // "-" alone is a name; "-x" is an option, known or not.
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (isOption && (arg == "--help" || arg == "-h")) {
             got.help_ = true;
             return got;
         }
-        if (arg.rfind("--", 0) != 0 && !command.operand.empty()) {
+        if (isOption && arg == "--") {
+            if (command.operand.empty())
+                throw UsageError{"\"--\" ends the options, but " + std::string(command.program) + " takes no operands"};
+            optionsEnded = true;
+            continue;
+        }
+        if (!isOption && !command.operand.empty()) {
             got.operands_.push_back(arg);
             continue;
         }

@@ -3,9 +3,15 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "files/whole_file.h"
 #include "schedule/schedule_columns.h"
@@ -253,10 +259,87 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
     sheet.setWidths();
 }
 
-// Fills a new workbook at `path`; throws std::runtime_error saying why not.
-void fillWorkbook(const Schedule& s, const std::string& path)
+// libxlsxwriter says its errors on the standard error itself; the status it
+// returns says them here instead, in the writer's own message.
+class QuietStandardError {
+public:
+    QuietStandardError() : lock_(mutex())
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> lock_;
+    int saved_ = -1;
+};
+
+std::uint32_t little32(const std::string& b, std::size_t at)
 {
-    lxw_workbook* book = workbook_new(path.c_str());
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t little16(const std::string& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// libxlsxwriter keeps each part in a temporary file before it goes into the
+// zip, and a failed write there (a full disk) does not reach its status: the
+// part goes in empty. So the finished file is read back, and a workbook with
+// an empty part, or that is no zip at all, is refused. Empty when whole.
+std::string emptyPartOf(const std::string& path)
+{
+    const files::FileRead file = files::readWholeFile(path, "a workbook", std::size_t{1} << 32);
+    if (!file.bytes) return "the workbook written " + file.error;
+    const std::string& b = *file.bytes;
+    constexpr std::uint32_t kEnd = 0x06054b50, kEntry = 0x02014b50;
+    if (b.size() < 22) return "the workbook came out empty";
+    std::size_t end = b.size() - 22;
+    while (end > 0 && little32(b, end) != kEnd) --end;
+    if (little32(b, end) != kEnd) return "the workbook came out without its table of contents";
+    const std::size_t entries = little16(b, end + 10);
+    std::size_t at = little32(b, end + 16);
+    for (std::size_t i = 0; i < entries; ++i) {
+        if (at + 46 > b.size() || little32(b, at) != kEntry) return "the workbook's table of contents is broken";
+        const std::size_t nameLength = little16(b, at + 28);
+        if (at + 46 + nameLength > b.size()) return "the workbook's table of contents is broken";
+        const std::string name = b.substr(at + 46, nameLength);
+        if (little32(b, at + 24) == 0 && name.back() != '/')
+            return "the workbook's part " + name + " came out empty (no room for its temporary files?)";
+        at += 46 + nameLength + little16(b, at + 30) + little16(b, at + 32);
+    }
+    return {};
+}
+
+// Fills a new workbook at `path`, its temporary files in `temporaryDir`;
+// throws std::runtime_error saying why not.
+void fillWorkbook(const Schedule& s, const std::string& path, const std::string& temporaryDir)
+{
+    const QuietStandardError quiet;
+    std::string dir = temporaryDir;
+    lxw_workbook_options options{};
+    options.tmpdir = dir.data();
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) throw std::runtime_error("cannot start the workbook");
     try {
         lxw_format* header = workbook_add_format(book);
@@ -283,10 +366,12 @@ std::string writeScheduleWorkbook(const Schedule& s, const std::string& path)
 {
     // libxlsxwriter writes to a path of its own: a temporary one, which then
     // takes the place of the file.
+    // Its own temporary files go beside the target, not to a shared folder.
     return files::writeWholeFileVia(path, [&s](const std::string& temporaryPath) -> std::string {
         try {
-            fillWorkbook(s, temporaryPath);
-            return {};
+            const auto slash = temporaryPath.rfind('/');
+            fillWorkbook(s, temporaryPath, slash == std::string::npos ? "." : temporaryPath.substr(0, slash));
+            return emptyPartOf(temporaryPath);
         } catch (const std::runtime_error& e) {
             return e.what();
         }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "files/whole_file.h"
+#include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 
 namespace vek::ui {
@@ -320,10 +321,12 @@ void ProjectDocument::dropYard()
 QString ProjectDocument::takeFromYard()
 {
     if (!planFromYard()) return "There is no plan from a yard to take.";
-    Yard after = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut);
-    if (const std::string why = files::writeWholeFile(yardPath_.toStdString(), writeYard(after)); !why.empty())
+    YardChange after = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut,
+                                         {project_.name, path_.toStdString(), localTimeNow(), {}, {}});
+    if (!after.yard) return QString("Cannot take from %1: %2").arg(yardPath_, QString::fromStdString(after.error));
+    if (const std::string why = files::writeWholeFile(yardPath_.toStdString(), writeYard(*after.yard)); !why.empty())
         return QString("Cannot write %1: %2").arg(yardPath_, QString::fromStdString(why));
-    yard_ = std::move(after);
+    yard_ = std::move(after.yard);
     reschedule();
     return {};
 }

@@ -28,6 +28,7 @@
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 #include "schedule/yard.h"
+#include "schedule/yard_take.h"
 #include "ui/frenchbarform.h"
 #include "ui/project_document.h"
 #include "ui/schedulefrm.h"
@@ -405,11 +406,15 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     EXPECT_EQ(fileText(), writeYard(yard));
     prompts.answer = true;
     click(&window(), "takeFromYard");
-    const Yard taken = takeFromYard(yard, planned, window().project().keepOffcut);
-    EXPECT_NE(taken, yard);
-    EXPECT_EQ(fileText(), writeYard(taken));
+    const Yard taken = *takeFromYard(yard, planned, window().project().keepOffcut, {}).yard;
+    EXPECT_NE(taken.bars, yard.bars);
+    const YardRead written = readYard(fileText());
+    ASSERT_TRUE(written.yard) << written.error;
+    EXPECT_EQ(written.yard->bars, taken.bars);
+    ASSERT_EQ(written.yard->takes.size(), 1u);
+    EXPECT_EQ(written.yard->takes[0].out, taken.takes[0].out);
     ASSERT_TRUE(waitForPlan());
-    EXPECT_EQ(window().document().yard(), taken);
+    EXPECT_EQ(window().document().yard(), written.yard);
 
     // A failed write says so and changes nothing: the yard's place is now a folder.
     ASSERT_TRUE(QFile::remove(path));
@@ -418,7 +423,7 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
     EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot write " + path)) << prompts.asked.back().text.toStdString();
-    EXPECT_EQ(window().document().yard(), taken);
+    EXPECT_EQ(window().document().yard(), written.yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
 
     click(&window(), "useStockLengths");
