@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -108,6 +109,10 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     setCentralWidget(split);
     buildMenus();
     statusBar()->setObjectName("status");
+    takenStatus_ = new QLabel;
+    takenStatus_->setObjectName("takenStatus");
+    statusBar()->addWidget(takenStatus_);
+    connect(doc_, &ProjectDocument::planChanged, this, &ScheduleForm::updateTaken);
 
     connect(members_, &MemberList::currentChanged, this, &ScheduleForm::currentChanged);
     connect(doc_, &ProjectDocument::changed, this, [this](int member) {
@@ -134,6 +139,7 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     });
     connect(editor_, &MemberEditor::refused, this, &ScheduleForm::message);
     connect(planView_, &PlanView::refused, this, &ScheduleForm::message);
+    connect(planView_, &PlanView::done, this, [this](const QString& what) { statusBar()->showMessage(what, 8000); });
     connect(looseBars_, &LooseBarsView::refused, this, &ScheduleForm::message);
     connect(editor_, &MemberEditor::showInCalculatorRequested, this, [this](int i) {
         if (i < 0) return;
@@ -152,6 +158,7 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     setMinimumSize(760, 520);
     resize(1000, 700);
     updateTitle();
+    updateTaken();
     currentChanged(-1);
 }
 
@@ -369,6 +376,13 @@ void ScheduleForm::updateTitle()
 {
     setWindowTitle(QString("Vek schedule — %1[*]").arg(doc_->displayName()));
     setWindowModified(doc_->isModified());
+}
+
+void ScheduleForm::updateTaken()
+{
+    const QString taken = doc_->planTaken();
+    takenStatus_->setText(taken.isEmpty() ? QString() : "Stock plan " + taken);
+    tabs_->setTabText(tabs_->indexOf(planView_), taken.isEmpty() ? QString("Stock plan") : "Stock plan (taken)");
 }
 
 void ScheduleForm::message(const QString& text)

@@ -12,6 +12,7 @@
 #include "schedule/schedule.h"
 #include "ui/prompts.h"
 
+class QLabel;
 class QMenu;
 class QTabWidget;
 class QUndoStack;
@@ -104,6 +105,7 @@ private:
     QWidget* buildTabs();
     void currentChanged(int member);
     void updateTitle();
+    void updateTaken();  // the plan on screen taken from the yard, or not
     void updateCalculatorState();
     // Unsaved changes saved or let go; let go, the project is closed too unless
     // `keepOnDiscard` (the caller replaces it at once).
@@ -134,6 +136,7 @@ private:
     LooseBarsView* looseBars_ = nullptr;
     ElevationView* elevation_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QLabel* takenStatus_ = nullptr;
     QAction* duplicateAction_ = nullptr;
     QAction* removeAction_ = nullptr;
 };
