@@ -1,5 +1,6 @@
 #include "ui/plan_view.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,7 +176,11 @@ void PlanView::takeFromYard()
                                  .arg(name, doc_.yardPath()),
                              Prompt::Icon::question, true}))
         return;
-    if (const QString why = doc_.takeFromYard(); !why.isEmpty()) emit refused(why + "\nThe yard file is as it was.");
+    // The yard's lock may take a moment to come: a busy cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString why = doc_.takeFromYard();
+    QApplication::restoreOverrideCursor();
+    if (!why.isEmpty()) emit refused(why + "\nThe yard file is as it was.");
 }
 
 void PlanView::undoTake()
@@ -191,7 +196,10 @@ void PlanView::undoTake()
                                  .arg(name, which, doc_.yardPath()),
                              Prompt::Icon::question, true}))
         return;
-    if (const QString why = doc_.undoTake(); !why.isEmpty())
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString why = doc_.undoTake();
+    QApplication::restoreOverrideCursor();
+    if (!why.isEmpty())
         emit refused(why + "\nThe yard file is as it was.");
     else
         emit done(QString("The take of %1 is back in %2.").arg(which, name));

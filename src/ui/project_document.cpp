@@ -1,6 +1,5 @@
 #include "ui/project_document.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
@@ -325,15 +324,10 @@ void ProjectDocument::dropYard()
 namespace {
 
 // The yard's lock, waited for a short while only: the window waits with it.
-// A busy cursor says so meanwhile.
 files::FileLock lockYard(const std::string& path, const QString& project)
 {
-    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
-    files::FileLock lock(path, std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
-                         QString("vek schedule window, %1").arg(project).toStdString());
-    if (gui) QApplication::restoreOverrideCursor();
-    return lock;
+    return files::FileLock(path, std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
+                           QString("vek schedule window, %1").arg(project).toStdString());
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -375,6 +369,14 @@ QString ProjectDocument::undoTake()
     // The yard as it stands now, another engineer's takes and all.
     const YardFileRead read = readYardFile(path);
     if (!read.yard) return QString("%1: %2").arg(yardPath_, q(read.error));
+    // Only the take the user was asked about is put back, not one made since.
+    if (read.yard->takes.empty() || read.yard->takes.back() != yard_->takes.back()) {
+        const std::string now = read.yard->takes.empty()
+                                    ? std::string("no take any more")
+                                    : "the take of " + read.yard->takes.back().project + " at " + read.yard->takes.back().time;
+        return QString("%1: its last take is now %2, not the one shown: choose the yard again to see it")
+            .arg(yardPath_, q(now));
+    }
     YardChange change = undoLastTake(*read.yard);
     if (!change.yard) return QString("%1: %2").arg(yardPath_, q(change.error));
     if (const std::string why = writeTakenYard(path, read.bytes, *change.yard); !why.empty())

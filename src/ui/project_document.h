@@ -85,7 +85,7 @@ public:
     // The plan in hand was cut from the yard and is not taken yet.
     bool planFromYard() const { return yard_ && planned_ && taken_.isEmpty(); }
     // Takes the plan in hand from the yard file as one transaction: with the
-    // yard's lock held (waited for at most kYardLockWait), and only while the
+    // yard's lock held (waited for at most kYardLockWaitMs), and only while the
     // file holds the bytes the plan was made from, the file is written whole
     // with the bars used taken out, the kept offcuts added and the take logged.
     // The plan taken stays in hand, marked as taken (planTaken), until the
@@ -99,8 +99,9 @@ public:
     // The chosen yard's log holds a take to put back.
     bool canUndoTake() const { return yard_ && !yard_->takes.empty(); }
     // Puts the yard file's last take back, under its lock, as the file now
-    // stands, and plans from the yard as written. Empty when done, otherwise
-    // why not (what is missing), and nothing changes.
+    // stands, if that take is still the last one of the yard in hand (the one
+    // the user sees), and plans from the yard as written. Empty when done,
+    // otherwise why not (what is missing), and nothing changes.
     QString undoTake();
     static constexpr int kYardLockWaitMs = 2000;
 

@@ -1025,6 +1025,18 @@ TEST_F(ScheduleWindow, UndoTakePutsTheYardBackAsItWas)
         EXPECT_TRUE(prompts.asked[2].text.contains("is in use")) << prompts.asked[2].text.toStdString();
         EXPECT_EQ(contents(path), taken);
     }
+    // Another take logged since: that one is not put back in place of the one shown.
+    {
+        Yard since = *readYard(taken.toStdString()).yard;
+        since.takes.back().project = "Other floor";
+        write(path, QByteArray::fromStdString(writeYard(since)));
+        click(&window(), "undoTake");
+        ASSERT_EQ(prompts.asked.size(), 5u);
+        EXPECT_TRUE(prompts.asked[4].text.contains("its last take is now the take of Other floor"))
+            << prompts.asked[4].text.toStdString();
+        EXPECT_EQ(contents(path).toStdString(), writeYard(since));
+        write(path, taken);
+    }
 
     click(&window(), "undoTake");
     EXPECT_EQ(contents(path), before);
