@@ -1,9 +1,24 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/launcher.h"
 #include "app/vek_app.h"
 #include "ui/look.h"
 #include "ui/prompts.h"
+
+namespace {
+
+class QuitOnFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,6 +27,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(vek::ui::appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
+
+    // bench/startup.py measures the start to the first window painted.
+    QuitOnFirstPaint quitOnFirstPaint;
+    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitOnFirstPaint);
 
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;

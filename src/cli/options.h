@@ -55,11 +55,13 @@ private:
 
 // Reads `args` (without the program's name) against the table: "--name value"
 // and "--name=value"; "--help" or "-h" in an option's place asks for the help,
-// and what follows it is not checked. Throws UsageError for an unknown option,
-// a missing or an unwanted value, a value outside the choices, a repeated
-// option that may not repeat, an option that goes alone given with anything
-// else, and a missing required option. How many operands the call holds is the
-// command's to check.
+// and what follows it is not checked. A word that begins with "-" (but "-"
+// alone) is an option; after "--" every word is an operand. Throws UsageError
+// for an unknown option, a missing or unwanted value, a value outside
+// the choices, a repeated option that may not repeat, an option that goes
+// alone given with anything else, a missing required option, and an argument
+// that is not UTF-8 text (named by its place, its bytes escaped). How many
+// operands the call holds is the command's to check.
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args);
 
 // The help of a command line, made from its table: the usage, then one line per option.

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -59,14 +63,6 @@ std::string writeAll(int fd, std::string_view bytes)
     return {};
 }
 
-// Names that stand for a descriptor of the running program, whatever it is
-// open on: always written as a stream.
-bool isDescriptorName(const std::string& path)
-{
-    return path == "/dev/stdout" || path == "/dev/stderr" || path.rfind("/dev/fd/", 0) == 0 ||
-           path.rfind("/proc/self/fd/", 0) == 0;
-}
-
 enum class Target { replace, stream };
 
 // What writing `path` means, and for a replacement the file really replaced
@@ -90,6 +86,7 @@ std::string target(const std::string& path, Target& kind, std::string& file, std
         kind = Target::stream;
         return {};
     }
+    if (std::string protection = writeProtection(path); !protection.empty()) return protection;
     kind = Target::replace;
     mode = st.st_mode & 07777;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -107,14 +104,105 @@ std::string directoryOf(const std::string& file)
     return file.substr(0, slash);
 }
 
+// The temporary files being written, removed when SIGINT or SIGTERM ends the
+// program: fixed slots, so that the handler only reads memory and unlinks.
+enum : int { slotFree, slotFilling, slotHeld };
+struct PartSlot {
+    std::atomic<int> state{slotFree};
+    char name[PATH_MAX] = {};
+};
+PartSlot parts[16];
+
+void removePartsAndDie(int signal)
+{
+    for (PartSlot& slot : parts)
+        if (slot.state.load() == slotHeld) ::unlink(slot.name);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Takes the two signals that end a program at a user's request, unless the
+// program has handlers of its own for them.
+void removePartsOnSignal()
+{
+    static const bool installed = [] {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            struct sigaction now {};
+            if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+            struct sigaction action {};
+            action.sa_handler = removePartsAndDie;
+            ::sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+// A temporary file's name, held for the signal handler while the file exists.
+class PartName {
+public:
+    explicit PartName(const std::string& name)
+    {
+        if (name.size() >= PATH_MAX) return;
+        removePartsOnSignal();
+        for (PartSlot& s : parts) {
+            int expected = slotFree;
+            if (!s.state.compare_exchange_strong(expected, slotFilling)) continue;
+            std::copy(name.begin(), name.end(), s.name);
+            s.name[name.size()] = '\0';
+            s.state.store(slotHeld);
+            slot_ = &s;
+            return;
+        }
+    }
+    PartName(const PartName&) = delete;
+    PartName& operator=(const PartName&) = delete;
+    ~PartName()
+    {
+        if (slot_) slot_->state.store(slotFree);
+    }
+
+private:
+    PartSlot* slot_ = nullptr;
+};
+
+std::string partPrefix(const std::string& dir, const std::string& base) { return dir + "/." + base + "."; }
+
+// Removes the temporary files of `base` in `dir` that a program which no
+// longer runs left behind (killed, or its machine stopped).
+void removeStaleParts(const std::string& dir, const std::string& base)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 5, 5, ".part") != 0)
+            continue;
+        // ".floor.vek.PID-N-R.part": the writer's process
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash > 9) continue;
+        if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dash), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(d), name.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
 // A new, empty file with a fresh name beside `file` (or in `dir`), created
 // with the permissions a new file gets; its name in `name`.
 int createTemporary(const std::string& dir, const std::string& base, std::string& name)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device entropy;
+    removeStaleParts(dir, base);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = dir + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+        name = partPrefix(dir, base) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                std::to_string(entropy() % 1000000) + ".part";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -199,6 +287,7 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes)
     std::string temporary;
     Fd fd(createTemporary(directoryOf(file), baseOf(file), temporary));
     if (fd.get() < 0) return why(errno);
+    const PartName held(temporary);
     std::string error = writeAll(fd.get(), bytes);
     if (error.empty() && ::fsync(fd.get()) != 0) error = why(errno);
     if (const std::string closed = fd.close(); error.empty()) error = closed;
@@ -218,9 +307,11 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
 
     const std::string dir = kind == Target::stream ? temporaryDirectory() : directoryOf(file);
     std::string temporary;
+    std::optional<PartName> held;
     {
         Fd fd(createTemporary(dir, baseOf(file), temporary));
         if (fd.get() < 0) return why(errno);
+        held.emplace(temporary);
         if (std::string error = fd.close(); !error.empty()) {
             ::unlink(temporary.c_str());
             return error;
@@ -248,6 +339,37 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
         return error;
     }
     return commit(temporary, file, mode);
+}
+
+bool isDescriptorName(const std::string& path)
+{
+    return path == "/dev/stdout" || path == "/dev/stderr" || path == "/dev/stdin" || path.rfind("/dev/fd/", 0) == 0 ||
+           path.rfind("/proc/self/fd/", 0) == 0 || (path.rfind("/proc/", 0) == 0 && path.find("/fd/") != std::string::npos);
+}
+
+std::string writeProtection(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    // The mode's own word, also for the superuser, who could write anyway:
+    // a file made read-only by its owner is meant to stay as it is.
+    bool writable = false;
+    if (st.st_uid == ::geteuid())
+        writable = st.st_mode & S_IWUSR;
+    else
+        writable = ::access(path.c_str(), W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+    if (writable) return {};
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 0777));
+    return std::string("it is write-protected (mode ") + mode + "), so it is not replaced";
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 namespace {

@@ -20,11 +20,28 @@ namespace vek::files {
 // checked, and only then does the temporary file take the name, with the old
 // file's permissions. On any failure the old file stays byte for byte. A
 // symbolic link keeps pointing where it did: the file it names is replaced.
+// A file whose mode forbids writing is not replaced (see writeProtection).
+// The temporary file goes with the program when SIGINT or SIGTERM ends it,
+// and one left by a program that died otherwise goes at the next write of
+// the same target.
 //
 // A target that exists and is not a regular file (a device such as /dev/null,
 // a FIFO, a terminal, /dev/stdout) is written to as a stream and never
 // replaced; a directory is refused.
 std::string writeWholeFile(const std::string& path, std::string_view bytes);
+
+// Names that stand for a descriptor of the running program, whatever it is
+// open on (/dev/stdout, /dev/fd/3, /proc/self/fd/3): always written as a stream.
+bool isDescriptorName(const std::string& path);
+
+// Why the file at `path` may not be replaced: its mode does not let this user
+// write it ("it is write-protected (mode 444)"). Empty when it may, or when
+// there is no such file. writeWholeFile refuses such a file with this text.
+std::string writeProtection(const std::string& path);
+
+// Whether two names are one file (the same device and inode, through links);
+// false when either does not exist.
+bool sameFile(const std::string& a, const std::string& b);
 
 // For a writer that needs a file name of its own (a library that writes to a
 // path): `write` fills the file at the temporary path it is given and returns

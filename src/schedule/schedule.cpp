@@ -622,33 +622,6 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
     return true;
 }
 
-Yard takeFromYard(const Yard& yard, const Schedule& s, int keepOffcut)
-{
-    Yard after = yard;
-    const auto find = [&](int diameter, int length, bool offcut) {
-        return std::find_if(after.bars.begin(), after.bars.end(), [&](const YardBar& b) {
-            return b.diameter == diameter && b.length == length && b.offcut == offcut;
-        });
-    };
-    for (const DiameterPlan& plan : s.stockPlan.value_or(std::vector<DiameterPlan>{})) {
-        for (const CutPattern& c : plan.patterns) {
-            const auto used = find(plan.diameter, c.stock, c.remnant);
-            if (used != after.bars.end() && used->count) *used->count -= c.count;
-        }
-        for (const CutPattern& c : plan.patterns) {
-            const int offcut = static_cast<int>(std::floor(c.offcut));
-            if (c.offcut < keepOffcut || offcut <= 0) continue;
-            const auto kept = find(plan.diameter, offcut, true);
-            if (kept == after.bars.end())
-                after.bars.push_back({plan.diameter, offcut, c.count, true});
-            else if (kept->count)
-                *kept->count += c.count;
-        }
-    }
-    std::erase_if(after.bars, [](const YardBar& b) { return b.count && *b.count <= 0; });
-    return after;
-}
-
 ScheduleResult makeSchedule(const Project& project) { return makeSchedule(project, LongestStock(project.stock)); }
 
 ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)

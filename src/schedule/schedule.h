@@ -188,9 +188,5 @@ bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);
 
-// The yard after the schedule's plan is cut: the bars used taken out (a kind
-// held without count stays so), every offcut at least `keepOffcut` long added
-// as a remnant of its length in whole cm (249.5 cm left by a saw is kept as 249).
-Yard takeFromYard(const Yard& yard, const Schedule& schedule, int keepOffcut);
 
 }  // namespace vek

@@ -3,9 +3,16 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "files/whole_file.h"
 #include "schedule/schedule_columns.h"
@@ -35,11 +42,39 @@ void check(lxw_error e)
     if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
 }
 
+// The most characters a spreadsheet cell holds (counted as UTF-16 units, as
+// the spreadsheets count them).
+constexpr std::size_t kCellCharacters = 32767;
+
+// A UTF-8 text cut to at most `units` UTF-16 units, the last of them "…"; the
+// text unchanged when it fits. Returns the units of the text as given.
+std::size_t cutToUnits(std::string& s, std::size_t units)
+{
+    std::size_t count = 0, keep = 0;  // keep: bytes of the whole characters within units - 1
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        count += bytes == 4 ? 2 : 1;
+        i += bytes;
+        if (count <= units - 1) keep = std::min(i, s.size());
+    }
+    if (count > units) s = s.substr(0, keep) + "\u2026";
+    return count;
+}
+
+// A cell cut to what a cell holds: where it stands and how long its text was.
+struct CutCell {
+    std::string sheet;
+    std::string cell;
+    std::size_t characters;
+};
+
 // One sheet being filled: its header, its cells, and each column's width from
 // the longest text in it.
 class Sheet {
 public:
-    Sheet(lxw_workbook* book, const char* name, lxw_format* header) : book_(book), header_(header)
+    Sheet(lxw_workbook* book, const char* name, lxw_format* header, std::vector<CutCell>& cut)
+        : book_(book), header_(header), name_(name), cut_(cut)
     {
         ws_ = workbook_add_worksheet(book, name);
         if (!ws_) throw std::runtime_error("cannot add the sheet " + std::string(name));
@@ -51,8 +86,11 @@ public:
         for (std::size_t c = 0; c < columns.size(); ++c) text(0, static_cast<int>(c), columns[c]->heading(), header_);
     }
 
-    void text(int row, int col, const std::string& s, lxw_format* f = nullptr)
+    // A text longer than a cell holds is cut, ending "…", and the cut is noted.
+    void text(int row, int col, std::string s, lxw_format* f = nullptr)
     {
+        if (const std::size_t units = cutToUnits(s, kCellCharacters); units > kCellCharacters)
+            cut_.push_back({name_, cellName(row, col), units});
         check(worksheet_write_string(ws_, row, static_cast<lxw_col_t>(col), s.c_str(), f));
         fits(col, characters(s));
     }
@@ -114,6 +152,8 @@ private:
 
     lxw_workbook* book_;
     lxw_format* header_;
+    std::string name_;
+    std::vector<CutCell>& cut_;
     lxw_worksheet* ws_;
     std::map<int, lxw_format*> formats_;
     std::map<int, std::size_t> widths_;
@@ -237,8 +277,9 @@ void writeStockPlan(Sheet& sheet, const Schedule& s)
     sheet.setWidths();
 }
 
-// What could not be scheduled or planned as it stands, and where the laps lie.
-void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
+// What could not be scheduled or planned as it stands, and where the laps lie;
+// then each cell of the workbook whose text was cut.
+void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const std::vector<CutCell>& cut)
 {
     const char* const headings[] = {"member", "mark", "warning"};
     for (int c = 0; c < 3; ++c) sheet.text(0, c, headings[c], header);
@@ -249,27 +290,113 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
         sheet.text(row, 1, w.mark.value_or(""));
         sheet.text(row, 2, w.message);
     }
+    for (std::size_t i = 0; i < cut.size(); ++i) {  // a cell of this sheet cut above is among them
+        ++row;
+        sheet.text(row, 0, "-");
+        sheet.text(row, 1, "");
+        sheet.text(row, 2, "'" + cut[i].sheet + "'!" + cut[i].cell + ": its text of " + std::to_string(cut[i].characters) +
+                               " characters is cut to " + std::to_string(kCellCharacters) +
+                               ", the most a cell holds; the CSV and JSON hold it whole");
+    }
     sheet.frozenHeader(row, 3);
     sheet.setWidths();
 }
 
-// Fills a new workbook at `path`; throws std::runtime_error saying why not.
-void fillWorkbook(const Schedule& s, const std::string& path)
+// libxlsxwriter says its errors on the standard error itself; the status it
+// returns says them here instead, in the writer's own message.
+class QuietStandardError {
+public:
+    QuietStandardError() : lock_(mutex())
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> lock_;
+    int saved_ = -1;
+};
+
+std::uint32_t little32(const std::string& b, std::size_t at)
 {
-    lxw_workbook* book = workbook_new(path.c_str());
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t little16(const std::string& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// libxlsxwriter keeps each part in a temporary file before it goes into the
+// zip, and a failed write there (a full disk) does not reach its status: the
+// part goes in empty. So the finished file is read back, and a workbook with
+// an empty part, or that is no zip at all, is refused. Empty when whole.
+std::string emptyPartOf(const std::string& path)
+{
+    const files::FileRead file = files::readWholeFile(path, "a workbook", std::size_t{1} << 32);
+    if (!file.bytes) return "the workbook written " + file.error;
+    const std::string& b = *file.bytes;
+    constexpr std::uint32_t kEnd = 0x06054b50, kEntry = 0x02014b50;
+    if (b.size() < 22) return "the workbook came out empty";
+    std::size_t end = b.size() - 22;
+    while (end > 0 && little32(b, end) != kEnd) --end;
+    if (little32(b, end) != kEnd) return "the workbook came out without its table of contents";
+    const std::size_t entries = little16(b, end + 10);
+    std::size_t at = little32(b, end + 16);
+    for (std::size_t i = 0; i < entries; ++i) {
+        if (at + 46 > b.size() || little32(b, at) != kEntry) return "the workbook's table of contents is broken";
+        const std::size_t nameLength = little16(b, at + 28);
+        if (at + 46 + nameLength > b.size()) return "the workbook's table of contents is broken";
+        const std::string name = b.substr(at + 46, nameLength);
+        if (little32(b, at + 24) == 0 && name.back() != '/')
+            return "the workbook's part " + name + " came out empty (no room for its temporary files?)";
+        at += 46 + nameLength + little16(b, at + 30) + little16(b, at + 32);
+    }
+    return {};
+}
+
+// Fills a new workbook at `path`, its temporary files in `temporaryDir`;
+// throws std::runtime_error saying why not.
+void fillWorkbook(const Schedule& s, const std::string& path, const std::string& temporaryDir)
+{
+    const QuietStandardError quiet;
+    std::string dir = temporaryDir;
+    lxw_workbook_options options{};
+    options.tmpdir = dir.data();
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) throw std::runtime_error("cannot start the workbook");
     try {
         lxw_format* header = workbook_add_format(book);
         format_set_bold(header);
         format_set_bottom(header, LXW_BORDER_THIN);
-        Sheet schedule(book, "Schedule", header);
-        Sheet totals(book, "Totals", header);
-        Sheet plan(book, "Stock plan", header);
-        Sheet warnings(book, "Warnings", header);
+        std::vector<CutCell> cut;
+        Sheet schedule(book, "Schedule", header, cut);
+        Sheet totals(book, "Totals", header, cut);
+        Sheet plan(book, "Stock plan", header, cut);
+        Sheet warnings(book, "Warnings", header, cut);
         writeSchedule(schedule, s);
         writeTotals(totals, s);
         writeStockPlan(plan, s);
-        writeWarnings(warnings, header, s);
+        writeWarnings(warnings, header, s, cut);
     } catch (...) {
         workbook_close(book);
         throw;
@@ -283,10 +410,12 @@ std::string writeScheduleWorkbook(const Schedule& s, const std::string& path)
 {
     // libxlsxwriter writes to a path of its own: a temporary one, which then
     // takes the place of the file.
+    // Its own temporary files go beside the target, not to a shared folder.
     return files::writeWholeFileVia(path, [&s](const std::string& temporaryPath) -> std::string {
         try {
-            fillWorkbook(s, temporaryPath);
-            return {};
+            const auto slash = temporaryPath.rfind('/');
+            fillWorkbook(s, temporaryPath, slash == std::string::npos ? "." : temporaryPath.substr(0, slash));
+            return emptyPartOf(temporaryPath);
         } catch (const std::runtime_error& e) {
             return e.what();
         }

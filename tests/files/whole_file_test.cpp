@@ -8,47 +8,26 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "file_size_limit.h"
+#include "scratch_folder.h"
+#include "files/file_lock.h"
 #include "files/whole_file.h"
 
 using namespace vek;
+using vek::test::contents;
 using vek::test::withFileSizeLimit;
+using Folder = vek::test::ScratchFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of the test's own, removed with it.
-class Folder {
-public:
-    Folder()
-    {
-        std::string name = (fs::temp_directory_path() / "vek_files_XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> all;
-        for (const auto& e : fs::directory_iterator(path_)) all.push_back(e.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -166,4 +145,86 @@ TEST(WholeFile, ReadsOnlyRegularFilesWithinTheBound)
     }
     EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 3).bytes, "abc");
     EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 2).error, "too large to be a project (more than 2 bytes)");
+}
+
+// A file its owner made read-only is not replaced, whoever runs the program.
+TEST(WholeFile, AWriteProtectedFileIsNotReplaced)
+{
+    Folder dir;
+    const std::string path = dir / "yard.vekyard";
+    put(path, "kept");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(files::writeWholeFile(path, "new"), "it is write-protected (mode 444), so it is not replaced");
+    EXPECT_EQ(files::writeWholeFileVia(path, [](const std::string& t) { return files::writeWholeFile(t, "new"); }),
+              "it is write-protected (mode 444), so it is not replaced");
+    EXPECT_EQ(contents(path), "kept");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"yard.vekyard"});
+}
+
+// A temporary file goes with a program that SIGTERM or SIGINT ends while it
+// writes; one left by a program killed outright goes at the next write.
+TEST(WholeFile, NoTemporaryFileOutlivesItsWriter)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        Folder dir;
+        const std::string path = dir / "floor.xlsx";
+        put(path, "old");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            files::writeWholeFileVia(path, [&](const std::string& temporary) {
+                files::writeWholeFile(temporary, "half a workbook");
+                [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+                ::pause();  // ended here by the signal
+                return std::string();
+            });
+            ::_exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        EXPECT_EQ(dir.names().size(), 2u) << "the writer's temporary file is there while it writes";
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        if (signal != SIGKILL) EXPECT_EQ(dir.names(), std::vector<std::string>{"floor.xlsx"});
+        EXPECT_EQ(files::writeWholeFile(path, "new"), "");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"floor.xlsx"});
+        EXPECT_EQ(contents(path), "new");
+    }
+}
+
+// One holder at a time; the next waits for it, or says who holds it; nothing
+// is left beside the file.
+TEST(FileLock, OneHolderAtATimeAndTheNextIsToldWho)
+{
+    Folder dir;
+    const std::string path = dir / "yard.vekyard";
+    put(path, "{}");
+    {
+        const files::FileLock first(path, std::chrono::milliseconds(0), "vek-schedule --take a.vek");
+        ASSERT_TRUE(first) << first.error();
+        const files::FileLock second(path, std::chrono::milliseconds(100), "vek-schedule --take b.vek");
+        EXPECT_FALSE(second);
+        EXPECT_NE(second.error().find("is in use (by "), std::string::npos) << second.error();
+        EXPECT_NE(second.error().find(", process " + std::to_string(::getpid()) + ", vek-schedule --take a.vek, since "),
+                  std::string::npos)
+            << second.error();
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"yard.vekyard"});
+
+    // A holder that lets go within the wait hands the lock on.
+    std::optional<files::FileLock> first;
+    first.emplace(path, std::chrono::milliseconds(0), "first");
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first.reset();
+    });
+    const files::FileLock next(path, std::chrono::milliseconds(5000), "next");
+    letGo.join();
+    EXPECT_TRUE(next) << next.error();
 }

@@ -12,6 +12,7 @@
 #include "cli/schedule_cli.h"
 #include "schedule/schedule.h"
 #include "schedule/yard.h"
+#include "schedule/yard_take.h"
 
 using namespace vek;
 
@@ -40,11 +41,23 @@ TEST(Yard, FileRoundTripsAndRefusesWholeWithThePlace)
         {R"([{"diameter": 15, "length": 600, "count": 1}])", "bars[0].diameter: 15 is not a bar diameter"},
         {R"([{"diameter": 16, "length": 600}])", "bars[0].count: is missing"},
         {R"([{"diameter": 16, "length": 600, "count": 1, "offcut": 1}])", "bars[0].offcut: must be true or false"},
+        {R"([{"diameter": 16, "length": 600, "count": null, "offcut": true}])",
+         "bars[0].count: remnants (offcut: true) need a count, not null"},
+        {R"([{"diameter": 16, "length": 600, "cuont": 3}])", "bars[0].cuont: is not a key of this format"},
     };
     for (const auto& c : refused) {
         const YardRead r = readYard(std::string(R"({"format": "vek-yard", "version": 1, "bars": )") + c.bars + "}");
         EXPECT_FALSE(r.yard) << c.bars;
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
+    }
+    for (const auto& [head, error] : std::vector<std::pair<std::string, std::string>>{
+             {R"("version": 3)", "version: 3 is not a version this Vek reads (1 to 2)"},
+             {R"("version": 1, "takes": [])", "takes: is a key of version 2: the file says version 1"},
+             {R"("version": 2, "takes": [{"project": "A", "file": "a.vek", "time": "t", "out": [], "in": [{"diameter": 16, "length": 300, "count": 1}]}])",
+              "takes[0].in[0].offcut: must be true: only remnants are kept by a take"},
+         }) {
+        const YardRead r = readYard(R"({"format": "vek-yard", )" + head + R"(, "bars": []})");
+        EXPECT_EQ(r.error, error);
     }
     // Same length and diameter as stock and as remnants are two entries.
     EXPECT_TRUE(readYard(R"({"format": "vek-yard", "version": 1, "bars": [{"diameter": 16, "length": 600, "count": 1},
@@ -315,4 +328,66 @@ TEST(Yard, CutsThePiecesTheStockPlanCuts)
     ASSERT_EQ(fromYard.stockPlan->size(), 1u);
     EXPECT_EQ(fromYard.stockPlan->front().patterns, fromStock.stockPlan->front().patterns);
     EXPECT_EQ(fromYard.stockPlan->front().patterns.front().pieces.front(), cutPiece(fromYard.rows.front(), CutAt::trueLength));
+}
+
+namespace {
+
+// A schedule whose plan cuts `count` bars of `stock` cm of Ø12, each leaving `offcut`.
+Schedule cutting(int stock, bool remnant, long long count, double offcut)
+{
+    Schedule s;
+    DiameterPlan plan;
+    plan.diameter = 12;
+    CutPattern c;
+    c.stock = stock;
+    c.remnant = remnant;
+    c.count = count;
+    c.offcut = offcut;
+    c.pieces = {static_cast<int>(stock - offcut)};
+    plan.patterns = {c};
+    s.stockPlan = std::vector<DiameterPlan>{plan};
+    return s;
+}
+
+}  // namespace
+
+// A take is logged with what it cut and kept, is refused before it passes a
+// count the reader would refuse, and is put back whole while the yard holds
+// what it added.
+TEST(YardTake, LoggedRefusedAtTheLimitAndPutBack)
+{
+    Yard yard;
+    yard.bars = {{12, 1200, 10, false}, {12, 600, std::nullopt, false}, {12, 300, 2, true}};
+    const YardChange taken = takeFromYard(yard, cutting(1200, false, 10, 300), 100, {"Block A", "a.vek", "t1", {}, {}});
+    ASSERT_TRUE(taken.yard) << taken.error;
+    // All ten 1200s are gone; the ten 300 cm offcuts join the two remnants.
+    EXPECT_EQ(taken.yard->bars, (std::vector<YardBar>{{12, 600, std::nullopt, false}, {12, 300, 12, true}}));
+    ASSERT_EQ(taken.yard->takes.size(), 1u);
+    EXPECT_EQ(taken.yard->takes[0].out, (std::vector<YardBar>{{12, 1200, 10, false}}));
+    EXPECT_EQ(taken.yard->takes[0].in, (std::vector<YardBar>{{12, 300, 10, true}}));
+    EXPECT_EQ(readYard(writeYard(*taken.yard)).yard, taken.yard);
+
+    const YardChange undone = undoLastTake(*taken.yard);
+    ASSERT_TRUE(undone.yard) << undone.error;
+    EXPECT_EQ(undone.yard->bars, (std::vector<YardBar>{{12, 1200, 10, false}, {12, 600, std::nullopt, false}, {12, 300, 2, true}}));
+    EXPECT_TRUE(undone.yard->takes.empty());
+
+    // Once the remnants the take kept are cut in turn, it cannot be put back.
+    Yard used = *taken.yard;
+    used.bars[1].count = 4;
+    const YardChange refused = undoLastTake(used);
+    EXPECT_FALSE(refused.yard);
+    EXPECT_EQ(refused.error, "cannot put back the take of Block A at t1: the yard no longer holds the remnants it kept "
+                             "(\u00d812, 300 cm remnants: 10 kept by that take, 4 held)");
+    EXPECT_EQ(undoLastTake(yard).error, "the yard has no take to put back");
+
+    // A count past the reader's limit is refused, naming the bar; so is a plan
+    // that cuts more than the yard holds.
+    Yard full = yard;
+    full.bars[2].count = kMaxYardCount - 5;
+    const YardChange over = takeFromYard(full, cutting(1200, false, 10, 300), 100, {});
+    EXPECT_FALSE(over.yard);
+    EXPECT_EQ(over.error, "\u00d812, 300 cm remnants: 999995 and 10 more would pass the yard's limit of 1000000 bars of a kind");
+    EXPECT_EQ(takeFromYard(yard, cutting(1200, false, 11, 0), 100, {}).error,
+              "the plan cuts more than the yard holds: \u00d812, 1200 cm: 11 cut by the plan, 10 held");
 }
