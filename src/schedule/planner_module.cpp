@@ -6,7 +6,7 @@
 namespace {
 
 const vek::PlannerModule kPlanner{&vek::planStock, &vek::planFromYard, &vek::firstFitDecreasing,
-                                  &vek::firstFitDecreasingFromYard};
+                                  &vek::firstFitDecreasingFromYard, &vek::yardShortage};
 
 }  // namespace
 

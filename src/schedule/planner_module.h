@@ -13,6 +13,7 @@ struct PlannerModule {
                                                 const PlanLimits&, int);
     DiameterPlan (*firstFitDecreasing)(const std::vector<Demand>&, const std::vector<int>&, int, int);
     DiameterPlan (*firstFitDecreasingFromYard)(const std::vector<Demand>&, const std::vector<YardStock>&, int, int);
+    std::vector<Demand> (*yardShortage)(const std::vector<Demand>&, const std::vector<YardStock>&, int);
 };
 
 }  // namespace vek

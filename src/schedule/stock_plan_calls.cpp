@@ -35,4 +35,9 @@ DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, cons
     return planner().firstFitDecreasingFromYard(demands, yard, keepOffcut, kerf);
 }
 
+std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int kerf)
+{
+    return planner().yardShortage(demands, yard, kerf);
+}
+
 }  // namespace vek
