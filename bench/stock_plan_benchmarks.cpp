@@ -1,13 +1,17 @@
 // The stock planner on random realistic floors: the pieces of one diameter from
 // random scheduled beams, cut from 12 m stock (and from 12 m and 6 m), and from a yard.
 // Counters: stock used above the lower bound, in stock bars of the longest
-// length, for the planner and for first-fit-decreasing alone.
+// length, for the planner and for first-fit-decreasing alone. Last, a floor
+// planned from yards of 100,000 and 800,000 kinds of bar (a 50 MB file).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
 #include "details/solution.h"
+#include "floor.h"
+#include "schedule/schedule.h"
 #include "schedule/stock_plan.h"
 #include "details/bent/length_query.h"
 
@@ -144,5 +148,70 @@ void planManyLengths(benchmark::State& state)
     state.counters["exact"] = plan.exact;
 }
 BENCHMARK(planManyLengths)->Arg(3000)->Arg(5000)->ArgName("lengths")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A yard of `entries` kinds of bar, as one grows when every take keeps its
+// offcuts: for every bar diameter 6 m and 12 m stock held without count, then
+// stock and remnants of every length from 1 m up as far as the entries reach
+// (34 m for 100,000, 285 m for 850,000: a 50 MB file), the stock held 1 to 20 times and each
+// remnant 1 to 3 times; in no order.
+Yard largeYard(long long entries)
+{
+    std::mt19937 rng(11);
+    const auto diameters = static_cast<long long>(kBarDiameters.size());
+    Yard yard;
+    for (long long i = 0; i < entries; ++i) {
+        const int diameter = kBarDiameters[static_cast<std::size_t>(i % diameters)];
+        if (i < 2 * diameters) {
+            yard.bars.push_back({diameter, i < diameters ? 600 : 1200, std::nullopt, false});
+            continue;
+        }
+        const long long j = i - 2 * diameters;
+        const bool offcut = j / diameters % 2 == 1;
+        int length = 100 + static_cast<int>(j / (2 * diameters));
+        if (!offcut) length += (length >= 600) + (length + 1 >= 1200);
+        yard.bars.push_back({diameter, length, static_cast<long long>(rng() % (offcut ? 3 : 20) + 1), offcut});
+    }
+    std::shuffle(yard.bars.begin(), yard.bars.end(), rng);
+    return yard;
+}
+
+// A floor of 200 seven-span members in six diameters (about 8,000 pieces)
+// scheduled and planned from a large yard, as `vek-schedule floor.vek --yard`
+// does once the yard is read (readLargeYard times the reading).
+void planFromLargeYard(benchmark::State& state)
+{
+    const Yard yard = largeYard(state.range(0));
+    const Project project = bench::floorOfBeams(200);
+    Schedule s;
+    for (auto _ : state) {
+        s = *makeSchedule(project, LongestStock(yard)).schedule;
+        planStock(s, yard, project.keepOffcut, nullptr, project.kerf);
+        benchmark::DoNotOptimize(s);
+    }
+    long long pieces = 0, shortPieces = 0, overBound = 0, remnants = 0;
+    int exact = 0;
+    for (const ScheduleRow& row : s.rows) pieces += row.total;
+    for (const DiameterPlan& plan : *s.stockPlan) {
+        for (const Demand& d : plan.shortage) shortPieces += d.count;
+        overBound += plan.used - plan.lowerBound;
+        remnants += plan.remnants;
+        exact += plan.exact;
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["shortPieces"] = static_cast<double>(shortPieces);
+    // Stock over the bound and remnants cut, in metres over all diameters; diameters planned exactly.
+    state.counters["overBoundMetres"] = static_cast<double>(overBound) / 100;
+    state.counters["remnantMetres"] = static_cast<double>(remnants) / 100;
+    state.counters["exactDiameters"] = exact;
+    state.counters["yardMB"] = static_cast<double>(writeYard(yard).size()) / 1e6;
+}
+BENCHMARK(planFromLargeYard)->Arg(30)->Arg(100000)->Arg(850000)->ArgName("entries")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void readLargeYard(benchmark::State& state)
+{
+    const std::string text = writeYard(largeYard(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(readYard(text));
+}
+BENCHMARK(readLargeYard)->Arg(100000)->Arg(850000)->ArgName("entries")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -45,10 +46,12 @@ bool isBarDiameter(int d)
 
 namespace {
 
-// A refusal of the whole file; `where` is the path of the offending value.
+// A refusal of the whole file; `where` is the path of the offending value,
+// `placed` to name its line and column too.
 struct Refused {
     std::string where;
     std::string what;
+    bool placed = false;
 };
 
 // A refused value in at most 40 characters: a text or number as written, a
@@ -138,21 +141,24 @@ private:
     std::set<std::string> seen_;
 };
 
-int wholeNumber(const Json& j, const std::string& where, long long lo, long long hi)
+// A whole number from lo to hi, in `unit` ("cm") where it has one. A refusal
+// names the number's line and column in the file.
+int wholeNumber(const Json& j, const std::string& where, long long lo, long long hi, std::string_view unit = {})
 {
-    const std::string range = "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    const std::string range = "must be a whole number " + (unit.empty() ? std::string() : "of " + std::string(unit) + " ") +
+                              "from " + std::to_string(lo) + " to " + std::to_string(hi);
     double v = 0;
     if (j.is_number_integer()) {
         const long long i = j.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
                                                          j.get<unsigned long long>(), 1ULL << 62))
                                                    : j.get<long long>();
-        if (i < lo || i > hi) throw Refused{where, describe(j) + " is out of range: " + range};
+        if (i < lo || i > hi) throw Refused{where, describe(j) + " is out of range: " + range, true};
         return static_cast<int>(i);
     }
-    if (!j.is_number_float()) throw Refused{where, range + ", not " + describe(j)};
+    if (!j.is_number_float()) throw Refused{where, range + ", not " + describe(j), true};
     v = j.get<double>();
     if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi))
-        throw Refused{where, describe(j) + ": " + range};
+        throw Refused{where, describe(j) + ": " + range, true};
     return static_cast<int>(v);
 }
 
@@ -198,7 +204,7 @@ std::vector<std::string> boxTexts(const Json& j, const std::string& where, std::
 int diameter(const Json& j, const std::string& where)
 {
     const int d = wholeNumber(j, where, 0, 1000);
-    if (!isBarDiameter(d)) throw Refused{where, std::to_string(d) + " is not a bar diameter"};
+    if (!isBarDiameter(d)) throw Refused{where, std::to_string(d) + " is not a bar diameter", true};
     return d;
 }
 
@@ -249,7 +255,7 @@ LooseBar readLooseBar(const Json& j, const std::string& where)
     if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
     b.diameter = diameter(o.require("diameter"), o.at("diameter"));
     b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
-    b.length = wholeNumber(o.require("length"), o.at("length"), 1, kMaxLength);
+    b.length = wholeNumber(o.require("length"), o.at("length"), 1, kMaxLength, "cm");
     o.finish();
     return b;
 }
@@ -277,10 +283,10 @@ Project readProjectJson(const Json& j)
         if (!s->is_array() || s->empty()) throw Refused{"stock", "must be a list of one or more stock lengths in cm"};
         p.stock.clear();
         for (std::size_t i = 0; i < s->size(); ++i)
-            p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength));
+            p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength, "cm"));
     }
-    if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength);
-    if (const Json* k = o.find("kerf")) p.kerf = wholeNumber(*k, "kerf", 0, kMaxKerf);
+    if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength, "cm");
+    if (const Json* k = o.find("kerf")) p.kerf = wholeNumber(*k, "kerf", 0, kMaxKerf, "mm");
 
     const Json& members = o.require("members");
     if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
@@ -363,6 +369,101 @@ std::string placeOfLevel(std::string_view text, int level)
         }
     }
     return "the file";
+}
+
+// Where the value at `path` ("members[1].bars.bottom.count") begins in a text
+// the parser read: "line 3, column 14", or empty if it is not there. The file
+// is walked once more, only when a value is refused: the parser keeps no
+// places.
+std::string placeOfValue(std::string_view text, std::string_view path)
+{
+    std::size_t at = 0;
+    const auto blank = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    };
+    // A text from its opening quote, escapes read as far as a key of the format needs them.
+    const auto readText = [&] {
+        std::string out;
+        for (++at; at < text.size() && text[at] != '"'; ++at) {
+            if (text[at] != '\\' || at + 1 >= text.size()) {
+                out += text[at];
+                continue;
+            }
+            const char e = text[++at];
+            if (e == 'u' && at + 4 < text.size()) {
+                const unsigned code = static_cast<unsigned>(std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16));
+                out += code < 0x80 ? static_cast<char>(code) : '?';
+                at += 4;
+            } else {
+                out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;
+            }
+        }
+        ++at;
+        return out;
+    };
+    const auto skipValue = [&] {
+        int depth = 0;
+        do {
+            blank();
+            if (at >= text.size()) return;
+            const char c = text[at];
+            if (c == '"') {
+                readText();
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++at;
+            } else if (c == '}' || c == ']') {
+                --depth;
+                ++at;
+            } else if (c == ',' || c == ':') {
+                ++at;
+            } else {
+                while (at < text.size() && std::string_view(",:]} \t\r\n").find(text[at]) == std::string_view::npos) ++at;
+            }
+        } while (depth > 0);
+    };
+    while (!path.empty()) {
+        blank();
+        if (at >= text.size()) return {};
+        if (path.front() == '[') {
+            const std::size_t close = path.find(']');
+            if (close == std::string_view::npos || text[at] != '[') return {};
+            const long index = std::strtol(std::string(path.substr(1, close - 1)).c_str(), nullptr, 10);
+            path.remove_prefix(close + 1);
+            ++at;
+            for (long i = 0; i < index; ++i) {
+                skipValue();
+                blank();
+                if (at >= text.size() || text[at] != ',') return {};
+                ++at;
+            }
+            continue;
+        }
+        if (path.front() == '.') path.remove_prefix(1);
+        const std::size_t end = std::min(path.find('.'), path.find('['));
+        const std::string_view key = path.substr(0, end);
+        path.remove_prefix(std::min(end, path.size()));
+        if (text[at] != '{') return {};
+        ++at;
+        for (;;) {
+            blank();
+            if (at >= text.size() || text[at] != '"') return {};
+            const std::string name = readText();
+            blank();
+            if (at >= text.size() || text[at] != ':') return {};
+            ++at;
+            if (name == key) break;
+            skipValue();
+            blank();
+            if (at >= text.size() || text[at] != ',') return {};
+            ++at;
+        }
+    }
+    blank();
+    const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const long long line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    const std::size_t column = at - (lineStart == std::string_view::npos || at == 0 ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // Indented JSON that keeps short things on one line: lists of values and
@@ -463,29 +564,69 @@ Yard readYardJson(const Json& j)
     return yard;
 }
 
+// The text walked once before it is built: a syntax error, a value nested too
+// deep and a key given twice in one object are refused before any of it is
+// built. (The parser's own callback could refuse them while building, but then
+// it looks through the whole list around every object it closes, which makes a
+// yard of a million bars quadratic.)
+class FirstLook : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override
+    {
+        open();
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (!keys_.back().insert(key).second) throw DuplicateKey{key};
+        return true;
+    }
+    bool end_object() override
+    {
+        keys_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        open();
+        return true;
+    }
+    bool end_array() override
+    {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override { throw e; }
+
+private:
+    void open()
+    {
+        if (depth_ >= kMaxNesting) throw TooDeep{};
+        ++depth_;
+    }
+
+    int depth_ = 0;
+    std::vector<std::set<std::string>> keys_;
+};
+
 // Parses a file's text and reads it with `read`, refusing a key given twice.
 template <class Read>
 auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<decltype(read(Json()))>, std::string>
 {
     if (text.empty()) return {std::nullopt, "an empty file"};
-    std::vector<std::set<std::string>> keys;
-    // Refuses a duplicate key and, before it is built, a value nested too deep.
-    const auto refuseEarly = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxNesting)
-            throw TooDeep{};
-        switch (event) {
-        case Json::parse_event_t::object_start: keys.emplace_back(); break;
-        case Json::parse_event_t::object_end: keys.pop_back(); break;
-        case Json::parse_event_t::key:
-            if (!keys.back().insert(parsed.get<std::string>()).second) throw DuplicateKey{parsed.get<std::string>()};
-            break;
-        default: break;
-        }
-        return true;
-    };
     try {
-        const Json j = Json::parse(text.begin(), text.end(), refuseEarly);
+        FirstLook look;
+        Json::sax_parse(text.begin(), text.end(), &look);
+        const Json j = Json::parse(text.begin(), text.end());
         return {read(j), {}};
     } catch (const nlohmann::json::exception& e) {
         return {std::nullopt, parseMessage(e)};
@@ -495,7 +636,8 @@ auto readJsonFile(std::string_view text, Read read) -> std::pair<std::optional<d
     } catch (const DuplicateKey& d) {
         return {std::nullopt, "the key \"" + d.key + "\" is given twice in one object"};
     } catch (const Refused& r) {
-        return {std::nullopt, (r.where.empty() ? "the file " : r.where + ": ") + r.what};
+        const std::string place = r.placed ? placeOfValue(text, r.where) : std::string();
+        return {std::nullopt, (r.where.empty() ? "the file " : r.where + ": ") + r.what + (place.empty() ? "" : " (" + place + ")")};
     }
 }
 

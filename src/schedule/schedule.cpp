@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "details/bent/bent_solver.h"
@@ -181,19 +182,55 @@ std::string lapsText(const std::vector<LapSplit::Piece>& pieces, int lap)
     return (pieces.size() > 2 ? "laps " : "lap ") + std::to_string(lap) + " cm at " + at + " cm from the left end";
 }
 
-// A straight bar of a member longer than the longest stock bar: cut in pieces
-// joined by laps of the member's splice (the designer's lap, whole centimetres
-// up), each piece a mark of its own after the bar's, and a warning saying where
-// the laps lie. False, the bar left whole, when no lap can join its pieces.
-bool addLapped(const ScheduleRow& bar, const Member& m, int sideBySide, int longest, CutAt cutAt, Schedule& out)
+// The bars of a diameter that its long straight bars are lapped against: their
+// length (0: none, nothing is lapped) and how a warning names them.
+struct LapStock {
+    int length = 0;
+    std::string name;  // "the longest stock bar (1200 cm)"
+};
+
+// A straight bar cut in pieces joined by laps: each piece's row, and the warning
+// saying where the laps lie.
+struct Laps {
+    std::vector<ScheduleRow> rows;
+    std::string message;
+};
+
+// Why no lap joins a bar's pieces, as a warning says it.
+std::string noLapText(NoLap why, double splice, int lap, int longest, bool staggered)
+{
+    switch (why) {
+    case NoLap::noSplice: return "the member gives no splice length to lap with";
+    case NoLap::spliceTooLong:
+        return "its splice" + (splice < 1e9 ? " (" + std::to_string(static_cast<long long>(splice)) + " cm)" : std::string()) +
+               " is not shorter than the stock bar";
+    case NoLap::tooManyPieces: return "it would take more than 99 pieces";
+    case NoLap::lapsTooClose:
+        return "its laps of " + std::to_string(lap) + " cm" + (staggered ? " and those of the bar beside it" : "") +
+               " cannot lie apart in pieces of at most " + std::to_string(longest) + " cm";
+    }
+    return "";
+}
+
+// A straight bar of a member longer than the bars it is lapped against: cut in
+// pieces joined by laps of the member's splice (the designer's lap, whole
+// centimetres up), each piece a mark of its own after the bar's. Nothing when
+// no lap can join its pieces, and `why` says why.
+std::optional<Laps> lapped(const ScheduleRow& bar, const Member& m, int sideBySide, const LapStock& against, CutAt cutAt,
+                           std::string& why)
 {
     const double splice = std::ceil(textValue(m.texts.splice));
-    if (!(splice > 0 && splice < longest)) return false;
-    const int lap = static_cast<int>(splice);
-    const std::optional<LapSplit> split = splitForLaps(bar.length, lap, longest, sideBySide >= 2);
-    if (!split) return false;
+    const int lap = !(splice > 0) ? 0 : splice >= against.length ? against.length : static_cast<int>(splice);
+    const bool staggered = sideBySide >= 2;
+    NoLap no{};
+    const std::optional<LapSplit> split = splitForLaps(bar.length, lap, against.length, staggered, &no);
+    if (!split) {
+        why = noLapText(no, splice, lap, against.length, staggered);
+        return std::nullopt;
+    }
     const int positions = static_cast<int>(bar.at.size());  // bays or supports the mark covers
     int letter = 0;
+    Laps out;
     const auto add = [&](const std::vector<LapSplit::Piece>& pieces, int barsEach) {
         std::string marks;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -210,18 +247,30 @@ bool addLapped(const ScheduleRow& bar, const Member& m, int sideBySide, int long
         }
         return marks + ", " + lapsText(pieces, lap);
     };
-    std::string message = std::to_string(bar.length) + " cm is longer than the longest stock bar (" +
-                          std::to_string(longest) + " cm): cut as " +
-                          add(split->pieces, positions * ((sideBySide + 1) / 2));
+    out.message = std::to_string(bar.length) + " cm is longer than " + against.name + ": cut as " +
+                  add(split->pieces, positions * ((sideBySide + 1) / 2));
     if (!split->staggered.empty())
-        message += ", and every other bar side by side as " + add(split->staggered, positions * (sideBySide / 2));
-    out.warnings.push_back({m.name, bar.mark, message + "; the designer checks the lap positions"});
-    return true;
+        out.message += ", and every other bar side by side as " + add(split->staggered, positions * (sideBySide / 2));
+    out.message += "; the designer checks the lap positions";
+    return out;
 }
 
+// A member's rows before any is lapped, and its warnings: laps wait until
+// every member's bars are known, for against a yard what to lap against
+// follows from all of them.
+struct MemberRows {
+    struct Row {
+        ScheduleRow row;
+        int sideBySide = 0;  // bars of the mark side by side in one bay or over one support
+    };
+    std::vector<ScheduleWarning> warnings;
+    std::vector<Row> rows;
+};
+
 // Identical items of one role share a mark, in order of their first bay or support.
-void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, const LongestStock& longest, Schedule& out)
+MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
 {
+    MemberRows out;
     const MemberItems items(m, s, out.warnings);
     int mark = 0;
     for (Role role : kRoles) {
@@ -259,12 +308,104 @@ void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, const Longes
         for (ScheduleRow& row : rows) {
             row.mark = m.name + "-" + twoDigits(++mark);
             finishRow(row, cutAt);
-            if (!row.bent && cutPiece(row, cutAt) > longest.of(row.diameter) &&
-                addLapped(row, m, set->count, longest.of(row.diameter), cutAt, out))
-                continue;
-            out.rows.push_back(std::move(row));
+            out.rows.push_back({std::move(row), set->count});
         }
     }
+    return out;
+}
+
+// Whether a row is lapped against `length`: a straight bar of a member longer than it.
+bool needsLap(const MemberRows::Row& r, int length, CutAt cutAt)
+{
+    return !r.row.bent && length > 0 && cutPiece(r.row, cutAt) > length;
+}
+
+// A member's row into the schedule: lapped where it needs and takes laps,
+// whole otherwise (saying why no lap joins it, where none can).
+void addMemberRow(const MemberRows::Row& r, const Member& m, const LapStock& against, CutAt cutAt, Schedule& out)
+{
+    ScheduleRow row = r.row;
+    if (needsLap(r, against.length, cutAt)) {
+        std::string why;
+        if (std::optional<Laps> laps = lapped(row, m, r.sideBySide, against, cutAt, why)) {
+            for (ScheduleRow& piece : laps->rows) out.rows.push_back(std::move(piece));
+            out.warnings.push_back({m.name, row.mark, laps->message});
+            return;
+        }
+        row.unlapped = ScheduleRow::Unlapped{against.length, why};
+    }
+    out.rows.push_back(std::move(row));
+}
+
+// Lengths tried at most, per diameter, to lap against from a yard.
+constexpr std::size_t kLapCandidates = 16;
+
+// What the bars of one diameter are lapped against from a yard: of its lengths
+// that are not remnants, the one whose laps leave the least of the diameter's
+// pieces short (as the planner's start within the counts leaves them), the
+// longest of those that leave as little. Tried are the lengths held without
+// count (their longest: its pieces are never short for want of bars) and every
+// longer length held in number; lengths at least as long as every straight bar
+// need no lap, and the longest of them stands for all. A bar added to the yard
+// adds a length to try or a bar to cut from, so the least left short does not
+// grow (but for first-fit's rare anomalies): a lap cut before is not left
+// short. Laps against the longest bar alone once let one 14 m bar among 6 m
+// bars held without count leave every bar up to 14 m waiting for it.
+int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const std::vector<MemberRows>& members,
+                      const std::vector<Member>& project, const std::vector<ScheduleRow>& loose, CutAt cutAt, int kerf)
+{
+    int unlimited = 0, longestStraight = 0;
+    std::vector<int> counted;
+    for (const YardStock& b : bars)
+        if (!b.offcut) {
+            if (!b.count) unlimited = std::max(unlimited, b.length);
+            else if (*b.count > 0) counted.push_back(b.length);
+        }
+    for (const MemberRows& m : members)
+        for (const MemberRows::Row& r : m.rows)
+            if (r.row.diameter == diameter && !r.row.bent) longestStraight = std::max(longestStraight, cutPiece(r.row, cutAt));
+    std::sort(counted.begin(), counted.end(), std::greater<>());
+    std::vector<int> candidates;
+    for (int length : counted) {
+        if (length <= unlimited || candidates.size() + 1 >= kLapCandidates) break;
+        if (!candidates.empty() && candidates.back() >= longestStraight && length >= longestStraight) continue;
+        if (candidates.empty() || candidates.back() != length) candidates.push_back(length);
+    }
+    const bool noneNeedsLaps = !candidates.empty() && candidates.back() >= longestStraight && unlimited >= longestStraight;
+    if (unlimited > 0 && !noneNeedsLaps) candidates.push_back(unlimited);
+    if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
+
+    const auto shortAt = [&](int length) {
+        const LapStock against{length, ""};
+        std::vector<Demand> demands;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            for (const MemberRows::Row& r : members[i].rows) {
+                if (r.row.diameter != diameter) continue;
+                std::string why;
+                if (needsLap(r, length, cutAt))
+                    if (const std::optional<Laps> laps = lapped(r.row, project[i], r.sideBySide, against, cutAt, why)) {
+                        for (const ScheduleRow& piece : laps->rows) demands.push_back({cutPiece(piece, cutAt), piece.total});
+                        continue;
+                    }
+                demands.push_back({cutPiece(r.row, cutAt), r.row.total});
+            }
+        for (const ScheduleRow& row : loose)
+            if (row.diameter == diameter) demands.push_back({cutPiece(row, cutAt), row.total});
+        long long left = 0;
+        for (const Demand& d : yardShortage(demands, bars, kerf)) left += d.length * d.count;
+        return left;
+    };
+    int best = 0;
+    long long least = std::numeric_limits<long long>::max();
+    for (int length : candidates) {
+        const long long left = shortAt(length);
+        if (left < least) {
+            least = left;
+            best = length;
+        }
+        if (left == 0) break;  // the longest that leaves nothing short
+    }
+    return best;
 }
 
 void addTotals(Schedule& s)
@@ -297,10 +438,12 @@ LongestStock::LongestStock(const std::vector<int>& stock)
 {
 }
 
-LongestStock::LongestStock(const Yard& yard)
+LongestStock::LongestStock(const Yard& yard) : fromYard_(true)
 {
-    for (const YardBar& b : yard.bars)
+    for (const YardBar& b : yard.bars) {
         if (!b.offcut) byDiameter_[b.diameter] = std::max(byDiameter_[b.diameter], b.length);
+        bars_[b.diameter].push_back({b.length, b.count, b.offcut});
+    }
 }
 
 int LongestStock::of(int diameter) const
@@ -308,6 +451,13 @@ int LongestStock::of(int diameter) const
     if (every_ > 0) return every_;
     const auto it = byDiameter_.find(diameter);
     return it == byDiameter_.end() ? 0 : it->second;
+}
+
+const std::vector<YardStock>& LongestStock::bars(int diameter) const
+{
+    static const std::vector<YardStock> none;
+    const auto it = bars_.find(diameter);
+    return it == bars_.end() ? none : it->second;
 }
 
 namespace {
@@ -358,20 +508,32 @@ int upToFive(long long cm) { return static_cast<int>((cm + 4) / 5 * 5); }
 
 }  // namespace
 
-std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered)
+std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered, NoLap* why)
 {
-    if (lap <= 0 || length <= longest || lap >= longest) return std::nullopt;
+    NoLap ignored{};
+    NoLap& no = why ? *why : ignored;
+    if (length <= longest) return std::nullopt;
+    if (lap <= 0 || lap >= longest) {
+        no = lap <= 0 ? NoLap::noSplice : NoLap::spliceTooLong;
+        return std::nullopt;
+    }
     // Every other bar's laps move by 1.3 laps, up to whole 5 cm.
     const int shift = upToFive((13LL * lap + 9) / 10);
     // A bar of more pieces than this is a bar no one laps (over a kilometre of 12 m bars).
     constexpr int kMostPieces = 99;
+    // Until pieces of some count fit the stock, more are needed; after, it is the laps that do not lie apart.
+    no = NoLap::tooManyPieces;
     for (int n = 2; n <= kMostPieces; ++n) {
         const long long withLaps = length + static_cast<long long>(n - 1) * lap;
         const int piece = upToFive((withLaps + n - 1) / n);
         // More pieces only bring the laps closer together: past this the laps of
         // one bar (or a staggered bar's and its neighbour's) cannot lie apart.
-        if (n > 2 && piece < 2 * lap + (staggered ? shift : 1)) break;
+        if (n > 2 && piece < 2 * lap + (staggered ? shift : 1)) {
+            no = NoLap::lapsTooClose;
+            break;
+        }
         if (piece > longest) continue;
+        no = NoLap::lapsTooClose;
         LapPieces pieces;
         for (int i = 0, from = 0; i < n; ++i) {
             pieces.push_back({from, i + 1 == n ? length : from + piece});
@@ -387,7 +549,8 @@ std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool stag
     return std::nullopt;
 }
 
-// A piece longer than the longest stock bar needs a lap that the designer must place.
+// A piece longer than the longest stock bar needs a lap that the designer must
+// place; a straight bar of a member that no lap could join says why.
 bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
 {
     const int longest = *std::max_element(stock.begin(), stock.end());
@@ -398,7 +561,8 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
         if (piece > longest) {
             warnings.push_back({row.member, row.mark,
                                 std::to_string(piece) + " cm is longer than the longest stock bar (" +
-                                      std::to_string(longest) + " cm): it needs a lap; left out of the stock plan"});
+                                    std::to_string(longest) + " cm): it needs a lap" +
+                                    (row.unlapped ? ", but " + row.unlapped->why : "") + "; left out of the stock plan"});
             continue;
         }
         byDiameter[row.diameter].push_back({piece, row.total});
@@ -431,11 +595,17 @@ std::string shortageText(const DiameterPlan& plan)
 bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
 {
     std::map<int, std::vector<Demand>> byDiameter;
-    for (const ScheduleRow& row : s.rows) byDiameter[row.diameter].push_back({cutPiece(row, s.cutAt), row.total});
+    std::vector<ScheduleWarning> warnings;
+    for (const ScheduleRow& row : s.rows) {
+        byDiameter[row.diameter].push_back({cutPiece(row, s.cutAt), row.total});
+        if (row.unlapped)
+            warnings.push_back({row.member, row.mark,
+                                std::to_string(cutPiece(row, s.cutAt)) + " cm needs a lap to be cut from the yard's " +
+                                    std::to_string(row.unlapped->stock) + " cm bars, but " + row.unlapped->why});
+    }
     PlanLimits limits;
     limits.cancel = cancel;
     std::vector<DiameterPlan> plans;
-    std::vector<ScheduleWarning> warnings;
     for (const auto& [diameter, demands] : byDiameter) {
         std::vector<YardStock> bars;
         for (const YardBar& b : yard.bars)
@@ -469,8 +639,10 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
     out.project = project.name;
     out.cutAt = project.cutAt;
     out.solved = solved;
+    std::vector<MemberRows> members;
     for (std::size_t i = 0; i < project.members.size(); ++i)
-        addMemberRows(project.members[i], *(*solved)[i].solution, project.cutAt, longest, out);
+        members.push_back(memberRows(project.members[i], *(*solved)[i].solution, project.cutAt));
+    std::vector<ScheduleRow> loose;
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
         row.mark = b.mark;
@@ -480,8 +652,25 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
         row.length = b.length;
         row.segments = {b.length};
         finishRow(row, project.cutAt);
-        out.rows.push_back(std::move(row));
+        loose.push_back(std::move(row));
     }
+    std::map<int, LapStock> against;
+    for (const MemberRows& m : members)
+        for (const MemberRows::Row& r : m.rows) {
+            const int d = r.row.diameter;
+            if (against.count(d)) continue;
+            const int length = longest.fromYard()
+                                   ? lapLengthFromYard(d, longest.bars(d), members, project.members, loose, project.cutAt, project.kerf)
+                                   : longest.of(d);
+            against[d] = {length, (length == longest.of(d) ? "the longest stock bar (" : "the longest bar the yard holds enough of (") +
+                                      std::to_string(length) + " cm)"};
+        }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        out.warnings.insert(out.warnings.end(), members[i].warnings.begin(), members[i].warnings.end());
+        for (const MemberRows::Row& r : members[i].rows)
+            addMemberRow(r, project.members[i], against[r.row.diameter], project.cutAt, out);
+    }
+    out.rows.insert(out.rows.end(), loose.begin(), loose.end());
     addTotals(out);
     return {std::move(out), {}, std::move(solved)};
 }

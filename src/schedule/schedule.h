@@ -57,6 +57,14 @@ struct ScheduleRow {
     double massPerMetre = 0;
     double mass = 0;  // kg: cutMetres x massPerMetre
     std::optional<LapPiece> lap;  // a piece of a lapped bar
+    // A straight bar of a member longer than the bar it is cut from, that no
+    // lap can join: the length it was to be lapped against, and why not
+    // ("it would take more than 99 pieces").
+    struct Unlapped {
+        int stock = 0;
+        std::string why;
+    };
+    std::optional<Unlapped> unlapped;
 };
 
 // The metres of all `total` bars of a row as they are cut and weighed: at the
@@ -100,18 +108,25 @@ struct ScheduleResult {
     std::shared_ptr<const std::vector<SolveResult>> solved;  // every member, solved or refused
 };
 
-// The longest bar a piece can be cut from, per diameter: the longest of the
-// stock lengths for every diameter, or a yard's longest bar of the diameter
-// that is not a remnant (0 for a diameter the yard has no such bar of).
+// The bars a long straight bar is lapped against, per diameter: the longest of
+// the stock lengths, or from a yard (see makeSchedule). `of` is the longest
+// bar a piece can be cut from: the longest stock length for every diameter,
+// or a yard's longest bar of the diameter that is not a remnant (0 for a
+// diameter the yard has no such bar of).
 class LongestStock {
 public:
     explicit LongestStock(const std::vector<int>& stock);
     explicit LongestStock(const Yard& yard);
     int of(int diameter) const;
+    bool fromYard() const { return fromYard_; }
+    // The yard's bars of the diameter, remnants too.
+    const std::vector<YardStock>& bars(int diameter) const;
 
 private:
     int every_ = 0;
+    bool fromYard_ = false;
     std::map<int, int> byDiameter_;
+    std::map<int, std::vector<YardStock>> bars_;
 };
 
 // How a straight bar longer than the longest stock is cut into pieces joined by
@@ -131,15 +146,28 @@ struct LapSplit {
     std::vector<Piece> pieces;
     std::vector<Piece> staggered;  // every other bar's pieces; empty when the bars are not staggered
 };
-// Nothing when a lap cannot join pieces of this stock (a lap of 0 or less, or
-// too long for the stock to hold the pieces and keep their laps apart), or the
-// bar would take more than 99 pieces.
-std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered);
+// Why a bar is not lapped.
+enum class NoLap {
+    noSplice,       // a lap of 0 or less
+    spliceTooLong,  // a lap not shorter than the stock
+    tooManyPieces,  // more than 99 pieces
+    lapsTooClose,   // the pieces cannot keep the laps of one bar (or of two bars side by side) apart
+};
+// Nothing when a lap cannot join pieces of this stock, and then `why` (when
+// given) says why not.
+std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered, NoLap* why = nullptr);
 
 // Solves every member with cut lengths ("Real Length" unticked) and marks its
-// bars; a straight bar of a member longer than `longest` is lapped (see
-// splitForLaps), each piece a mark of its own ("B22-07a") and a warning saying
-// where the laps lie. The stock plan is left empty (planStock below fills it).
+// bars; a straight bar of a member longer than the bars it is lapped against is
+// lapped (see splitForLaps), each piece a mark of its own ("B22-07a") and a
+// warning saying where the laps lie, or, where no lap can join its pieces,
+// left whole and `unlapped` saying why. Against stock lengths a bar is lapped
+// against the longest. Against a yard, per diameter, against the length whose
+// laps leave the least of the diameter's pieces short (by the planner's own
+// start within the counts), the longest of those that leave as little: so a
+// bar added to a yard does not leave a lap short that it cut before, and long
+// bars the yard holds enough of save the laps. The stock plan is left empty
+// (planStock below fills it).
 ScheduleResult makeSchedule(const Project& project, const LongestStock& longest);
 // The same against the project's own stock lengths.
 ScheduleResult makeSchedule(const Project& project);

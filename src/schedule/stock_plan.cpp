@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 #include <queue>
+#include <set>
 #include <utility>
 
 #include <CbcEventHandler.hpp>
@@ -205,6 +206,32 @@ std::vector<long long> heldOf(const std::vector<Kind>& kinds)
     return held;
 }
 
+// The kinds still held, to find the one that costs least among those that hold
+// a bar's content: a remnant before stock (a remnant costs next to nothing),
+// and within each the shortest (the cost grows with the length), of two alike
+// the first. Found by a search, not by a look at every kind: a yard may hold
+// thousands.
+class Cheapest {
+public:
+    Cheapest(const std::vector<Kind>& kinds, const std::vector<long long>& held) : kinds_(kinds)
+    {
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (held[k] > 0) (kinds[k].remnant ? remnants_ : stock_).insert({kinds[k].capacity, k});
+    }
+    // The kind, or kinds.size() when no kind held holds `units`.
+    std::size_t holding(long long units) const
+    {
+        for (const auto* set : {&remnants_, &stock_})
+            if (const auto it = set->lower_bound({units, 0}); it != set->end()) return it->second;
+        return kinds_.size();
+    }
+    void usedUp(std::size_t k) { (kinds_[k].remnant ? remnants_ : stock_).erase({kinds_[k].capacity, k}); }
+
+private:
+    const std::vector<Kind>& kinds_;
+    std::set<std::pair<long long, std::size_t>> remnants_, stock_;  // capacity, kind
+};
+
 // Pieces placed one by one at most: past this, first-fit-decreasing alone.
 constexpr long long kOneByOne = 200'000;
 
@@ -222,6 +249,7 @@ std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds)
     std::vector<Bar> bars;
     std::multimap<long long, std::size_t> room;  // space left -> bar
     std::vector<long long> held = heldOf(kinds);
+    Cheapest cheapest(kinds, held);
     for (std::size_t i = 0; i < left.size(); ++i) {
         const long long takes = left.takes[i];
         for (; left.count[i] > 0; --left.count[i]) {
@@ -232,15 +260,9 @@ std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds)
                 space = fit->first;
                 room.erase(fit);
             } else {
-                std::size_t kind = kinds.size();
-                for (std::size_t k = 0; k < kinds.size(); ++k) {
-                    if (held[k] <= 0 || kinds[k].capacity < takes) continue;
-                    if (kind == kinds.size() || kinds[k].cost < kinds[kind].cost ||
-                        (kinds[k].cost == kinds[kind].cost && kinds[k].capacity < kinds[kind].capacity))
-                        kind = k;
-                }
+                const std::size_t kind = cheapest.holding(takes);
                 if (kind == kinds.size()) break;
-                if (held[kind] != kAll) --held[kind];
+                if (held[kind] != kAll && --held[kind] == 0) cheapest.usedUp(kind);
                 bars.push_back({kind, {}});
                 space = kinds[kind].capacity;
             }
@@ -320,6 +342,8 @@ std::optional<std::vector<Priced>> tabulated(const Pieces& p, const std::vector<
             }
         }
     }
+    // Each kind's pattern is read off the table back through the lots.
+    work.take(static_cast<long long>(priced.size() * (lots.size() + p.size())));
     std::vector<Priced> out;
     for (std::size_t k : priced) {
         std::vector<long long> a(p.size(), 0);
@@ -482,36 +506,54 @@ void quiet(OsiClpSolverInterface& solver)
 }
 
 // The master problem's rows: one per piece length, every piece cut at least as
-// often as needed, then one per kind held in number, no more of it cut than held.
-struct Rows {
-    std::size_t pieces = 0;
-    std::vector<int> ofKind;  // the kind's row, -1 for a kind held without count
-
-    Rows(const Pieces& p, const std::vector<Kind>& kinds) : pieces(p.size())
+// often as needed, then one per kind held in number that a pattern of the
+// master cuts, no more of it cut than held. A kind no pattern cuts needs no
+// row: a yard of thousands of kinds would otherwise give the master thousands
+// of rows that bind nothing.
+class Rows {
+public:
+    Rows(const Pieces& p, const std::vector<Kind>& kinds)
+        : kinds_(kinds), ofKind_(kinds.size(), -1), count_(static_cast<int>(p.size())),
+          anyLimited_(std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); }))
     {
-        int next = static_cast<int>(p.size());
-        for (const Kind& k : kinds) ofKind.push_back(k.limited() ? next++ : -1);
     }
-    int count() const
+    int count() const { return count_; }
+    int of(std::size_t kind) const { return ofKind_[kind]; }
+    // Whether any kind is held in number, row or not.
+    bool anyLimited() const { return anyLimited_; }
+    // Gives each kind held in number that the patterns cut a row, if it has
+    // none yet; the kinds given one, in the order of their rows.
+    std::vector<std::size_t> open(const std::vector<Cut>& patterns)
     {
-        return static_cast<int>(pieces) +
-               static_cast<int>(std::count_if(ofKind.begin(), ofKind.end(), [](int r) { return r >= 0; }));
+        std::vector<std::size_t> opened;
+        for (const Cut& c : patterns)
+            if (kinds_[c.kind].limited() && ofKind_[c.kind] < 0) {
+                ofKind_[c.kind] = count_++;
+                opened.push_back(c.kind);
+            }
+        return opened;
     }
-    bool anyLimited() const { return count() > static_cast<int>(pieces); }
     CoinPackedVector column(const Cut& c) const
     {
         CoinPackedVector v;
         for (const Part& part : c.parts) v.insert(static_cast<int>(part.piece), static_cast<double>(part.times));
-        if (ofKind[c.kind] >= 0) v.insert(ofKind[c.kind], 1.0);
+        if (ofKind_[c.kind] >= 0) v.insert(ofKind_[c.kind], 1.0);
         return v;
     }
+
+private:
+    const std::vector<Kind>& kinds_;
+    std::vector<int> ofKind_;  // the kind's row, -1 for none
+    int count_;
+    bool anyLimited_;
 };
 
 // The master problem: the least cost over the patterns, every piece cut at least
 // as often as needed, no kind more often than held.
-void loadMaster(OsiClpSolverInterface& solver, const Rows& rows, const std::vector<Kind>& kinds,
+void loadMaster(OsiClpSolverInterface& solver, Rows& rows, const std::vector<Kind>& kinds,
                 const std::vector<Cut>& patterns, const std::vector<long long>& need, const std::vector<long long>& held)
 {
+    const std::vector<std::size_t> counted = rows.open(patterns);
     CoinPackedMatrix matrix(true, 0, 0);
     matrix.setDimensions(rows.count(), 0);
     std::vector<double> cost, colLower, colUpper, rowLower, rowUpper;
@@ -525,12 +567,35 @@ void loadMaster(OsiClpSolverInterface& solver, const Rows& rows, const std::vect
         rowLower.push_back(static_cast<double>(n));
         rowUpper.push_back(solver.getInfinity());
     }
-    for (std::size_t k = 0; k < kinds.size(); ++k)
-        if (rows.ofKind[k] >= 0) {
-            rowLower.push_back(-solver.getInfinity());
-            rowUpper.push_back(static_cast<double>(held[k]));
-        }
+    for (std::size_t k : counted) {
+        rowLower.push_back(-solver.getInfinity());
+        rowUpper.push_back(static_cast<double>(held[k]));
+    }
     solver.loadProblem(matrix, colLower.data(), colUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
+}
+
+// Patterns added to the master in one pricing round at most: a yard of
+// thousands of kinds prices a pattern for each, most of them alike.
+constexpr std::size_t kRoundColumns = 200;
+
+// The better patterns of one round, or when there are more than kRoundColumns,
+// those that gain most, each set of pieces once (for the kind where it gains most).
+std::vector<Cut> mostGaining(std::vector<Cut> better, const std::vector<double>& gain)
+{
+    if (better.size() <= kRoundColumns) return better;
+    std::vector<std::size_t> order(better.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return gain[x] > gain[y]; });
+    std::vector<Cut> kept;
+    std::set<std::vector<std::pair<std::size_t, long long>>> seen;
+    for (std::size_t j : order) {
+        std::vector<std::pair<std::size_t, long long>> key;
+        for (const Part& part : better[j].parts) key.emplace_back(part.piece, part.times);
+        if (!seen.insert(std::move(key)).second) continue;
+        kept.push_back(std::move(better[j]));
+        if (kept.size() == kRoundColumns) break;
+    }
+    return kept;
 }
 
 // The linear relaxation, grown by column generation: a pattern joins whenever
@@ -562,15 +627,19 @@ public:
             double worst = 1;
             bool complete = true;
             std::vector<Cut> better;
+            std::vector<double> gain;  // what each better pattern saves, at the duals
             std::vector<Priced> priced = price(p_, need_, duals, kinds_, held_, work_);
             for (Priced& c : priced) {
                 const Kind& kind = kinds_[c.kind];
-                const int row = rows_.ofKind[c.kind];
+                const int row = rows_.of(c.kind);
                 if (!kind.limited()) worst = std::max(worst, c.most / kind.cost);
                 complete = complete && c.most <= c.value;
-                if (c.value + (row >= 0 ? dual[row] : 0) > kind.cost * (1 + 1e-9))
+                if (const double value = c.value + (row >= 0 ? dual[row] : 0); value > kind.cost * (1 + 1e-9)) {
                     better.push_back({c.kind, std::move(c.parts), 0});
+                    gain.push_back(value - kind.cost);
+                }
             }
+            better = mostGaining(std::move(better), gain);
             if (!rows_.anyLimited()) {
                 bound = std::max(bound, solver_.getObjValue() / worst);
             } else {
@@ -584,10 +653,7 @@ public:
             }
             converged_ = better.empty() && complete;
             if (better.empty() || round >= rounds || work_.spent()) break;
-            for (const Cut& c : better) {
-                solver_.addCol(rows_.column(c), 0, solver_.getInfinity(), kinds_[c.kind].cost);
-                patterns_.push_back(c);
-            }
+            addColumns(better);
             counted([this] { solver_.resolve(); });
         }
         return bound;
@@ -605,7 +671,7 @@ public:
         for (std::size_t i = 0; i < need.size(); ++i)
             solver_.setRowLower(static_cast<int>(i), static_cast<double>(need[i]));
         for (std::size_t k = 0; k < kinds_.size(); ++k)
-            if (rows_.ofKind[k] >= 0) solver_.setRowUpper(rows_.ofKind[k], static_cast<double>(held[k]));
+            if (rows_.of(k) >= 0) solver_.setRowUpper(rows_.of(k), static_cast<double>(held[k]));
         counted([this] { solver_.resolve(); });
     }
 
@@ -613,18 +679,47 @@ public:
     std::vector<double> x() const { return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()}; }
 
 private:
+    // The new patterns join the master at once: added one by one, each copies
+    // the whole matrix, which a yard of many kinds makes quadratic.
+    void addColumns(const std::vector<Cut>& cuts)
+    {
+        const std::vector<std::size_t> counted = rows_.open(cuts);
+        if (!counted.empty()) {
+            const CoinPackedVector none;
+            const std::vector<const CoinPackedVectorBase*> empty(counted.size(), &none);
+            std::vector<double> lower(counted.size(), -solver_.getInfinity()), upper;
+            for (std::size_t k : counted) upper.push_back(static_cast<double>(held_[k]));
+            solver_.addRows(static_cast<int>(counted.size()), empty.data(), lower.data(), upper.data());
+        }
+        std::vector<CoinPackedVector> columns;
+        std::vector<const CoinPackedVectorBase*> refs;
+        std::vector<double> lower(cuts.size(), 0), upper(cuts.size(), solver_.getInfinity()), cost;
+        columns.reserve(cuts.size());
+        for (const Cut& c : cuts) {
+            columns.push_back(rows_.column(c));
+            cost.push_back(kinds_[c.kind].cost);
+            patterns_.push_back(c);
+        }
+        for (const CoinPackedVector& v : columns) refs.push_back(&v);
+        solver_.addCols(static_cast<int>(cuts.size()), refs.data(), lower.data(), upper.data(), cost.data());
+    }
+
     // A simplex solve within the work left (a solve cut short is not optimal,
     // which ends the pricing), its cost taken from the work.
     template <class Solve>
     void counted(Solve solve)
     {
         const long long rows = static_cast<long long>(rows_.count()) + 1;
+        // A pivot reads every row and every entry of the matrix (its pricing
+        // dominates once there are thousands of patterns), at about thirty
+        // knapsack cells for each.
+        const long long pivot = (rows + solver_.getNumElements()) * 30;
         solver_.setIntParam(OsiMaxNumIteration,
-                            static_cast<int>(std::clamp<long long>(work_.left() / rows / 10, 1, std::numeric_limits<int>::max())));
+                            static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1, std::numeric_limits<int>::max())));
         solve();
         // A re-solve costs about as much as a thousand knapsack cells for every row and column.
         const long long size = rows + solver_.getNumCols();
-        work_.take(size * 1000 + static_cast<long long>(solver_.getIterationCount()) * rows * 10);
+        work_.take(size * 1000 + static_cast<long long>(solver_.getIterationCount()) * pivot);
     }
 
     const Pieces& p_;
@@ -646,11 +741,11 @@ constexpr long long kIntegerCells = 4'000'000;
 std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<Cut>& patterns,
                               Work& work)
 {
-    const Rows rows(p, kinds);
-    if (static_cast<long long>(rows.count()) * static_cast<long long>(patterns.size()) > kIntegerCells) return {};
     OsiClpSolverInterface solver;
     quiet(solver);
+    Rows rows(p, kinds);
     loadMaster(solver, rows, kinds, patterns, p.count, heldOf(kinds));
+    if (static_cast<long long>(rows.count()) * static_cast<long long>(patterns.size()) > kIntegerCells) return {};
     for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
     CbcModel model(solver);
     model.setLogLevel(0);
@@ -663,7 +758,7 @@ std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, c
     work.checkCancel();
     const long long rowCount = static_cast<long long>(rows.count()) + 1;
     work.take((model.getNodeCount() + 1LL) * (rowCount + static_cast<long long>(patterns.size())) * 1000 +
-              model.getIterationCount() * rowCount * 10LL);
+              model.getIterationCount() * (rowCount + solver.getNumElements()) * 30LL);
     const double* x = model.bestSolution();
     if (!x) return {};
     std::vector<Cut> cuts;
@@ -730,21 +825,19 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     std::iota(fullest.begin(), fullest.end(), std::size_t{0});
     std::stable_sort(fullest.begin(), fullest.end(), [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
     std::vector<long long> held = heldOf(kinds);
+    Cheapest cheapest(kinds, held);
     std::vector<Cut> split;
     for (std::size_t j : fullest) {
         long long bars = cuts[j].count;
         for (bool first = true; bars > 0; first = false) {
-            std::size_t best = kinds.size();
-            for (std::size_t k = 0; k < kinds.size(); ++k) {
-                if (held[k] <= 0 || kinds[k].capacity < content[j]) continue;
-                if (best == kinds.size() || kinds[k].cost < kinds[best].cost ||
-                    (kinds[k].cost == kinds[best].cost && kinds[k].capacity < kinds[best].capacity))
-                    best = k;
-            }
+            std::size_t best = cheapest.holding(content[j]);
             // Cuts within the counts always find a kind; any others keep theirs.
             if (best == kinds.size()) best = cuts[j].kind;
             const long long take = held[best] > 0 ? std::min(bars, held[best]) : bars;
-            if (held[best] != kAll) held[best] -= take;
+            if (held[best] != kAll) {
+                if (held[best] > 0 && held[best] <= take) cheapest.usedUp(best);
+                held[best] -= take;
+            }
             if (first) {
                 cuts[j].kind = best;
                 cuts[j].count = take;
@@ -891,25 +984,17 @@ DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::
 
 long long pieceCount(const Pieces& p) { return std::accumulate(p.count.begin(), p.count.end(), 0LL); }
 
-// The plan for pieces from the given kinds of bar. What no bar held can take,
-// or what neither first-fit nor best-fit can place within the counts, is the shortage;
-// the rest is planned by column generation under the counts, rounded and
-// branched within them, never worse than first-fit-decreasing.
-DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
-                  const PlanLimits& limits)
+// The start of a plan: first-fit-decreasing within the counts, or best-fit
+// where that places more (what first-fit-decreasing cannot place within the
+// counts, best-fit may): the start that leaves less short (then takes less
+// stock) is kept, and what it leaves in `left` is the shortage.
+std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds)
 {
-    Work work(limits);
-    work.checkCancel();
-    Pieces p = merged(demands, saw);
-    if (p.size() == 0) return DiameterPlan{};
-    // What first-fit-decreasing cannot place within the counts, best-fit may: the
-    // start that leaves less short (then takes less stock) is kept, and what it
-    // leaves is the shortage.
-    Pieces left = p;
+    const Pieces all = left;
     std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
     const bool counted = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); });
-    if (counted && anyLeft(left.count) && pieceCount(p) <= kOneByOne) {
-        Pieces other = p;
+    if (counted && anyLeft(left.count) && pieceCount(all) <= kOneByOne) {
+        Pieces other = all;
         std::vector<Cut> fit = bestFit(other, kinds);
         const auto shortLength = [](const Pieces& q) {
             long long length = 0;
@@ -921,6 +1006,22 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
             first = std::move(fit);
         }
     }
+    return first;
+}
+
+// The plan for pieces from the given kinds of bar. What no bar held can take,
+// or what neither first-fit nor best-fit can place within the counts, is the shortage;
+// the rest is planned by column generation under the counts, rounded and
+// branched within them, never worse than first-fit-decreasing.
+DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
+                  const PlanLimits& limits)
+{
+    Work work(limits);
+    work.checkCancel();
+    Pieces p = merged(demands, saw);
+    if (p.size() == 0) return DiameterPlan{};
+    Pieces left = p;
+    std::vector<Cut> first = start(left, kinds);
     const Pieces shortage = left;
     for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
     std::vector<Cut> best = trimmed(p, first, kinds);
@@ -1020,6 +1121,17 @@ std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const 
                                       int keepOffcut, const PlanLimits& limits, int kerf)
 {
     return planFromYard(demands, unlimited(stock), keepOffcut, limits, kerf);
+}
+
+std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int kerf)
+{
+    const Saw saw{kerf};
+    Pieces left = merged(demands, saw);
+    start(left, kindsOf(yard, saw, pieceCount(demands)));
+    std::vector<Demand> shortage;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) shortage.push_back({left.length[i], left.count[i]});
+    return shortage;
 }
 
 DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,

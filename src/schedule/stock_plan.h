@@ -98,6 +98,10 @@ struct YardStock {
 std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
                                          int keepOffcut, const PlanLimits& limits = {}, int kerf = 0);
 
+// The pieces planFromYard leaves short, without the rest of the plan: what
+// neither first-fit- nor best-fit-decreasing places within the counts.
+std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int kerf = 0);
+
 // First-fit-decreasing alone: bars of the longest stock filled in turn with the
 // longest pieces that still fit, each then cut from the shortest stock that holds it.
 DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,

@@ -4,6 +4,7 @@
 
 #include "random_beams.h"
 #include "schedule/project.h"
+#include "schedule/yard.h"
 
 using namespace vek;
 
@@ -91,6 +92,7 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
     const struct {
         std::string text;
         std::string message;
+        std::string after = {};  // a number's refusal names its place: the value right after this
     } cases[] = {
         {"", "an empty file"},
         {" ", "line 1, column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
@@ -107,23 +109,23 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         {R"({"format": "vek-project", "version": 1, "members": [], "stock": []})",
          "stock: must be a list of one or more stock lengths in cm"},
         {R"({"format": "vek-project", "version": 1, "members": [], "stock": [1200, 0]})",
-         "stock[1]: 0 is out of range: must be a whole number from 1 to 100000"},
+         "stock[1]: 0 is out of range: must be a whole number of cm from 1 to 100000", "[1200, "},
         {R"({"format": "vek-project", "version": 1, "members": [], "cutAt": "real"})",
          "cutAt: \"real\" must be \"calculator\" or \"trueLength\""},
         {R"({"format": "vek-project", "version": 1, "members": [], "keepOffcut": 10.5})",
-         "keepOffcut: 10.5: must be a whole number from 0 to 100000"},
+         "keepOffcut: 10.5: must be a whole number of cm from 0 to 100000", "\"keepOffcut\": "},
         {R"({"format": "vek-project", "version": 1, "members": [], "kerf": 51})",
-         "kerf: 51 is out of range: must be a whole number from 0 to 50"},
+         "kerf: 51 is out of range: must be a whole number of mm from 0 to 50", "\"kerf\": "},
         {member(R"(, "bars": {"bent": {"count": 1, "diameter": 15}})"),
-         "members[1].bars.bent.diameter: 15 is not a bar diameter"},
+         "members[1].bars.bent.diameter: 15 is not a bar diameter", "\"diameter\": "},
         {member(R"(, "bars": {"support": {"count": 1, "diameter": 16}})"),
          "members[1].bars.support: detail 4 has no support bars"},
         {member(R"(, "bars": {"bottom": {"count": 100, "diameter": 16}})"),
-         "members[1].bars.bottom.count: 100 is out of range: must be a whole number from 0 to 99"},
+         "members[1].bars.bottom.count: 100 is out of range: must be a whole number from 0 to 99", "\"count\": "},
         {member(R"(, "bars": {"bottom": {"count": "2", "diameter": 16}})"),
-         "members[1].bars.bottom.count: must be a whole number from 0 to 99, not \"2\""},
+         "members[1].bars.bottom.count: must be a whole number from 0 to 99, not \"2\"", "\"count\": "},
         {member(R"(, "bars": {"top": {"count": 2, "diameter": 16}})"), "members[1].bars.top: is not a key of this format"},
-        {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999"},
+        {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999", "\"count\": "},
         {member(R"(, "depth": null)"), "members[1].depth: must be the text of a box or a number, not null"},
         {member(R"(, "depth": 1e400)"), "number overflow parsing '1e400'"},
         {replaced(member(R"(, "supports": ["50"])"), R"("supports": ["50", "50"], )", ""),
@@ -155,8 +157,42 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.text);
         EXPECT_FALSE(r.project) << c.text;
-        EXPECT_EQ(r.error, c.message) << c.text;
+        const std::string place =
+            c.after.empty() ? "" : " (line 1, column " + std::to_string(c.text.find(c.after) + c.after.size() + 1) + ")";
+        EXPECT_EQ(r.error, c.message + place) << c.text;
     }
+}
+
+// A number out of range names its line and column, in a project and in a yard,
+// wherever it stands in the file.
+TEST(ProjectFile, ANumberOutOfRangeNamesItsLineAndColumn)
+{
+    const auto project = [](const std::string& stock, const std::string& kerf, const std::string& count) {
+        return R"({
+  "format": "vek-project", "version": 1,
+  "stock": [1200,
+            600, )" + stock + R"(],
+  "kerf":
+      )" + kerf + R"(,
+  "members": [{"name": "B1", "detail": 1, "spans": [400], "supports": [50, 50], "splice": 100},
+    {"name": "B\" [2]", "detail": 1, "spans": [400], "supports": [50, 50], "splice": 100,
+     "bars": {"bottom": {"diameter": 16,
+                         "count": )" + count + R"(}}}]
+})";
+    };
+    ASSERT_TRUE(readProject(project("900", "3", "2")).project) << readProject(project("900", "3", "2")).error;
+    EXPECT_EQ(readProject(project("0", "3", "2")).error,
+              "stock[2]: 0 is out of range: must be a whole number of cm from 1 to 100000 (line 4, column 18)");
+    EXPECT_EQ(readProject(project("900", "70", "2")).error,
+              "kerf: 70 is out of range: must be a whole number of mm from 0 to 50 (line 6, column 7)");
+    EXPECT_EQ(readProject(project("900", "3", "2.5")).error,
+              "members[1].bars.bottom.count: 2.5: must be a whole number from 0 to 99 (line 10, column 35)");
+
+    const YardRead yard = readYard(R"({"format": "vek-yard", "version": 1, "bars": [
+  {"diameter": 16, "length": 1200, "count": null},
+  {"diameter": 16, "length": 600, "count": 0}]})");
+    EXPECT_EQ(yard.error.substr(0, 33), "bars[1].count: 0 is out of range:");
+    EXPECT_NE(yard.error.find("(line 3, column 44)"), std::string::npos) << yard.error;
 }
 
 TEST(ProjectFile, PlainTextIsUtf8WithoutControlCharacters)

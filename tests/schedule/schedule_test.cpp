@@ -237,6 +237,7 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
         int length, lap, longest;
         bool staggered;
         Pieces pieces, other;  // no pieces: no split
+        std::optional<NoLap> why = std::nullopt;  // and why not
     } cases[] = {
         // Two pieces of 660 lapped at 560-660; every other bar at 430-530, 30 cm clear.
         {1220, 100, 1200, false, {{0, 660}, {560, 1220}}, {}},
@@ -253,19 +254,21 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
         {1500, 73, 1000, true, {{0, 790}, {717, 1500}}, {{0, 695}, {622, 1500}}},
         // Long laps: six pieces keep them apart, but staggered laps cannot clear each other.
         {5000, 400, 1200, false, {{0, 1170}, {770, 1940}, {1540, 2710}, {2310, 3480}, {3080, 4250}, {3850, 5000}}, {}},
-        {5000, 400, 1200, true, {}, {}},
+        {5000, 400, 1200, true, {}, {}, NoLap::lapsTooClose},
         // Nothing to lap, or no lap to join with.
         {1200, 100, 1200, false, {}, {}},
-        {1300, 0, 1200, false, {}, {}},
-        {1300, 1200, 1200, false, {}, {}},
+        {1300, 0, 1200, false, {}, {}, NoLap::noSplice},
+        {1300, 1200, 1200, false, {}, {}, NoLap::spliceTooLong},
         // Stock too short for any bar of 5 cm pieces, or for a bar of fewer than 100 pieces.
-        {2'000'000'000, 1, 4, false, {}, {}},
-        {100'000, 10, 1000, false, {}, {}},
+        {2'000'000'000, 1, 4, false, {}, {}, NoLap::tooManyPieces},
+        {100'000, 10, 1000, false, {}, {}, NoLap::tooManyPieces},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + " lap " + std::to_string(c.lap) + (c.staggered ? " staggered" : ""));
-        const std::optional<LapSplit> split = splitForLaps(c.length, c.lap, c.longest, c.staggered);
+        NoLap why{};
+        const std::optional<LapSplit> split = splitForLaps(c.length, c.lap, c.longest, c.staggered, &why);
         ASSERT_EQ(split.has_value(), !c.pieces.empty());
+        if (c.why) EXPECT_EQ(why, *c.why);
         if (!split) continue;
         EXPECT_EQ(split->pieces, c.pieces);
         EXPECT_EQ(split->staggered, c.other);
@@ -289,4 +292,93 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
         const int n = static_cast<int>(split->pieces.size());
         if (!c.staggered) EXPECT_GT((c.length + (n - 2) * c.lap + n - 2) / (n - 1), c.longest);
     }
+}
+
+namespace {
+
+// B22: bay 1's two bottom bars side by side are 1220 cm, bay 2's 470 cm.
+Project longBay(int members, const std::string& splice = "100")
+{
+    Member m = member("B22", 1, {"1150", "400"}, members);
+    m.texts.supports = {"30", "30", "30"};
+    m.texts.splice = splice;
+    m.barsOf(Role::bottom) = BarSet{2, 16};
+    Project p;
+    p.members = {m};
+    return p;
+}
+
+const ScheduleWarning* warningOf(const Schedule& s, const std::string& mark)
+{
+    for (const ScheduleWarning& w : s.warnings)
+        if (w.mark == mark) return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+// Against a yard, a long bar is lapped against bars the yard holds enough of:
+// one 14 m bar among 6 m bars held without count leaves the laps as they were
+// (it once made every 12.2 m bar wait for it, all but one left short), and
+// enough 14 m bars save the laps.
+TEST(Laps, ABarAddedToAYardNeverLeavesALapShort)
+{
+    const Project p = longBay(5);  // ten bars of 1220
+    const struct {
+        std::vector<YardBar> bars;
+        bool lapped;
+    } cases[] = {
+        {{{16, 600, std::nullopt, false}}, true},
+        {{{16, 600, std::nullopt, false}, {16, 1400, 1, false}}, true},
+        {{{16, 600, std::nullopt, false}, {16, 1400, 3, false}, {16, 1300, 2, false}}, true},
+        {{{16, 600, std::nullopt, false}, {16, 1400, 20, false}}, false},
+        {{{16, 600, std::nullopt, false}, {16, 1400, 5, false}, {16, 1300, 5, false}, {16, 1220, 2, true}}, false},
+        // Held in number only: the longest that leaves nothing short.
+        {{{16, 1400, 1, false}, {16, 1200, 40, false}}, true},
+    };
+    for (const auto& c : cases) {
+        Yard yard;
+        yard.bars = c.bars;
+        SCOPED_TRACE(writeYard(yard));
+        Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
+        ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+        const bool lapped = std::any_of(s.rows.begin(), s.rows.end(), [](const ScheduleRow& r) { return r.lap.has_value(); });
+        EXPECT_EQ(lapped, c.lapped);
+        for (const DiameterPlan& plan : *s.stockPlan) EXPECT_TRUE(plan.shortage.empty()) << shortageText(plan);
+    }
+}
+
+// A bar that no lap can join is left whole, and its warning says why.
+TEST(Laps, ALapNotMadeSaysWhy)
+{
+    const struct {
+        std::string splice;
+        int stock;
+        std::string why;
+    } cases[] = {
+        {"1300", 1200, "its splice (1300 cm) is not shorter than the stock bar"},
+        {"1", 10, "it would take more than 99 pieces"},
+        {"700", 1200, "its laps of 700 cm and those of the bar beside it cannot lie apart in pieces of at most 1200 cm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Project p = longBay(1, c.splice);
+        Schedule s = makeSchedule(p, LongestStock(std::vector<int>{c.stock})).schedule.value();
+        ASSERT_TRUE(planStock(s, {c.stock}, p.keepOffcut));
+        const ScheduleWarning* w = warningOf(s, "B22-01");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->message, "1220 cm is longer than the longest stock bar (" + std::to_string(c.stock) +
+                                  " cm): it needs a lap, but " + c.why + "; left out of the stock plan");
+    }
+    // From a yard the bar is cut whole where a bar holds it (here a remnant), and the warning says why it is whole.
+    const Project p = longBay(1, "1300");
+    Yard yard;
+    yard.bars = {{16, 1200, std::nullopt, false}, {16, 1250, 2, true}};
+    Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
+    ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+    const ScheduleWarning* w = warningOf(s, "B22-01");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->message, "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
+                          "shorter than the stock bar");
+    EXPECT_TRUE(s.stockPlan->front().shortage.empty());
 }
