@@ -14,6 +14,16 @@ namespace {
 // What vek takes, for its --help (and so its manual page): a project file or nothing.
 const vek::cli::CommandLine kCommand = {.program = "vek", .operand = "[PROJECT.vek]"};
 
+class QuitOnFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -33,6 +43,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
 
+    // bench/startup.py measures the start to the first window painted.
+    QuitOnFirstPaint quitOnFirstPaint;
+    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitOnFirstPaint);
+
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;
     vek::app::VekApp shell(prompts, launcher, [] { QApplication::exit(0); });
@@ -42,7 +56,5 @@ int main(int argc, char** argv)
         shell.startWithProject(args.at(1));
     else
         shell.start();
-    // bench/startup.py measures the start to the first window shown.
-    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
     return app.exec();
 }
