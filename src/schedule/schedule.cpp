@@ -18,6 +18,7 @@ std::string_view rowRoleName(RowRole r)
     case RowRole::spanTopBar: return "spanTopBar";
     case RowRole::bentBar: return "bentBar";
     case RowRole::loose: return "loose";
+    case RowRole::link: return "link";
     }
     return "";
 }
@@ -264,6 +265,12 @@ void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, const Longes
                 continue;
             out.rows.push_back(std::move(row));
         }
+    }
+    // The links after the longitudinal bars, one mark per distinct link.
+    for (ScheduleRow& row : linkRows(m)) {
+        row.mark = m.name + "-" + twoDigits(++mark);
+        finishRow(row, cutAt);
+        out.rows.push_back(std::move(row));
     }
 }
 
