@@ -12,18 +12,13 @@
 #include <sys/stat.h>
 
 #include "file_size_limit.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vek::test::contents;
 
 // Runs the program with its output silenced under a file size limit; its exit status.
 int runLimited(std::vector<std::string> args, rlim_t limit)

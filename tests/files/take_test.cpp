@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "scratch_folder.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
 
@@ -24,28 +25,8 @@ using namespace vek;
 
 namespace {
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Folder {
-public:
-    Folder()
-    {
-        std::string name = (fs::temp_directory_path() / "vek_take_XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    std::size_t size() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {})); }
-
-private:
-    fs::path path_;
-};
+using test::contents;
+using Folder = test::ScratchFolder;
 
 struct Started {
     pid_t pid = -1;
@@ -151,7 +132,7 @@ TEST(Take, TwoEngineersAtOnceNeverLoseATake)
         std::erase_if(held, [](const auto& k) { return k.second == 0; });
         EXPECT_EQ(projects, (std::multiset<std::string>{"A", "B", "C"}));
         EXPECT_EQ(counted(after.bars), held);
-        EXPECT_EQ(dir.size(), 10u) << "a lock or temporary file was left behind";
+        EXPECT_EQ(dir.names().size(), 10u) << "a lock or temporary file was left behind";
 
         // Put back one by one, the yard is the one we started from.
         for (int i = 0; i < 3; ++i) ASSERT_EQ(run(dir, {"--yard", yard.string(), "--undo-take"}), 0) << contents(dir / "err.txt");
@@ -200,7 +181,7 @@ TEST(Take, RefusedTakesLeaveTheYardAsItWas)
         EXPECT_NE(contents(dir / "err.txt").find(c.err), std::string::npos) << contents(dir / "err.txt");
         EXPECT_EQ(contents(yard), before);
         EXPECT_EQ(contents(p), projectBefore);
-        EXPECT_EQ(dir.size(), 6u) << "a lock or temporary file was left behind";
+        EXPECT_EQ(dir.names().size(), 6u) << "a lock or temporary file was left behind";
     }
 }
 

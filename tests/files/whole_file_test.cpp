@@ -17,44 +17,17 @@
 #include <unistd.h>
 
 #include "file_size_limit.h"
+#include "scratch_folder.h"
 #include "files/file_lock.h"
 #include "files/whole_file.h"
 
 using namespace vek;
+using vek::test::contents;
 using vek::test::withFileSizeLimit;
+using Folder = vek::test::ScratchFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of the test's own, removed with it.
-class Folder {
-public:
-    Folder()
-    {
-        std::string name = (fs::temp_directory_path() / "vek_files_XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> all;
-        for (const auto& e : fs::directory_iterator(path_)) all.push_back(e.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
