@@ -10,8 +10,10 @@ namespace vek::render {
 
 namespace {
 
-constexpr double kLinePoints = 6;      // the positions' font
-constexpr double kSketchShare = 0.42;  // of the cell, the rest for the positions
+constexpr double kLinePoints = 6;     // the positions' font
+constexpr double kSketchHeight = 30;  // the section drawn, as tall as it fits up to this
+constexpr double kLabelRoom = 9;      // above the section, for B
+constexpr double kLeastSketch = 16;   // below this the positions give way to the sketch
 
 int dim(const ScheduleRow& row, char letter)
 {
@@ -20,13 +22,7 @@ int dim(const ScheduleRow& row, char letter)
     return 0;
 }
 
-// The part of a cell beside the sketch that holds the positions.
-QRectF positionsBox(const QRectF& cell)
-{
-    const QRectF r = cell.adjusted(6, 3, -4, -3);
-    const double sketch = std::min(r.width() * kSketchShare, 70.0);
-    return QRectF(r.left() + sketch + 4, r.top(), r.width() - sketch - 4, r.height());
-}
+QRectF inner(const QRectF& cell) { return cell.adjusted(6, 3, -6, -3); }
 
 QString positionsText(const ScheduleRow& row)
 {
@@ -35,55 +31,70 @@ QString positionsText(const ScheduleRow& row)
     return lines.join('\n');
 }
 
+// The height the positions take across the whole width of the cell.
+double positionsHeight(const RenderContext& context, const ScheduleRow& row, double width)
+{
+    if (!row.links) return 0;
+    return context.metrics(context.font(kLinePoints))
+               .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, positionsText(row))
+               .height();
+}
+
 }  // namespace
 
 double shapeRowHeight(const RenderContext& context, const ScheduleRow& row, double width, double least)
 {
-    if (!row.links) return least;
-    const QRectF box = positionsBox(QRectF(0, 0, width, least));
-    const QRectF need = context.metrics(context.font(kLinePoints))
-                            .boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, positionsText(row));
-    return std::max(least, need.height() + 8);
+    if (row.role != RowRole::link) return least;
+    const double text = positionsHeight(context, row, inner(QRectF(0, 0, width, least)).width());
+    return std::max(least, 6 + kLabelRoom + kSketchHeight + 3 + text);
 }
 
 void paintLinkShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
     p.save();
-    p.setClipRect(cell, Qt::IntersectClip);  // a bar tag's cell may be shorter than the positions
-    const QRectF r = cell.adjusted(6, 3, -4, -3);
-    const double sketchWidth = row.links ? positionsBox(cell).left() - 4 - r.left() : r.width();
+    p.setClipRect(cell, Qt::IntersectClip);
+    const QRectF r = inner(cell);
+    // The positions under the sketch, across the cell; where the cell is too
+    // low for both (a bar tag), the sketch alone.
+    double text = positionsHeight(context, row, r.width());
+    if (r.height() - text - 3 - kLabelRoom < kLeastSketch) text = 0;
+    const double sketchBottom = r.bottom() - (text > 0 ? text + 3 : 0);
+
     // The section's outline, A high and B wide, in proportion within limits.
-    const int a = dim(row, 'A'), b = dim(row, 'B');
-    const double height = std::min(r.height() - 10, 40.0);
+    const int a = dim(row, 'A'), b = dim(row, 'B'), c = dim(row, 'C');
+    const double height = std::min(sketchBottom - r.top() - kLabelRoom, kSketchHeight);
     const double width = std::clamp(height * (a > 0 ? static_cast<double>(b) / a : 1.0), height * 0.5,
-                                    std::max(height * 0.5, sketchWidth - 22));
-    const QRectF box(r.left() + 16, r.center().y() - height / 2 + 4, width, height);
+                                    std::max(height * 0.5, std::min(height * 2, r.width() - 70)));
+    const QRectF box(r.left() + 28, sketchBottom - height, width, height);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     // Both hooks at the top left corner: 135 degrees into the section, or 90
     // degrees along the two sides that meet there.
     const QPointF corner = box.topLeft();
-    const double hook = std::min(8.0, height / 3);
+    const double hook = std::min(9.0, height / 2.5);
     if (row.angle.value_or(135) == 90) {
-        p.drawLine(corner + QPointF(1.5, 1.5), corner + QPointF(1.5 + hook, 1.5));
-        p.drawLine(corner + QPointF(1.5, 1.5), corner + QPointF(1.5, 1.5 + hook));
+        p.drawLine(corner + QPointF(1.8, 1.8), corner + QPointF(1.8 + hook, 1.8));
+        p.drawLine(corner + QPointF(1.8, 1.8), corner + QPointF(1.8, 1.8 + hook));
     } else {
-        p.drawLine(corner + QPointF(0, 2), corner + QPointF(hook * 0.7, 2 + hook * 0.7));
-        p.drawLine(corner + QPointF(2, 0), corner + QPointF(2 + hook * 0.7, hook * 0.7));
+        p.drawLine(corner + QPointF(0, 2.5), corner + QPointF(hook * 0.7, 2.5 + hook * 0.7));
+        p.drawLine(corner + QPointF(2.5, 0), corner + QPointF(2.5 + hook * 0.7, hook * 0.7));
     }
     p.setPen(Qt::black);
     p.setFont(context.font(6.5));
-    const auto text = [&](const QRectF& at, Qt::Alignment align, const QString& s) { p.drawText(at, align, s); };
-    text(QRectF(box.left() - 30, box.top(), 28, box.height()), Qt::AlignRight | Qt::AlignVCenter, QString::number(a));
-    text(QRectF(box.left(), box.top() - 9, box.width(), 9), Qt::AlignHCenter | Qt::AlignBottom, QString::number(b));
-    text(QRectF(box.left() + hook + 2, box.top() + 1, 40, 9), Qt::AlignLeft | Qt::AlignTop,
-         QString("C %1").arg(dim(row, 'C')));
+    p.drawText(QRectF(box.left() - 28, box.top(), 26, box.height()), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(a));
+    p.drawText(QRectF(box.left() - 10, box.top() - kLabelRoom, box.width() + 20, kLabelRoom),
+               Qt::AlignHCenter | Qt::AlignBottom, QString::number(b));
+    const int angle = row.angle.value_or(135);
+    p.drawText(QRectF(box.right() + 3, box.top(), r.right() - box.right() - 3, box.height()),
+               Qt::AlignLeft | Qt::AlignTop,
+               QString("C %1\n%2").arg(c).arg(angle == 90 ? QString("90° ends") : QString("%1° hooks").arg(angle)));
 
-    // Where the links stand, each group of bays a line, wrapped to the cell.
-    if (row.links) {
+    if (text > 0) {
         p.setFont(context.font(kLinePoints));
-        p.drawText(positionsBox(cell), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, positionsText(row));
+        p.drawText(QRectF(r.left(), r.bottom() - text, r.width(), text), Qt::AlignLeft | Qt::TextWordWrap,
+                   positionsText(row));
     }
     p.restore();
 }

@@ -13,8 +13,9 @@ namespace vek::render {
 
 void paintLinkShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row);
 
-// The height a row needs for its sketch in a cell `width` points wide: at least
-// `least`, more for a link whose positions wrap (each group of bays a line).
+// The height a row needs for its sketch in a cell `width` points wide: `least`,
+// and for a link room for its section and, under it, where the links stand
+// (each group of bays a line).
 double shapeRowHeight(const RenderContext& context, const ScheduleRow& row, double width, double least);
 
 }  // namespace vek::render

@@ -237,7 +237,7 @@ std::vector<std::string> spreadLines(const LinkSpread& spread)
 Drawing linkTicks(const Member& m, const Solution& solution)
 {
     Drawing out;
-    if (!m.links) return out;
+    if (!m.links || linkFault(m)) return out;
     const BeamInput beam = readBeamInput(m.texts, isBentDetail(m.detail) ? Family::bent : Family::straight);
     if (beam.spanCount != solution.spanCount) return out;
     const Faces faces(beam);
@@ -255,7 +255,9 @@ Drawing linkTicks(const Member& m, const Solution& solution)
             b.drawLine(x, b.heightY(0.07), x, b.heightY(0.095), inZone ? Colour::crimson : Colour::darkBlue);
         }
         b.drawText(b.canvasX(face + 0.4 * beam.L(bay)), b.heightY(0.035),
-                   std::to_string(links.count) + " \u00d8" + std::to_string(m.links->diameter), Colour::darkBlue,
+                   std::to_string(links.count) + " \u00d8" + std::to_string(m.links->diameter) +
+                       (m.links->legs == 4 ? ", 4 legs" : ""),
+                   Colour::darkBlue,
                    kLengthTextSize, true);
     }
     return out;

@@ -266,7 +266,12 @@ void addMemberRows(const Member& m, const Solution& s, CutAt cutAt, const Longes
             out.rows.push_back(std::move(row));
         }
     }
-    // The links after the longitudinal bars, one mark per distinct link.
+    // The links after the longitudinal bars, one mark per distinct link. A file
+    // refuses links that cannot be made; a member changed since says why here.
+    if (const std::optional<LinkFault> fault = linkFault(m)) {
+        out.warnings.push_back({m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
+        return;
+    }
     for (ScheduleRow& row : linkRows(m)) {
         row.mark = m.name + "-" + twoDigits(++mark);
         finishRow(row, cutAt);
