@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "ui/project_document.h"
 
@@ -168,7 +169,15 @@ QGroupBox* MemberEditor::buildLinks()
     l.hookLength->setKeyboardTracking(false);
     l.hookLength->setToolTip("The straight end after each hook, when longer than the least the hook needs");
 
-    auto* grid = new QGridLayout(l.group);
+    // Four rows: the bar, the section, the spacing, the zones. Shown only for a member
+    // with links; without, the group is its check box alone.
+    auto* outer = new QVBoxLayout(l.group);
+    outer->setContentsMargins(6, 2, 6, 2);
+    l.fields = new QWidget;
+    outer->addWidget(l.fields);
+    auto* grid = new QGridLayout(l.fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(3);
     const auto put = [grid](int row, int column, const QString& label, QWidget* w) {
         if (!label.isEmpty()) grid->addWidget(new QLabel(label), row, column * 2, Qt::AlignRight);
         grid->addWidget(w, row, column * 2 + 1);
@@ -182,10 +191,10 @@ QGroupBox* MemberEditor::buildLinks()
     put(2, 0, "Spacing", l.spacing);
     put(2, 1, "First at", l.firstAt);
     put(2, 2, "Inner", l.innerWidth);
-    put(3, 0, "", l.zone);
-    put(3, 1, "Length", l.zoneLength);
-    put(3, 2, "at", l.zoneSpacing);
-    put(4, 0, "Hook end", l.hookLength);
+    grid->addWidget(l.zone, 3, 0, Qt::AlignRight);
+    grid->addWidget(l.zoneLength, 3, 1);
+    put(3, 1, "at", l.zoneSpacing);
+    put(3, 2, "Hook end", l.hookLength);
 
     using F = LinkField;
     connect(l.group, &QGroupBox::toggled, this, [this] { linksEdited(F::on); });
@@ -325,6 +334,7 @@ void MemberEditor::showLinks(const Member* m)
     const Links l = m && m->links ? *m->links : Links{};
     b.group->setEnabled(m != nullptr);
     b.group->setChecked(m && m->links);
+    b.fields->setVisible(m && m->links);
     b.diameter->setCurrentIndex(b.diameter->findData(l.diameter));
     b.hook->setCurrentIndex(b.hook->findData(l.hook));
     b.legs->setCurrentIndex(b.legs->findData(l.legs));

@@ -71,6 +71,7 @@ private:
     std::array<RoleRow, 4> roles_{};
     struct LinkBoxes {
         QGroupBox* group = nullptr;  // checkable: the member has links
+        QWidget* fields = nullptr;   // the boxes below the check box, shown with links
         QComboBox* diameter = nullptr;
         QDoubleSpinBox* depth = nullptr;  // the member's depth: the section the links are bent to
         QDoubleSpinBox* width = nullptr;
