@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/launcher.h"
 #include "app/vek_app.h"
@@ -22,5 +23,7 @@ int main(int argc, char** argv)
         shell.startWithProject(args.at(1));
     else
         shell.start();
+    // bench/startup.py measures the start to the first window shown.
+    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
     return app.exec();
 }

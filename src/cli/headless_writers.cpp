@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "modules/module.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
@@ -28,7 +29,12 @@ std::string HeadlessWriters::drawing(const Solution& s, const std::string& forma
     startQt();
     const std::optional<render::FileKind> kind = render::kindOfFile(QString::fromStdString("." + format));
     if (!kind) return "unknown drawing format " + format;
-    const QByteArray bytes = render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind);
+    QByteArray bytes;
+    try {
+        bytes = render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind);
+    } catch (const modules::Missing& e) {
+        return e.what();
+    }
     if (path == "-") {
         out.write(bytes.constData(), bytes.size());
         return out ? "" : "standard output is closed";

@@ -5,6 +5,8 @@
 #include "cli/options.h"
 #include "files/file_lock.h"
 #include "files/whole_file.h"
+#include "modules/module.h"
+#include "schedule/bending/bvbs.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
 #include "schedule/yard_take.h"
@@ -99,14 +101,13 @@ Call parseCall(const cli::Arguments& given)
     return call;
 }
 
-// Writes what the call prints, then checks that it all reached its place.
-bool printed(std::ostream& out, std::ostream& err, const std::string& text)
+// Writes what the call prints, then checks that it all reached its place
+// (the program's last word, closeStandardOutput, says why not).
+bool printed(std::ostream& out, const std::string& text)
 {
     out << text;
     out.flush();
-    if (out) return true;
-    err << "vek-schedule: cannot write the standard output\n";
-    return false;
+    return static_cast<bool>(out);
 }
 
 // --undo-take: the yard before its last take, under the yard's lock.
@@ -141,29 +142,25 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
         for (const YardBar& b : kinds) n += b.count.value_or(0);
         return n;
     };
-    return printed(out, err,
-                   "put back the take of " + undone.project + " (" + undone.file + ") at " + undone.time + ": " +
-                       std::to_string(bars(undone.out)) + " bars back, " + std::to_string(bars(undone.in)) +
-                       " remnants out\n")
-               ? 0
-               : 2;
+    const std::string said = "put back the take of " + undone.project + " (" + undone.file + ") at " + undone.time +
+                             ": " + std::to_string(bars(undone.out)) + " bars back, " + std::to_string(bars(undone.in)) +
+                             " remnants out\n";
+    return printed(out, said) ? 0 : 2;
 }
 
-}  // namespace
-
-int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const DocumentWriter& writeDocument)
+int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const DocumentWriter& writeDocument)
 {
     Call call;
     try {
         const cli::Arguments given = cli::parse(kCommand, args);
-        if (given.help()) return printed(out, err, cli::usage(kCommand)) ? 0 : 2;
+        if (given.help()) return printed(out, cli::usage(kCommand)) ? 0 : 2;
         call = parseCall(given);
     } catch (const UsageError& e) {
         err << "vek-schedule: " << e.what << '\n' << cli::usage(kCommand);
         return 2;
     }
-    if (call.example) return printed(out, err, writeProject(exampleProject())) ? 0 : 2;
+    if (call.example) return printed(out, writeProject(exampleProject())) ? 0 : 2;
     if (call.undoTake) return undoTake(call, out, err);
 
     const ProjectRead read = readProjectFile(call.project);
@@ -233,12 +230,15 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
     };
     if (writesFile(call.format)) {
-        if (!writeDocument && call.format != "xlsx") {
+        // BVBS is plain text and the workbook has a writer of its own; PDF and tags need Qt.
+        const bool plain = call.format == "xlsx" || call.format == "bvbs";
+        if (!writeDocument && !plain) {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        const std::string why = call.format == "xlsx" ? writeScheduleWorkbook(s, call.output)
-                                                      : writeDocument(call.format, *read.project, s, call.output);
+        const std::string why = call.format == "xlsx"   ? writeScheduleWorkbook(s, call.output)
+                                : call.format == "bvbs" ? files::writeWholeFile(call.output, bvbsFile(*read.project, s))
+                                                        : writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
             return 2;
@@ -248,7 +248,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         const std::string text = call.format == "json" ? scheduleJson(s)
                                  : call.format == "csv" ? scheduleCsv(s, call.dialect)
                                                         : scheduleTable(s);
-        if (!printed(out, err, text)) return 2;
+        if (!printed(out, text)) return 2;
         if (call.format == "csv") sayWarnings();
     }
     // The yard last, once everything else of the call is written whole.
@@ -259,6 +259,19 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const DocumentWriter& writeDocument)
+{
+    try {
+        return runCall(args, out, err, writeDocument);
+    } catch (const modules::Missing& e) {
+        err << "vek-schedule: " << e.what() << '\n';
+        return 2;
+    }
 }
 
 }  // namespace vek

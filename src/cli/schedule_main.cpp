@@ -3,19 +3,16 @@
 #include "cli/schedule_cli.h"
 #include "cli/standard_output.h"
 #ifdef VEK_WITH_RENDER
-#include "cli/headless_writers.h"
+#include "cli/documents_module.h"
 #endif
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef VEK_WITH_RENDER
-    vek::HeadlessWriters writers;
-    const int status = vek::runSchedule(args, std::cout, std::cerr,
-                                        [&writers](const std::string& format, const vek::Project& p,
-                                                   const vek::Schedule& s, const std::string& path) {
-                                            return writers.scheduleDocument(format, p, s, path);
-                                        });
+    // Qt is loaded only by a call that writes a PDF or bar tags.
+    const int status = vek::runSchedule(args, std::cout, std::cerr, vek::cli::moduleDocumentWriter());
+    vek::cli::releaseDocuments();
 #else
     const int status = vek::runSchedule(args, std::cout, std::cerr);
 #endif

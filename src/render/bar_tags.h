@@ -23,4 +23,10 @@ inline constexpr int kTagRows = 4;
 // The PDF of the tags; empty when a symbol cannot be made (`why` says what).
 QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr);
 
+// The tags are made in a module of their own (libzint is loaded with it) by
+// the first sheet made; a missing module is said in `why`.
+struct TagsModule {
+    QByteArray (*tags)(const Project& project, const Schedule& schedule, QString* why);
+};
+
 }  // namespace vek::render

@@ -6,15 +6,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
-#include <QSvgGenerator>
 
 #include "files/whole_file.h"
+#include "modules/module.h"
 #include "render/elevation_painter.h"
 #include "render/twips.h"
 
 namespace vek::render {
-
-namespace {
 
 // The screen's band, in logical pixels: what an export is proportioned like.
 const QSizeF kBand(kRestWidth / kTwipsPerPixel, kSurfaceHeight / kTwipsPerPixel);
@@ -25,8 +23,6 @@ void paintFitted(QPainter& p, const QRectF& target, const Elevation& e, double d
     p.setFont(QFont(QStringLiteral("Sans Serif")));
     paintWhole(p, target, e.drawing, e.totalLength, deviceStyle(dpi));
 }
-
-}  // namespace
 
 std::optional<FileKind> kindOfFile(const QString& fileName)
 {
@@ -46,22 +42,8 @@ QString elevationTitle(int detail, int spanCount, const QDate& date)
         .arg(QLocale::c().toString(date, "d MMMM yyyy"));
 }
 
-QByteArray svgOf(const Elevation& e)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    const QSize size = kBand.toSize();
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    svg.setTitle(e.title);
-    QPainter p(&svg);
-    paintFitted(p, QRectF(QPointF(0, 0), kBand), e, svg.resolution());
-    p.end();
-    return buffer.data();
-}
+// Qt SVG is loaded with the module the first SVG needs.
+QByteArray svgOf(const Elevation& e) { return modules::table<SvgModule>("vek-svg", "SVG drawings (Qt SVG)").svg(e); }
 
 QByteArray pngOf(const Elevation& e)
 {

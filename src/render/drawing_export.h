@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -36,6 +37,8 @@ inline Elevation solvedElevation(const Solution& s, const QDate& date)
     return {s.drawing, s.totalLength, elevationTitle(s.detail, s.spanCount, date)};
 }
 
+// SVG comes from a module of its own, loaded by the first SVG made; a missing
+// one throws modules::Missing.
 QByteArray svgOf(const Elevation& e);
 QByteArray pdfOf(const Elevation& e);  // one A4 landscape page, vector, fonts embedded
 QByteArray pngOf(const Elevation& e);  // twice the size of the screen's band
@@ -47,5 +50,14 @@ void paintPage(QPainter& painter, const QRectF& page, const Elevation& e);
 // Writes the whole file or nothing (the previous file, if any, stays whole).
 // Empty when written, otherwise why not.
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// What the exports share: the screen's band they are proportioned like, and
+// the drawing painted fitted into a target at a resolution.
+extern const QSizeF kBand;
+void paintFitted(QPainter& p, const QRectF& target, const Elevation& e, double dpi);
+
+struct SvgModule {
+    QByteArray (*svg)(const Elevation& e);
+};
 
 }  // namespace vek::render

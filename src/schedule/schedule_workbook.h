@@ -14,4 +14,10 @@ namespace vek {
 // empty when written, otherwise why not.
 std::string writeScheduleWorkbook(const Schedule& schedule, const std::string& path);
 
+// The writer lives in a module of its own, loaded by the first workbook
+// written (a missing module is said as the error); this is its table.
+struct WorkbookModule {
+    std::string (*write)(const Schedule& schedule, const std::string& path);
+};
+
 }  // namespace vek

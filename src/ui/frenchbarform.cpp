@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "modules/module.h"
 #include "render/drawing_export.h"
 #include "render/twips.h"
 #include "ui/beam_sketch.h"
@@ -524,8 +525,12 @@ void FrenchBarForm::exportDrawing()
                             Prompt::Icon::information, false});
         return;
     }
-    const QString why =
-        render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));
+    QString why;
+    try {
+        why = render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));
+    } catch (const modules::Missing& e) {
+        why = QString::fromStdString(e.what());
+    }
     if (!why.isEmpty())
         prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information,
                             false});

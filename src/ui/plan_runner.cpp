@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "modules/module.h"
+
 namespace vek::ui {
 
 PlanRunner::PlanRunner(QObject* parent) : QObject(parent)
@@ -56,8 +58,16 @@ void PlanRunner::start()
     const quint64 generation = generation_;
     QPointer<PlanRunner> self(this);
     pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_]() mutable {
-        const bool whole = stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, stop.get(), stock.kerf)
-                                      : planStock(s, stock.lengths, stock.keepOffcut, stop.get(), stock.kerf);
+        bool whole = false;
+        try {
+            whole = stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, stop.get(), stock.kerf)
+                               : planStock(s, stock.lengths, stock.keepOffcut, stop.get(), stock.kerf);
+        } catch (const modules::Missing& e) {
+            // No plan, and the warning says why; the rest of the window works on.
+            s.stockPlan = std::vector<DiameterPlan>{};
+            s.warnings.push_back({std::nullopt, std::nullopt, e.what()});
+            whole = true;
+        }
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, whole, s = std::move(s)] {

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include <QBuffer>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPdfDocument>
-#include <QPdfView>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
+
+#include "modules/module.h"
+#include "ui/document_preview.h"
 
 namespace vek::ui {
 
@@ -65,41 +59,16 @@ void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(Q
     dialog.exec();
 }
 
-// Qt's own preview lays every page out in one orientation; this one shows the
-// document's pages as they are, portrait and landscape each on its own paper.
+// The preview of a whole document is a module of its own (Qt PDF is loaded
+// with it); without it, a message says so and nothing else changes.
 void MessageBoxPrompts::documentPreview(QWidget* parent, const QByteArray& pdf,
                                         const std::function<void(QPrinter&)>& print)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName("printPreview");
-    dialog.setWindowTitle("Print preview");
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    auto* view = new QPdfView(&dialog);
-    view->setDocument(&document);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton* printButton = buttons->addButton("&Print…", QDialogButtonBox::AcceptRole);
-    printButton->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(printButton, &QPushButton::clicked, &dialog, [&dialog, &print] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog choose(&printer, &dialog);
-        if (choose.exec() != QDialog::Accepted) return;
-        print(printer);
-        dialog.accept();
-    });
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(view);
-    layout->addWidget(buttons);
-    // A page across, nine tenths of the screen high.
-    const QSize screen = parent ? parent->screen()->availableGeometry().size() : QSize(1024, 768);
-    dialog.resize(std::min(760, screen.width() * 9 / 10), screen.height() * 9 / 10);
-    dialog.exec();
+    try {
+        modules::table<PreviewModule>("vek-preview", "the print preview (Qt PDF)").preview(parent, pdf, print);
+    } catch (const modules::Missing& e) {
+        ask(parent, {"Print preview", QString::fromStdString(e.what()), Prompt::Icon::information, false});
+    }
 }
 
 Prompt errorPrompt(const QString& text) { return {"error", text, Prompt::Icon::none, false}; }

@@ -33,23 +33,29 @@ struct Started {
     fs::path out, err;
 };
 
-// Starts vek-schedule with its standard output and error in files; `fd3`
-// opened on descriptor 3 when given.
-Started start(std::vector<std::string> args, const fs::path& out, const fs::path& err, const std::string& fd3 = {})
+// Starts a program (`argv`, the program first) with its standard output and
+// error in files; `fd3` opened on descriptor 3 when given.
+Started start(std::vector<std::string> argv, const fs::path& out, const fs::path& err, const std::string& fd3 = {})
 {
     Started r{::fork(), out, err};
     if (r.pid == 0) {
         ::freopen(out.c_str(), "w", stdout);
         ::freopen(err.c_str(), "w", stderr);
         if (!fd3.empty()) ::dup2(::open(fd3.c_str(), O_RDONLY), 3);
-        args.insert(args.begin(), VEK_SCHEDULE_EXE);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
         ::_exit(98);
     }
     return r;
+}
+
+// vek-schedule with `args`.
+std::vector<std::string> schedule(std::vector<std::string> args)
+{
+    args.insert(args.begin(), VEK_SCHEDULE_EXE);
+    return args;
 }
 
 int finish(const Started& r)
@@ -61,7 +67,7 @@ int finish(const Started& r)
 
 int run(const Folder& dir, const std::vector<std::string>& args, const std::string& fd3 = {})
 {
-    return finish(start(args, dir / "out.txt", dir / "err.txt", fd3));
+    return finish(start(schedule(args), dir / "out.txt", dir / "err.txt", fd3));
 }
 
 // A floor of loose bars in two diameters, different for each `seed`.
@@ -114,8 +120,8 @@ TEST(Take, TwoEngineersAtOnceNeverLoseATake)
         std::ofstream(yard) << writeYard(kYard);
         const std::string a = project(dir, "A", 0), b = project(dir, "B", 1), c = project(dir, "C", 2);
         ASSERT_EQ(run(dir, {a, "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
-        const Started first = start({b, "--yard", yard.string(), "--take", "--format", "json"}, dir / "b.out", dir / "b.err");
-        const Started second = start({c, "--yard", yard.string(), "--take", "--format", "csv"}, dir / "c.out", dir / "c.err");
+        const Started first = start(schedule({b, "--yard", yard.string(), "--take", "--format", "json"}), dir / "b.out", dir / "b.err");
+        const Started second = start(schedule({c, "--yard", yard.string(), "--take", "--format", "csv"}), dir / "c.out", dir / "c.err");
         EXPECT_EQ(finish(first), 0) << contents(dir / "b.err");
         EXPECT_EQ(finish(second), 0) << contents(dir / "c.err");
 
@@ -217,24 +223,13 @@ TEST(Take, AStandardOutputThatCannotBeWrittenExits2)
         {VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100"},
         {VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100", "--format", "json"},
     };
-    for (std::vector<std::string> args : calls) {
+    for (const std::vector<std::string>& args : calls) {
         SCOPED_TRACE(args.back());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::freopen("/dev/full", "w", stdout);
-            ::freopen((dir / "err.txt").c_str(), "w", stderr);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(98);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_NE(contents(dir / "err.txt").find("cannot write the standard output (No space left on device)"),
-                  std::string::npos)
-            << contents(dir / "err.txt");
+        EXPECT_EQ(finish(start(args, "/dev/full", dir / "err.txt")), 2);
+        const std::string err = contents(dir / "err.txt");
+        const std::string said = "cannot write the standard output (No space left on device)\n";
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_EQ(err.find("standard output"), err.rfind("standard output")) << "said once: " << err;
     }
 }
 
@@ -272,4 +267,32 @@ TEST(Take, AWorkbookWithNoRoomKeepsTheOldOne)
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): " << WEXITSTATUS(status) << "\n" << contents(dir / "err.txt");
+}
+
+// With every module away (VEK_MODULE_DIR an empty folder), what needs one says
+// which and what for, exit 2; a cutting list needs none.
+TEST(Modules, TheCommandLinesSayWhichModuleIsMissing)
+{
+    Folder dir;
+    fs::create_directory(dir / "none");
+    const std::string p = project(dir, "A", 0);
+    const std::vector<std::string> beam = {"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100"};
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    } cases[] = {
+        {{VEK_CUTLIST_EXE, "--format", "json"}, 0, ""},
+        {{VEK_CUTLIST_EXE, "--format", "svg", "--output", (dir / "beam.svg").string()}, 2,
+         "Vek's module for drawings and documents (Qt) (vek-documents.so) cannot be loaded"},
+        {{VEK_SCHEDULE_EXE, p, "--format", "json"}, 2, "Vek's module for the stock plan (COIN-OR) (vek-planner.so)"},
+    };
+    ::setenv("VEK_MODULE_DIR", (dir / "none").c_str(), 1);
+    for (auto c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        if (c.args[0] == VEK_CUTLIST_EXE) c.args.insert(c.args.begin() + 1, beam.begin(), beam.end());
+        EXPECT_EQ(finish(start(c.args, dir / "out.txt", dir / "err.txt")), c.status) << contents(dir / "err.txt");
+        EXPECT_NE(contents(dir / "err.txt").find(c.said), std::string::npos) << contents(dir / "err.txt");
+    }
+    ::unsetenv("VEK_MODULE_DIR");
 }

@@ -738,3 +738,47 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     EXPECT_EQ(lines[0], "Schedule|Totals|Stock plan|Warnings");
     EXPECT_DOUBLE_EQ(lines[1].toDouble(), window().schedule()->mass);
 }
+
+// Run by ctest as ui_without_modules, with VEK_MODULE_DIR naming an empty
+// folder: every module missing. Each feature that needs one says which module
+// and what for, and the rest works on: the schedule, its BVBS, the calculator.
+TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
+{
+    if (!qEnvironmentVariableIsSet("VEK_MODULE_DIR")) GTEST_SKIP() << "run with the modules away: ctest -R ui_without_modules";
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const auto warned = [this](const std::string& text) {
+        for (const ScheduleWarning& w : window().schedule()->warnings)
+            if (w.message.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned("Vek's module for the stock plan (COIN-OR) (vek-planner.so) cannot be loaded"));
+    const auto trigger = [this](QWidget* on, const QString& text) {
+        for (QAction* a : on->findChildren<QAction*>())
+            if (a->text() == text) a->trigger();
+    };
+    const auto lastSaid = [this] { return prompts.asked.empty() ? QString() : prompts.asked.back().text; };
+    const struct {
+        QString action, file, module;
+    } features[] = {
+        {"Bar &tags…", "tags.pdf", "bar tags (libzint) (vek-tags.so)"},
+        {"&Workbook…", "floor.xlsx", "workbooks (libxlsxwriter) (vek-workbook.so)"},
+    };
+    for (const auto& f : features) {
+        prompts.fileName = dir.filePath(f.file);
+        trigger(&window(), f.action);
+        EXPECT_TRUE(lastSaid().contains(f.module)) << lastSaid().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prompts.fileName));
+    }
+    prompts.fileName = dir.filePath("floor.abs");
+    trigger(&window(), "&Bending machine (BVBS)…");
+    EXPECT_TRUE(QFileInfo::exists(prompts.fileName));
+
+    calculator().showBeam(BeamTexts::defaults(3), 5);
+    ASSERT_TRUE(calculator().solved());
+    prompts.fileName = dir.filePath("beam.svg");
+    trigger(child<QWidget>(&calculator(), "PIC"), "Export drawing…");
+    EXPECT_TRUE(lastSaid().contains("SVG drawings (Qt SVG) (vek-svg.so)")) << lastSaid().toStdString();
+    calculator().showBeam(BeamTexts::defaults(7), 6);
+    EXPECT_EQ(calculator().solved()->spanCount, 7);
+}

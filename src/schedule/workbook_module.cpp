@@ -1,0 +1,11 @@
+// The workbook module's side: libxlsxwriter is loaded with it.
+#include "modules/module.h"
+#include "schedule/schedule_workbook.h"
+
+namespace {
+
+const vek::WorkbookModule kWorkbook{&vek::writeScheduleWorkbook};
+
+}  // namespace
+
+VEK_MODULE_ENTRY(kWorkbook)
