@@ -37,7 +37,12 @@ std::string cm(double v)
     return s == "-0" ? "0" : s;
 }
 
-int downToMm(double cmValue) { return static_cast<int>(std::floor(cmValue * 10 + 1e-6)); }
+// Whole mm down; a length far outside any section stays a number.
+int downToMm(double cmValue)
+{
+    const double mm = std::floor(cmValue * 10 + 1e-6);
+    return std::isfinite(mm) ? static_cast<int>(std::clamp(mm, -1e9, 1e9)) : -1;
+}
 
 }  // namespace
 
@@ -146,9 +151,12 @@ std::optional<LinkFault> linkFault(const Member& m)
     const int mandrel = mandrelDiameter(d);
     const int leastSide = mandrel + 2 * d;
     const double depth = textValue(m.texts.depth);
+    if (!(depth > 0 && depth <= kMaxLinkCm))
+        return LinkFault{"depth", vek::quoted(std::string_view(m.texts.depth)) + " is read as " + shortestText(depth) +
+                                      ": the links need a depth above 0 up to " + cm(kMaxLinkCm) + " cm"};
     const std::vector<LinkSize> sizes = linkSizes(l, depth);
     const LinkSize outer = sizes.front();
-    if (!std::isfinite(depth) || outer.a < leastSide || outer.b < leastSide)
+    if (outer.a < leastSide || outer.b < leastSide)
         return LinkFault{"links", "the link does not fit inside the section: depth " + cm(depth) + " and width " +
                                       cm(l.width) + " cm less twice the cover of " + cm(l.cover) + " cm leave " +
                                       std::to_string(outer.a) + " \u00d7 " + std::to_string(outer.b) +

@@ -170,6 +170,8 @@ TEST(Links, RefusedWithThePlaceNamed)
          "members[0].links.endZone.spacing: gives 12251 links in bay 1; a bay holds at most 10000"},
         {memberWithLinks("{" + base + R"(, "spacing": 20})", R"("detail": 1)"),
          "members[0].depth: must be given: the links are bent to the section's depth"},
+        {memberWithLinks("{" + base + R"(, "spacing": 20})", R"("detail": 2, "depth": "1e300")"),
+         "members[0].depth: '1e300' is read as 1e+300: the links need a depth above 0 up to 1000 cm"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "stirrup": 1})"),
          "members[0].links.stirrup: is not a key of this format"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "hook": 180})"),
