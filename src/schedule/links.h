@@ -106,9 +106,9 @@ struct LinkFault {
 };
 std::optional<LinkFault> linkFault(const Member& m);
 
-// The rows of a member's links, one per distinct link (the outer, then the
-// inner one), without mark, total or mass: the schedule numbers and weighs them.
-// None when the member has no links or no bay holds one.
+// The rows of a member's links that linkFault accepts, one per distinct link
+// (the outer, then the inner one), without mark, total or mass: the schedule
+// numbers and weighs them. None when the member has no links or no bay holds one.
 std::vector<ScheduleRow> linkRows(const Member& m);
 
 // Where the links of a scheduled row stand: the count and the positions per bay.
