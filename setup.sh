@@ -4,12 +4,12 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config dpkg-dev file ccache
+    g++ cmake make pkg-config dpkg-dev file ccache time xvfb openbox
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-pdf-dev poppler-utils
     libzint-dev libzxing-dev
-    nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl
+    libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl
     fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )
 

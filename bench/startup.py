@@ -19,13 +19,17 @@ import time
 
 
 def run_once(argv, env):
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{' '.join(argv)} failed")
-    return elapsed, usage.ru_maxrss / 1024.0  # MiB
+    """Wall time and peak memory (MiB) of one run. GNU time reads the peak, so
+    that the size of this script, which the child is forked from, counts for
+    neither program."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            raise SystemExit(f"{' '.join(argv)} failed")
+        return elapsed, int(peak.read().split()[-1]) / 1024.0
 
 
 def libraries(argv, env):

@@ -6,6 +6,20 @@
 #include "ui/look.h"
 #include "ui/prompts.h"
 
+namespace {
+
+class QuitOnFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -13,6 +27,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(vek::ui::appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
+
+    // bench/startup.py measures the start to the first window painted.
+    QuitOnFirstPaint quitOnFirstPaint;
+    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitOnFirstPaint);
 
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;
@@ -23,7 +41,5 @@ int main(int argc, char** argv)
         shell.startWithProject(args.at(1));
     else
         shell.start();
-    // bench/startup.py measures the start to the first window shown.
-    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
     return app.exec();
 }

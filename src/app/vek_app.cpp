@@ -41,10 +41,21 @@ VekApp::~VekApp() = default;
 
 void VekApp::start()
 {
-    createCalculator();
     splash_ = std::make_unique<WelcomeForm>();
     connect(splash_.get(), &WelcomeForm::expired, this, &VekApp::splashExpired);
+    // The splash first: the calculator, the largest window, is made a moment
+    // after the splash is on the screen, while it shows (or whenever it is
+    // needed before), so nothing holds the first picture back.
+    constexpr int kCalculatorAfterSplashMs = 250;
+    connect(splash_.get(), &WelcomeForm::firstPainted, this,
+            [this] { QTimer::singleShot(kCalculatorAfterSplashMs, this, [this] { calculator(); }); });
     show(splash_.get());
+}
+
+ui::FrenchBarForm* VekApp::calculator()
+{
+    if (!calculator_) createCalculator();
+    return calculator_.get();
 }
 
 void VekApp::createCalculator()
@@ -69,7 +80,7 @@ void VekApp::createCalculator()
 void VekApp::startWithProject(const QString& path)
 {
     // No splash and no menu: the project is what the user asked for.
-    createCalculator();
+    calculator();
     ++startupCounter_;
     ui::ScheduleForm& s = ensureSchedule();
     s.openFile(path);
@@ -83,19 +94,19 @@ ui::ScheduleForm& VekApp::ensureSchedule()
         connect(schedule_.get(), &ui::ScheduleForm::showInCalculatorRequested, this,
                 [this](const BeamTexts& texts, int detail) {
                     showCalculator();
-                    calculator_->showBeam(texts, detail);
+                    calculator()->showBeam(texts, detail);
                 });
         // Only a beam solved in the calculator goes to the schedule.
         schedule_->setCalculator(
             [this]() -> std::optional<ui::CalculatorBeam> {
-                const auto [texts, detail] = calculator_->typedBeam();
+                const auto [texts, detail] = calculator()->typedBeam();
                 if (!detail) return std::nullopt;
                 return ui::CalculatorBeam{texts, *detail};
             },
-            calculator_.get());
+            calculator());
         connect(schedule_.get(), &ui::ScheduleForm::closed, this, [this] {
             // Opened on a file with no other window: closing it ends the program.
-            const bool others = calculator_->isVisible() || (menu_ && menu_->isVisible()) ||
+            const bool others = calculator()->isVisible() || (menu_ && menu_->isVisible()) ||
                                 (gallery_ && gallery_->isVisible()) || (splash_ && splash_->isVisible());
             if (!others && !ending_) {
                 ending_ = true;
@@ -161,7 +172,7 @@ void VekApp::showCalculator()
 {
     hide(menu_.get());
     hide(splash_.get());
-    show(calculator_.get());
+    show(calculator());
     hide(gallery_.get());
 }
 
@@ -170,7 +181,7 @@ void VekApp::showGallery(const QString& runCaption)
     ensureGallery().setRunCaption(runCaption);
     hide(menu_.get());
     hide(splash_.get());
-    hide(calculator_.get());
+    hide(calculator());
     show(gallery_.get());
 }
 
@@ -178,7 +189,7 @@ void VekApp::showMainMenu()
 {
     show(&ensureMenu());
     hide(splash_.get());
-    hide(calculator_.get());
+    hide(calculator());
     hide(gallery_.get());
     menu_->restartMarquee();
 }
@@ -193,7 +204,7 @@ void VekApp::askQuit(QWidget* from)
 
 void VekApp::startSystemCalculator()
 {
-    if (!startCalculator(launcher_)) prompts_.ask(calculator_.get(), noCalculator());
+    if (!startCalculator(launcher_)) prompts_.ask(calculator(), noCalculator());
 }
 
 bool VekApp::eventFilter(QObject* watched, QEvent* event)

@@ -35,7 +35,8 @@ public:
     // Starts with the schedule window open on a project file instead of the splash.
     void startWithProject(const QString& path);
 
-    ui::FrenchBarForm* calculator() const { return calculator_.get(); }
+    // The calculator, made the first time it is needed (during the splash).
+    ui::FrenchBarForm* calculator();
     WelcomeForm* splash() const { return splash_.get(); }  // null when started on a project
     MainForm* mainMenu() const { return menu_.get(); }      // null until first shown
     DetailsForm* gallery() const { return gallery_.get(); }  // null until first shown

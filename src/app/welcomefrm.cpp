@@ -51,6 +51,10 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     p.setPen(QColor(60, 60, 60));
     p.setFont(QFont("Arial", 10));
     p.drawText(rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom, "Vertion 1");
+    if (!painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
 }
 
 }  // namespace vek::app

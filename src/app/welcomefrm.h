@@ -15,6 +15,7 @@ public:
 
 signals:
     void expired();
+    void firstPainted();  // the splash is on the screen
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -22,6 +23,7 @@ protected:
 
 private:
     QTimer* timer_;
+    bool painted_ = false;
 };
 
 }  // namespace vek::app

@@ -48,7 +48,9 @@ std::string HeadlessWriters::scheduleDocument(const std::string& format, const P
     startQt();
     QByteArray bytes;
     if (format == "bvbs") {
-        bytes = QByteArray::fromStdString(bvbsFile(project, schedule));
+        std::string why;
+        bytes = QByteArray::fromStdString(bvbsFile(project, schedule, &why));
+        if (!why.empty()) return why;
     } else if (format == "tags") {
         QString why;
         bytes = render::barTagsPdf(project, schedule, &why);

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "input/beam_input.h"
 
@@ -57,6 +58,15 @@ const std::vector<std::string>& Arguments::values(std::string_view name) const
 
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args)
 {
+    // Every argument is text: a name or a value that is not UTF-8 would reach
+    // the outputs (JSON, messages) as bytes no reader can take.
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (const auto at = notUtf8At(args[i])) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(args[i][*at]));
+            throw UsageError{"argument " + std::to_string(i + 1) + " " + quoted(args[i]) + " is not UTF-8 text (byte " +
+                             byte + " at byte " + std::to_string(*at + 1) + ")"};
+        }
     Arguments got;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

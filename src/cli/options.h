@@ -59,7 +59,8 @@ private:
 // alone) is an option; after "--" every word is an operand. Throws UsageError
 // for an unknown option, a missing or unwanted value, a value outside
 // the choices, a repeated option that may not repeat, an option that goes
-// alone given with anything else, and a missing required option. How many
+// alone given with anything else, a missing required option, and an argument
+// that is not UTF-8 text (named by its place, its bytes escaped). How many
 // operands the call holds is the command's to check.
 Arguments parse(const CommandLine& command, const std::vector<std::string>& args);
 

@@ -236,8 +236,14 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
+        // Records whose marks would be alike are refused before anything is written.
+        const auto bvbs = [&] {
+            std::string refused;
+            const std::string file = bvbsFile(*read.project, s, &refused);
+            return refused.empty() ? files::writeWholeFile(call.output, file) : refused;
+        };
         const std::string why = call.format == "xlsx"   ? writeScheduleWorkbook(s, call.output)
-                                : call.format == "bvbs" ? files::writeWholeFile(call.output, bvbsFile(*read.project, s))
+                                : call.format == "bvbs" ? bvbs()
                                                         : writeDocument(call.format, *read.project, s, call.output);
         if (!why.empty()) {
             err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';

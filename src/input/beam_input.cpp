@@ -1,9 +1,13 @@
 #include "input/beam_input.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <limits>
+
+#include <unicode/utf8.h>
 
 namespace vek {
 
@@ -206,24 +210,41 @@ Faces::Faces(const BeamInput& beam)
     }
 }
 
+std::optional<std::size_t> notUtf8At(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return static_cast<std::size_t>(start);
+    }
+    return std::nullopt;
+}
+
 std::string quoted(std::string_view arg)
 {
     constexpr std::size_t kShown = 60;
     std::string out = "'";
     std::size_t characters = 0, i = 0;
-    for (; i < arg.size() && characters < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(arg[i]);
-        if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 continuation byte is part of the last character
-        if (characters > kShown) break;
-        if (c < 0x20 || c == 0x7F) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(arg.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(arg.size(), INT32_MAX));
+    while (i < static_cast<std::size_t>(length) && characters < kShown) {
+        auto next = static_cast<std::int32_t>(i);
+        UChar32 c = 0;
+        U8_NEXT(s, next, length, c);
+        ++characters;
+        if (c < 0) next = static_cast<std::int32_t>(i) + 1;  // one byte of an ill-formed sequence at a time
+        if (c < 0 || c < 0x20 || c == 0x7F) {
             char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(s[i]));
             out += buf;
         } else {
-            out += static_cast<char>(c);
+            out.append(arg.substr(i, static_cast<std::size_t>(next) - i));
         }
+        i = static_cast<std::size_t>(next);
     }
-    while (i < arg.size() && (static_cast<unsigned char>(arg[i]) & 0xC0) == 0x80) out += arg[i++];
     if (i < arg.size()) out += "...";
     return out + "'";
 }

@@ -73,8 +73,14 @@ std::optional<double> unplainValue(std::string_view text);
 std::string shortestText(double v);
 
 // A text as a message quotes it: at most its first 60 characters, and control
-// bytes as \xNN, so a message stays one short printable line.
+// bytes and bytes that are not UTF-8 as \xNN, so a message stays one short
+// printable line of text.
 std::string quoted(std::string_view text);
+
+// Where a text stops being UTF-8: the offset of the first byte of the first
+// ill-formed sequence (a stray byte, a cut or overlong sequence, a surrogate,
+// a code point past U+10FFFF); nothing when the whole text is UTF-8.
+std::optional<std::size_t> notUtf8At(std::string_view text);
 
 // A beam of n spans in centimetres. Indices in the accessors are 1-based, as the
 // engineer numbers spans and supports.

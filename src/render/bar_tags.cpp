@@ -24,25 +24,91 @@ struct SymbolDeleter {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
 };
 
-// The record as a PDF417 symbol (libzint), drawn as its own rectangles so that
-// it stays sharp at any print resolution, as large as fits `box`, centred.
-bool paintPdf417(QPainter& p, const QRectF& box, const std::string& record, QString* why)
+using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
+
+// The narrowest bar of a symbol, in mm, below which a sheet printed at 150 dpi
+// (0.17 mm a dot) no longer scans for certain. A record of kBvbsSymbolCharacters
+// of any printable ASCII comes out at 0.3 mm or more, which the tests scan.
+constexpr double kLeastModuleMm = 0.28;
+
+// The record as a PDF417 symbol (libzint) that is as large as `box` allows:
+// of the column counts that hold the record, the one whose symbol's narrowest
+// bar (`module`, in points) comes out widest in the box, drawn at `scale`
+// points a unit of its vector. Null, with `why` saying so, when none holds it.
+Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, double* module, QString* why)
 {
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    if (!symbol) return false;
-    symbol->symbology = BARCODE_PDF417;
-    symbol->input_mode = DATA_MODE;
-    symbol->option_1 = 3;  // error correction level: a crease or a smudge on site still scans
-    symbol->option_2 = 6;  // data columns: a symbol about twice as wide as it is tall
-    symbol->show_hrt = 0;
-    const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-    if (ZBarcode_Encode(symbol.get(), data, static_cast<int>(record.size())) >= ZINT_ERROR ||
-        ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector) {
-        if (why) *why = QString("the PDF417 symbol cannot be made: %1").arg(symbol->errtxt);
-        return false;
+    Symbol best;
+    *scale = 0;
+    *module = 0;
+    // More columns make a symbol wider and shorter: its bars grow until the
+    // width binds, then shrink. Two smaller in a row end the search.
+    for (int columns = 1, smaller = 0; columns <= 30 && smaller < 2; ++columns) {
+        Symbol symbol(ZBarcode_Create());
+        if (!symbol) break;
+        symbol->symbology = BARCODE_PDF417;
+        symbol->input_mode = DATA_MODE;
+        symbol->option_1 = 3;  // error correction level: a crease or a smudge on site still scans
+        symbol->option_2 = columns;
+        symbol->show_hrt = 0;
+        const auto* data = reinterpret_cast<const unsigned char*>(record.data());
+        if (ZBarcode_Encode(symbol.get(), data, static_cast<int>(record.size())) >= ZINT_ERROR ||
+            ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector) {
+            if (why && !best) *why = QString::fromUtf8(symbol->errtxt);
+            continue;
+        }
+        const double fit = std::min(box.width() / symbol->vector->width, box.height() / symbol->vector->height);
+        const double narrowest = fit * symbol->vector->width / symbol->width;
+        if (narrowest > *module) {
+            *scale = fit;
+            *module = narrowest;
+            best = std::move(symbol);
+            smaller = 0;
+        } else if (narrowest < *module) {  // too few columns come out as the least that hold it: equal
+            ++smaller;
+        }
+    }
+    return best;
+}
+
+// What stands in the symbol's place when there is none: why, and where the record is.
+void paintNoSymbol(QPainter& p, const RenderContext& context, const QRectF& box, const QString& why)
+{
+    p.save();
+    p.setPen(QPen(QColor(150, 150, 150), 0.5, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    p.setPen(Qt::black);
+    p.setFont(context.font(8));
+    p.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap,
+               "No symbol: " + why + ". The BVBS file holds this mark's record.");
+    p.restore();
+}
+
+// The record as a PDF417 symbol, drawn as its own rectangles so that it stays
+// sharp at any print resolution, as large as fits `box`, centred; or, where a
+// symbol would not scan or cannot be made, the reason in its place.
+void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, const std::string& record)
+{
+    if (record.size() > kBvbsSymbolCharacters) {
+        paintNoSymbol(p, context, box,
+                      QString("the record is %1 characters, more than the %2 a symbol on a tag holds")
+                          .arg(record.size())
+                          .arg(kBvbsSymbolCharacters));
+        return;
+    }
+    double scale = 0, module = 0;
+    QString why;
+    const Symbol symbol = pdf417(record, box.size(), &scale, &module, &why);
+    if (!symbol) {
+        paintNoSymbol(p, context, box, "the symbol cannot be made (" + why + ")");
+        return;
+    }
+    if (module < kLeastModuleMm * kPointsPerMm) {
+        paintNoSymbol(p, context, box, QString("the record is %1 characters, too many for a symbol that scans")
+                                           .arg(record.size()));
+        return;
     }
     const zint_vector& v = *symbol->vector;
-    const double scale = std::min(box.width() / v.width, box.height() / v.height);
     const QPointF origin(box.center().x() - v.width * scale / 2, box.center().y() - v.height * scale / 2);
     p.save();
     p.setPen(Qt::NoPen);
@@ -50,20 +116,35 @@ bool paintPdf417(QPainter& p, const QRectF& box, const std::string& record, QStr
     for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
         p.drawRect(QRectF(origin.x() + r->x * scale, origin.y() + r->y * scale, r->width * scale, r->height * scale));
     p.restore();
-    return true;
 }
 
-bool paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, const Project& project,
-              const ScheduleRow& row, const std::string& record, QString* why)
+// The mark as large as fits beside the diameter and count, from 16 points down
+// to 6, as the record holds it; a mark longer than a line at 6 points wraps
+// within its box (its symbol holds it whole).
+void paintMark(QPainter& p, const RenderContext& context, const QRectF& box, const QString& mark)
+{
+    double points = 16;
+    while (points > 6 && context.metrics(context.font(points, true)).horizontalAdvance(mark) > box.width()) points -= 1;
+    p.save();
+    p.setFont(context.font(points, true));
+    p.setClipRect(box);
+    const bool fits = context.metrics(p.font()).horizontalAdvance(mark) <= box.width();
+    p.drawText(box, Qt::AlignLeft | (fits ? Qt::AlignVCenter : Qt::AlignTop | Qt::TextWrapAnywhere), mark);
+    p.restore();
+}
+
+void paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, const Project& project,
+              const ScheduleRow& row, const std::string& record)
 {
     const QRectF inner = tag.adjusted(kPad, kPad, -kPad, -kPad);
     p.setPen(Qt::black);
-    // The mark large, the diameter and count beside it.
-    p.setFont(context.font(16, true));
-    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, q(row.mark));
+    // The diameter and count at the right, the mark large beside them: the mark
+    // as the bending machine reads it from the symbol.
     p.setFont(context.font(12, true));
-    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter,
-               QString("Ø%1 × %2").arg(row.diameter).arg(row.total));
+    const QString count = QString("Ø%1 × %2").arg(row.diameter).arg(row.total);
+    const double countWidth = context.metrics(p.font()).horizontalAdvance(count);
+    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter, count);
+    paintMark(p, context, QRectF(inner.left(), inner.top(), inner.width() - countWidth - 8, 20), q(bvbsText(row.mark)));
     p.setFont(context.font(8));
     const QString where = q(project.name) + (row.member ? "  ·  member " + q(*row.member) : QString("  ·  loose bar"));
     p.drawText(QRectF(inner.left(), inner.top() + 21, inner.width(), 11), Qt::AlignLeft | Qt::AlignVCenter,
@@ -75,8 +156,8 @@ bool paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, cons
                    .arg(row.bending.mandrel)
                    .arg(q(fixed(row.mass, 2))));
     paintShape(p, context, QRectF(inner.left(), inner.top() + 44, inner.width() * 0.8, 30), row);
-    return paintPdf417(p, QRectF(inner.left(), inner.top() + 78, inner.width(), inner.bottom() - inner.top() - 78),
-                       record, why);
+    paintPdf417(p, context, QRectF(inner.left(), inner.top() + 78, inner.width(), inner.bottom() - inner.top() - 78),
+                record);
 }
 
 // Dashed lines along every edge of the tags: where the sheet is cut.
@@ -94,10 +175,14 @@ void paintCutLines(QPainter& p, const QSizeF& sheet, double tagWidth, double tag
 
 QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why)
 {
-    const std::vector<std::string> records = bvbsRecords(project, schedule);
+    std::string refused;
+    const std::vector<std::string> records = bvbsRecords(project, schedule, &refused);
+    if (!refused.empty()) {
+        if (why) *why = q(refused);
+        return {};
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    bool ok = true;
     {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
@@ -110,7 +195,7 @@ QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString*
         const QSizeF sheet(210 * kPointsPerMm, 297 * kPointsPerMm);
         const double w = kTagWidthMm * kPointsPerMm, h = kTagHeightMm * kPointsPerMm;
         const std::size_t perSheet = kTagColumns * kTagRows;
-        for (std::size_t i = 0; i < schedule.rows.size() && ok; ++i) {
+        for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
             const std::size_t onSheet = i % perSheet;
             if (onSheet == 0) {
                 if (i) pdf.newPage();
@@ -118,11 +203,11 @@ QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString*
             }
             const QRectF tag(static_cast<double>(onSheet % kTagColumns) * w,
                              static_cast<double>(onSheet / kTagColumns) * h, w, h);
-            ok = paintTag(p, context, tag, project, schedule.rows[i], records[i], why);
+            paintTag(p, context, tag, project, schedule.rows[i], records[i]);
         }
         if (schedule.rows.empty()) paintCutLines(p, sheet, w, h);
     }
-    return ok ? buffer.data() : QByteArray();
+    return buffer.data();
 }
 
 }  // namespace vek::render

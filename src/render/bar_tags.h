@@ -20,7 +20,9 @@ inline constexpr double kTagHeightMm = 74;
 inline constexpr int kTagColumns = 2;
 inline constexpr int kTagRows = 4;
 
-// The PDF of the tags; empty when a symbol cannot be made (`why` says what).
+// The PDF of the tags; empty when the records are refused (`why` says what:
+// marks that would be alike in them). A tag whose record a symbol cannot hold
+// so that it scans says so in the symbol's place; the other tags are whole.
 QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr);
 
 // The tags are made in a module of their own (libzint is loaded with it) by

@@ -316,6 +316,18 @@ Project readProjectJson(const Json& j)
 std::string parseMessage(const nlohmann::json::exception& e)
 {
     std::string what = e.what();
+    // The parser quotes what it last read: a byte that is not UTF-8 is shown as \xNN.
+    std::string printable;
+    for (std::string_view rest = what; !rest.empty();) {
+        const std::size_t at = notUtf8At(rest).value_or(rest.size());
+        printable += rest.substr(0, at);
+        if (at == rest.size()) break;
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned char>(rest[at]));
+        printable += byte;
+        rest.remove_prefix(at + 1);
+    }
+    what = printable;
     if (const auto at = what.find("at line "); at != std::string::npos) return what.substr(at + 3);
     if (const auto close = what.find("] "); close != std::string::npos) return what.substr(close + 2);
     return what;
@@ -550,6 +562,12 @@ ProjectRead readProjectFile(const std::string& path)
 
 std::string plainTextFault(std::string_view text)
 {
+    if (const auto at = notUtf8At(text)) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*at]));
+        return std::string("is not UTF-8 text (byte ") + byte + " at byte " + std::to_string(*at + 1) +
+               "); names and marks are plain text";
+    }
     for (const unsigned char c : text)
         if (c < 0x20 || c == 0x7f) {
             char code[8];

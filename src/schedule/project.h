@@ -98,7 +98,7 @@ ProjectRead readProjectFile(const std::string& path);
 
 // What the file refuses in a project's name, a member's name or a loose bar's
 // mark: "holds the control character U+0009; names and marks are plain text",
-// or empty for plain text (no character U+0000 to U+001F or U+007F).
+// or empty for plain text (UTF-8 without a character U+0000 to U+001F or U+007F).
 std::string plainTextFault(std::string_view text);
 
 // The file's text, keys in the order of the format; reading it gives back the same project.

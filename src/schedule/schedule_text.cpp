@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -90,13 +91,21 @@ Json json(const Cell& c)
     return std::visit(ToJson{}, c);
 }
 
-std::string csvField(const std::string& s, char separator)
+// A field as a spreadsheet reads it back: quoted where it holds the separator,
+// a quote or a line break. A text (not a number) that begins as a formula
+// would (=, +, -, @, a tab or CR) is guarded by a leading apostrophe, so that
+// a name or a mark is never worked out as a formula.
+std::string csvField(std::string s, char separator, bool number = false)
 {
+    if (!number && !s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos)
+        s.insert(0, 1, '\'');
     if (s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) return s;
     std::string out = "\"";
     for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
+
+bool isNumber(const Cell& c) { return std::holds_alternative<long long>(c) || std::holds_alternative<double>(c); }
 
 }  // namespace
 
@@ -131,16 +140,18 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
     for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? std::string(1, sep) : "") << columns[i].key;
     out << "\n";
     for (const ScheduleRow& r : s.rows) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Cell value = columns[i].value(r);
             out << (i ? std::string(1, sep) : "")
-                << csvField(RowColumn::cellText(columns[i].value(r), columns[i].decimals, point), sep);
+                << csvField(RowColumn::cellText(value, columns[i].decimals, point), sep, isNumber(value));
+        }
         out << "\n";
     }
     if (s.stockPlan && !s.stockPlan->empty()) {
         out << "\ndiameter" << sep << "stock" << sep << "count" << sep << "pieces" << sep << "offcut\n";
         for (const DiameterPlan& p : *s.stockPlan)
             for (const CutPattern& c : p.patterns)
-                out << p.diameter << sep << c.stock << sep << c.count << sep << joined(c.pieces, " ") << sep
+                out << p.diameter << sep << c.stock << sep << c.count << sep << csvField(joined(c.pieces, " "), sep) << sep
                     << RowColumn::cellText(cmCell(c.offcut), 1, point) << "\n";
     }
     return out.str();

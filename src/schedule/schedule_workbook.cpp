@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,11 +42,39 @@ void check(lxw_error e)
     if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
 }
 
+// The most characters a spreadsheet cell holds (counted as UTF-16 units, as
+// the spreadsheets count them).
+constexpr std::size_t kCellCharacters = 32767;
+
+// A UTF-8 text cut to at most `units` UTF-16 units, the last of them "…"; the
+// text unchanged when it fits. Returns the units of the text as given.
+std::size_t cutToUnits(std::string& s, std::size_t units)
+{
+    std::size_t count = 0, keep = 0;  // keep: bytes of the whole characters within units - 1
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        count += bytes == 4 ? 2 : 1;
+        i += bytes;
+        if (count <= units - 1) keep = std::min(i, s.size());
+    }
+    if (count > units) s = s.substr(0, keep) + "\u2026";
+    return count;
+}
+
+// A cell cut to what a cell holds: where it stands and how long its text was.
+struct CutCell {
+    std::string sheet;
+    std::string cell;
+    std::size_t characters;
+};
+
 // One sheet being filled: its header, its cells, and each column's width from
 // the longest text in it.
 class Sheet {
 public:
-    Sheet(lxw_workbook* book, const char* name, lxw_format* header) : book_(book), header_(header)
+    Sheet(lxw_workbook* book, const char* name, lxw_format* header, std::vector<CutCell>& cut)
+        : book_(book), header_(header), name_(name), cut_(cut)
     {
         ws_ = workbook_add_worksheet(book, name);
         if (!ws_) throw std::runtime_error("cannot add the sheet " + std::string(name));
@@ -57,8 +86,11 @@ public:
         for (std::size_t c = 0; c < columns.size(); ++c) text(0, static_cast<int>(c), columns[c]->heading(), header_);
     }
 
-    void text(int row, int col, const std::string& s, lxw_format* f = nullptr)
+    // A text longer than a cell holds is cut, ending "…", and the cut is noted.
+    void text(int row, int col, std::string s, lxw_format* f = nullptr)
     {
+        if (const std::size_t units = cutToUnits(s, kCellCharacters); units > kCellCharacters)
+            cut_.push_back({name_, cellName(row, col), units});
         check(worksheet_write_string(ws_, row, static_cast<lxw_col_t>(col), s.c_str(), f));
         fits(col, characters(s));
     }
@@ -120,6 +152,8 @@ private:
 
     lxw_workbook* book_;
     lxw_format* header_;
+    std::string name_;
+    std::vector<CutCell>& cut_;
     lxw_worksheet* ws_;
     std::map<int, lxw_format*> formats_;
     std::map<int, std::size_t> widths_;
@@ -243,8 +277,9 @@ void writeStockPlan(Sheet& sheet, const Schedule& s)
     sheet.setWidths();
 }
 
-// What could not be scheduled or planned as it stands, and where the laps lie.
-void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
+// What could not be scheduled or planned as it stands, and where the laps lie;
+// then each cell of the workbook whose text was cut.
+void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const std::vector<CutCell>& cut)
 {
     const char* const headings[] = {"member", "mark", "warning"};
     for (int c = 0; c < 3; ++c) sheet.text(0, c, headings[c], header);
@@ -254,6 +289,14 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s)
         sheet.text(row, 0, w.member.value_or("-"));
         sheet.text(row, 1, w.mark.value_or(""));
         sheet.text(row, 2, w.message);
+    }
+    for (std::size_t i = 0; i < cut.size(); ++i) {  // a cell of this sheet cut above is among them
+        ++row;
+        sheet.text(row, 0, "-");
+        sheet.text(row, 1, "");
+        sheet.text(row, 2, "'" + cut[i].sheet + "'!" + cut[i].cell + ": its text of " + std::to_string(cut[i].characters) +
+                               " characters is cut to " + std::to_string(kCellCharacters) +
+                               ", the most a cell holds; the CSV and JSON hold it whole");
     }
     sheet.frozenHeader(row, 3);
     sheet.setWidths();
@@ -345,14 +388,15 @@ void fillWorkbook(const Schedule& s, const std::string& path, const std::string&
         lxw_format* header = workbook_add_format(book);
         format_set_bold(header);
         format_set_bottom(header, LXW_BORDER_THIN);
-        Sheet schedule(book, "Schedule", header);
-        Sheet totals(book, "Totals", header);
-        Sheet plan(book, "Stock plan", header);
-        Sheet warnings(book, "Warnings", header);
+        std::vector<CutCell> cut;
+        Sheet schedule(book, "Schedule", header, cut);
+        Sheet totals(book, "Totals", header, cut);
+        Sheet plan(book, "Stock plan", header, cut);
+        Sheet warnings(book, "Warnings", header, cut);
         writeSchedule(schedule, s);
         writeTotals(totals, s);
         writeStockPlan(plan, s);
-        writeWarnings(warnings, header, s);
+        writeWarnings(warnings, header, s, cut);
     } catch (...) {
         workbook_close(book);
         throw;

@@ -1,7 +1,9 @@
 // The bar schedule as a workbook (.xlsx) for spreadsheets: a sheet "Schedule"
 // (the schedule's columns, numbers as numbers, the header frozen and filtered),
 // "Totals" (per diameter and the whole mass, as formulas over the schedule, so
-// an edited count updates the masses) and "Stock plan" (one row per pattern).
+// an edited count updates the masses), "Stock plan" (one row per pattern) and
+// "Warnings" (the schedule's warnings, then each cell whose text was longer
+// than a cell holds, 32,767 characters: cut, ending "…", and named there).
 #pragma once
 
 #include <string>

@@ -525,6 +525,7 @@ void FrenchBarForm::exportDrawing()
                             Prompt::Icon::information, false});
         return;
     }
+    if (!mayReplace(prompts_, this, "Export drawing", name)) return;
     QString why;
     try {
         why = render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));

@@ -1,5 +1,6 @@
 #include "ui/plan_view.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,11 +111,24 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     take_->setObjectName("takeFromYard");
     take_->setToolTip("Write the yard file with the bars of this plan taken out and its kept offcuts added");
     connect(take_, &QPushButton::clicked, this, &PlanView::takeFromYard);
+    undoTake_ = new QPushButton("Undo T&ake…");
+    undoTake_->setObjectName("undoTake");
+    undoTake_->setToolTip("Put the yard's last take back: the bars it cut return, the remnants it kept go");
+    connect(undoTake_, &QPushButton::clicked, this, &PlanView::undoTake);
     yardRow->addWidget(yard_, 1);
     yardRow->addWidget(chooseYard);
     yardRow->addWidget(useStock_);
     yardRow->addWidget(take_);
+    yardRow->addWidget(undoTake_);
     pv->addLayout(yardRow);
+    // Over the plan while it is the one taken from the yard.
+    taken_ = new QLabel;
+    taken_->setObjectName("planTaken");
+    taken_->setWordWrap(true);
+    QFont bold = taken_->font();
+    bold.setBold(true);
+    taken_->setFont(bold);
+    pv->addWidget(taken_);
     drawing_ = new Drawing;
     drawing_->setObjectName("planView");
     auto* scroll = new QScrollArea;
@@ -162,7 +176,33 @@ void PlanView::takeFromYard()
                                  .arg(name, doc_.yardPath()),
                              Prompt::Icon::question, true}))
         return;
-    if (const QString why = doc_.takeFromYard(); !why.isEmpty()) emit refused(why + ". The yard file is as it was.");
+    // The yard's lock may take a moment to come: a busy cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString why = doc_.takeFromYard();
+    QApplication::restoreOverrideCursor();
+    if (!why.isEmpty()) emit refused(why + "\nThe yard file is as it was.");
+}
+
+void PlanView::undoTake()
+{
+    if (!doc_.canUndoTake()) return;
+    const YardTake& last = doc_.yard()->takes.back();
+    const QString name = QFileInfo(doc_.yardPath()).fileName();
+    const QString which = QString("%1, %2").arg(QString::fromStdString(last.project),
+                                                QString::fromStdString(last.time).replace('T', ' ').left(16));
+    if (!prompts_.ask(this, {"Undo Take",
+                             QString("Put the last take from the yard %1 back (%2)? The bars it cut return "
+                                     "and the remnants it kept go; the file %3 is written anew.")
+                                 .arg(name, which, doc_.yardPath()),
+                             Prompt::Icon::question, true}))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString why = doc_.undoTake();
+    QApplication::restoreOverrideCursor();
+    if (!why.isEmpty())
+        emit refused(why + "\nThe yard file is as it was.");
+    else
+        emit done(QString("The take of %1 is back in %2.").arg(which, name));
 }
 
 void PlanView::refresh()
@@ -175,6 +215,12 @@ void PlanView::refresh()
     stock_->setEnabled(!fromYard);
     useStock_->setEnabled(fromYard);
     take_->setEnabled(doc_.planFromYard());
+    undoTake_->setEnabled(doc_.canUndoTake());
+    const QString taken = doc_.planTaken();
+    taken_->setVisible(!taken.isEmpty());
+    taken_->setText(taken.isEmpty() ? QString()
+                                    : QString("This plan was %1. It stays shown until the project is planned again.")
+                                          .arg(taken));
     const StockListRead typed = readStockList(stock_->text().toStdString());
     if (!stock_->hasFocus() || (typed.error.empty() && typed.lengths == p.stock))
         stock_->setText(QString::fromStdString(stockListText(p.stock)));

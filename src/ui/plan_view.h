@@ -25,6 +25,8 @@ public:
 
 signals:
     void refused(const QString& why);
+    // What was done, for the status line.
+    void done(const QString& what);
 
 private:
     class Drawing;
@@ -32,6 +34,7 @@ private:
     void showSummary(const QString& text);
     void chooseYard();
     void takeFromYard();
+    void undoTake();
 
     ProjectDocument& doc_;
     Prompts& prompts_;
@@ -39,6 +42,8 @@ private:
     QLabel* yard_ = nullptr;
     QPushButton* useStock_ = nullptr;
     QPushButton* take_ = nullptr;
+    QPushButton* undoTake_ = nullptr;
+    QLabel* taken_ = nullptr;
     QSpinBox* keepOffcut_ = nullptr;
     Drawing* drawing_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -1,8 +1,10 @@
 #include "ui/project_document.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <chrono>
 
-#include "files/whole_file.h"
+#include "files/file_lock.h"
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 
@@ -278,6 +280,7 @@ void ProjectDocument::reschedule()
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);
     planned_.reset();  // the views never see the old plan with the new schedule
+    taken_.clear();    // planned again: from the yard as it now stands
     emit scheduleChanged();
     requestPlan();
 }
@@ -300,11 +303,10 @@ void ProjectDocument::ensurePlan()
 
 QString ProjectDocument::chooseYard(const QString& path)
 {
-    const files::FileRead text = files::readWholeFile(path.toStdString(), "a yard");
-    if (!text.bytes) return QString("%1: %2").arg(path, QString::fromStdString(text.error));
-    YardRead read = readYard(*text.bytes);
+    YardFileRead read = readYardFile(QFile::encodeName(path).toStdString());
     if (!read.yard) return QString("%1: %2").arg(path, QString::fromStdString(read.error));
     yard_ = std::move(read.yard);
+    yardBytes_ = std::move(read.bytes);
     yardPath_ = path;
     reschedule();
     return {};
@@ -314,19 +316,73 @@ void ProjectDocument::dropYard()
 {
     if (!yard_) return;
     yard_.reset();
+    yardBytes_.clear();
     yardPath_.clear();
     reschedule();
 }
 
+namespace {
+
+// The yard's lock, waited for a short while only: the window waits with it.
+files::FileLock lockYard(const std::string& path, const QString& project)
+{
+    return files::FileLock(path, std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
+                           QString("vek schedule window, %1").arg(project).toStdString());
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
 QString ProjectDocument::takeFromYard()
 {
+    if (!taken_.isEmpty())
+        return QString("This plan was %1 already: it is taken once. Plan again to take more.").arg(taken_);
     if (!planFromYard()) return "There is no plan from a yard to take.";
-    YardChange after = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut,
-                                         {project_.name, path_.toStdString(), localTimeNow(), {}, {}});
-    if (!after.yard) return QString("Cannot take from %1: %2").arg(yardPath_, QString::fromStdString(after.error));
-    if (const std::string why = files::writeWholeFile(yardPath_.toStdString(), writeYard(*after.yard)); !why.empty())
-        return QString("Cannot write %1: %2").arg(yardPath_, QString::fromStdString(why));
-    yard_ = std::move(after.yard);
+    const std::string path = QFile::encodeName(yardPath_).toStdString();
+    if (const std::string why = untakeableYard(path); !why.empty())
+        return QString("Cannot take from %1: %2").arg(yardPath_, q(why));
+    const files::FileLock lock = lockYard(path, displayName());
+    if (!lock) return QString("%1: %2").arg(yardPath_, q(lock.error()));
+    const std::string now = localTimeNow();
+    YardChange change = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut,
+                                          YardTake{project_.name, path_.toStdString(), now, {}, {}});
+    if (!change.yard) return QString("Cannot take from %1: %2").arg(yardPath_, q(change.error));
+    if (const std::string why = writeTakenYard(path, yardBytes_, *change.yard); !why.empty())
+        return QString("Cannot write %1: %2").arg(yardPath_, q(why));
+    yardBytes_ = writeYard(*change.yard);
+    yard_ = std::move(change.yard);
+    // The plan on screen is the one taken; it stays until the project is planned again.
+    taken_ = QString("taken from %1 at %2").arg(QFileInfo(yardPath_).fileName(), q(now).mid(11, 5));
+    emit planChanged();
+    return {};
+}
+
+QString ProjectDocument::undoTake()
+{
+    if (!canUndoTake()) return "The yard holds no take to put back.";
+    const std::string path = QFile::encodeName(yardPath_).toStdString();
+    if (const std::string why = untakeableYard(path); !why.empty())
+        return QString("Cannot put the take back into %1: %2").arg(yardPath_, q(why));
+    const files::FileLock lock = lockYard(path, displayName());
+    if (!lock) return QString("%1: %2").arg(yardPath_, q(lock.error()));
+    // The yard as it stands now, another engineer's takes and all.
+    const YardFileRead read = readYardFile(path);
+    if (!read.yard) return QString("%1: %2").arg(yardPath_, q(read.error));
+    // Only the take the user was asked about is put back, not one made since.
+    if (read.yard->takes.empty() || read.yard->takes.back() != yard_->takes.back()) {
+        const std::string now = read.yard->takes.empty()
+                                    ? std::string("no take any more")
+                                    : "the take of " + read.yard->takes.back().project + " at " + read.yard->takes.back().time;
+        return QString("%1: its last take is now %2, not the one shown: choose the yard again to see it")
+            .arg(yardPath_, q(now));
+    }
+    YardChange change = undoLastTake(*read.yard);
+    if (!change.yard) return QString("%1: %2").arg(yardPath_, q(change.error));
+    if (const std::string why = writeTakenYard(path, read.bytes, *change.yard); !why.empty())
+        return QString("Cannot write %1: %2").arg(yardPath_, q(why));
+    yardBytes_ = writeYard(*change.yard);
+    yard_ = std::move(change.yard);
     reschedule();
     return {};
 }

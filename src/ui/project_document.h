@@ -77,17 +77,33 @@ public:
     QString yardPath() const { return yardPath_; }
     // Reads the yard file at `path` and plans from it; empty when read,
     // otherwise why not, naming the file and the place ("floor.vekyard:
-    // bars[2].count: ..."), and nothing changes.
+    // bars[2].count: ..."), and nothing changes. The bytes read are kept: a
+    // take writes the file only while it still holds them.
     QString chooseYard(const QString& path);
     // Back to the project's stock lengths.
     void dropYard();
-    // The plan in hand was cut from the yard.
-    bool planFromYard() const { return yard_ && planned_; }
-    // Writes the yard file as it stands after the plan in hand is cut (the bars
-    // used taken out, the kept offcuts added), whole or not at all, and plans
-    // from it as written. Empty when written, otherwise why not; on a failure
-    // the file and the document stay as they were.
+    // The plan in hand was cut from the yard and is not taken yet.
+    bool planFromYard() const { return yard_ && planned_ && taken_.isEmpty(); }
+    // Takes the plan in hand from the yard file as one transaction: with the
+    // yard's lock held (waited for at most kYardLockWaitMs), and only while the
+    // file holds the bytes the plan was made from, the file is written whole
+    // with the bars used taken out, the kept offcuts added and the take logged.
+    // The plan taken stays in hand, marked as taken (planTaken), until the
+    // project is planned again, then from the yard as written. Empty when
+    // written, otherwise why not; on a refusal the file and the document stay
+    // as they were.
     QString takeFromYard();
+    // "taken from yard.vekyard at 14:02" while the plan in hand is the one
+    // taken; empty otherwise.
+    QString planTaken() const { return taken_; }
+    // The chosen yard's log holds a take to put back.
+    bool canUndoTake() const { return yard_ && !yard_->takes.empty(); }
+    // Puts the yard file's last take back, under its lock, as the file now
+    // stands, if that take is still the last one of the yard in hand (the one
+    // the user sees), and plans from the yard as written. Empty when done,
+    // otherwise why not (what is missing), and nothing changes.
+    QString undoTake();
+    static constexpr int kYardLockWaitMs = 2000;
 
     // Used by the undo steps: the project changes in place, then everything
     // that depends on it follows. `touched` is the member the step changed (or -1).
@@ -124,6 +140,8 @@ private:
     std::unique_ptr<PlanRunner> planner_;
     std::optional<Yard> yard_;
     QString yardPath_;
+    std::string yardBytes_;  // the yard file as read or last written
+    QString taken_;          // the plan in hand was taken: from where and when
 };
 
 }  // namespace vek::ui

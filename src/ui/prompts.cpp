@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -33,7 +35,9 @@ bool MessageBoxPrompts::ask(QWidget* parent, const Prompt& prompt)
 QString MessageBoxPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                         const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    // The replace question is asked by mayReplace, once the name has its ending.
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString MessageBoxPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter)
@@ -69,6 +73,30 @@ void MessageBoxPrompts::documentPreview(QWidget* parent, const QByteArray& pdf,
     } catch (const modules::Missing& e) {
         ask(parent, {"Print preview", QString::fromStdString(e.what()), Prompt::Icon::information, false});
     }
+}
+
+QString withEnding(const QString& path, const QString& ending)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + "." + ending : path;
+}
+
+bool mayReplace(Prompts& prompts, QWidget* parent, const QString& caption, const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) return true;
+    return prompts.ask(parent, {caption,
+                                QString("%1 already exists in %2.\nReplace it?")
+                                    .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                                Prompt::Icon::question, true});
+}
+
+QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption, const QString& suggested,
+                       const QString& filter, const QString& ending)
+{
+    const QString typed = prompts.saveFileName(parent, caption, suggested, filter);
+    if (typed.isEmpty()) return {};
+    const QString path = withEnding(typed, ending);
+    return mayReplace(prompts, parent, caption, path) ? path : QString();
 }
 
 Prompt errorPrompt(const QString& text) { return {"error", text, Prompt::Icon::none, false}; }

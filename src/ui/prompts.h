@@ -52,6 +52,19 @@ public:
     Unsaved unsavedChanges(QWidget* parent, const QString& text) override;
 };
 
+// "floor1" saved as "floor1.vek": a name without an ending takes `ending`.
+QString withEnding(const QString& path, const QString& ending);
+
+// Whether the file at `path` may be written: yes when there is none; when there
+// is one, the user is asked whether to replace it (No the default).
+bool mayReplace(Prompts& prompts, QWidget* parent, const QString& caption, const QString& path);
+
+// The file a save or export writes, asked for: the name typed with its ending
+// first ("lap1" is "lap1.vek"), then, when that file exists, the replace
+// question. Empty when the user cancels or keeps the file that is there.
+QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption, const QString& suggested,
+                       const QString& filter, const QString& ending);
+
 // The system's own messages.
 Prompt errorPrompt(const QString& text);  // titled "error", no icon
 Prompt outOfMemoryPrompt();               // " scale is out of memory "

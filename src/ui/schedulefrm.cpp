@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -88,11 +89,6 @@ QString spansText(const BeamTexts& t)
 
 }  // namespace
 
-QString withEnding(const QString& path, const QString& ending)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + "." + ending : path;
-}
-
 ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), doc_(new ProjectDocument(this))
 {
@@ -113,18 +109,42 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     setCentralWidget(split);
     buildMenus();
     statusBar()->setObjectName("status");
+    takenStatus_ = new QLabel;
+    takenStatus_->setObjectName("takenStatus");
+    statusBar()->addWidget(takenStatus_);
+    connect(doc_, &ProjectDocument::planChanged, this, &ScheduleForm::updateTaken);
 
     connect(members_, &MemberList::currentChanged, this, &ScheduleForm::currentChanged);
     connect(doc_, &ProjectDocument::changed, this, [this](int member) {
         if (member >= 0 && member == members_->current()) currentChanged(member);
     });
     connect(doc_, &ProjectDocument::fileChanged, this, &ScheduleForm::updateTitle);
+    // A different project: no member of it is in the editor or the calculator
+    // yet (a reset selects the first member of an opened project, if any).
+    connect(doc_, &ProjectDocument::replaced, this, [this] {
+        calculatorMember_ = -1;
+        members_->select(-1);
+    });
+    // The calculator's member is followed as members come and go before it.
+    connect(doc_, &ProjectDocument::membersInserted, this, [this](int index) {
+        if (calculatorMember_ >= index) ++calculatorMember_;
+    });
+    connect(doc_, &ProjectDocument::membersRemoved, this, [this](int index) {
+        if (calculatorMember_ == index)
+            calculatorMember_ = -1;
+        else if (calculatorMember_ > index)
+            --calculatorMember_;
+        // The last member gone: nothing is selected, and the editor is empty.
+        if (project().members.empty()) members_->select(-1);
+    });
     connect(editor_, &MemberEditor::refused, this, &ScheduleForm::message);
     connect(planView_, &PlanView::refused, this, &ScheduleForm::message);
+    connect(planView_, &PlanView::done, this, [this](const QString& what) { statusBar()->showMessage(what, 8000); });
     connect(looseBars_, &LooseBarsView::refused, this, &ScheduleForm::message);
     connect(editor_, &MemberEditor::showInCalculatorRequested, this, [this](int i) {
         if (i < 0) return;
         const Member& m = project().members[static_cast<std::size_t>(i)];
+        calculatorMember_ = i;
         emit showInCalculatorRequested(m.texts, m.detail);
     });
     connect(editor_, &MemberEditor::updateFromCalculatorRequested, this, [this] {
@@ -138,6 +158,7 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     setMinimumSize(760, 520);
     resize(1000, 700);
     updateTitle();
+    updateTaken();
     currentChanged(-1);
 }
 
@@ -170,21 +191,12 @@ void ScheduleForm::buildMenus()
     };
     QMenu* file = menuBar()->addMenu("&File");
     add(file, "&New", QKeySequence::New, [this] { newProject(); });
-    add(file, "&Open…", QKeySequence::Open, [this] {
-        if (!maySetAside()) return;
-        const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)");
-        if (!path.isEmpty()) openFile(path);
-    });
+    add(file, "&Open…", QKeySequence::Open, [this] { openChosen(); });
     recentMenu_ = file->addMenu("Open &recent");
     connect(recentMenu_, &QMenu::aboutToShow, this, &ScheduleForm::fillRecentMenu);
     file->addSeparator();
     add(file, "&Save", QKeySequence::Save, [this] { save(); });
-    add(file, "Save &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
-        const QString path = prompts_.saveFileName(this, "Save project as",
-                                                   filePath().isEmpty() ? "floor.vek" : filePath(),
-                                                   "Vek projects (*.vek)");
-        if (!path.isEmpty()) saveAs(path);
-    });
+    add(file, "Save &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAsChosen(); });
     file->addSeparator();
     add(file, "Export P&DF…", QKeySequence(), [this] { exportPdf(); });
     add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
@@ -213,9 +225,10 @@ void ScheduleForm::buildMenus()
             message("Solve a beam in the calculator first: a member is added from its solve.");
     });
     addFromCalculator->setObjectName("addFromCalculator");
-    add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicate(selectedMember()); });
+    duplicateAction_ =
+        add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicate(selectedMember()); });
     // Delete removes the selected member; a text box keeps Delete for its text.
-    add(memberMenu, "&Remove", QKeySequence::Delete, [this] { doc_->removeMember(selectedMember()); });
+    removeAction_ = add(memberMenu, "&Remove", QKeySequence::Delete, [this] { doc_->removeMember(selectedMember()); });
 
     QMenu* projectMenu = menuBar()->addMenu("&Project");
     add(projectMenu, "&Properties…", QKeySequence(), [this] { showProperties(); });
@@ -240,6 +253,9 @@ void ScheduleForm::currentChanged(int member)
 {
     editor_->setMember(member);
     elevation_->setMember(member);
+    const bool some = editor_->member() >= 0;
+    duplicateAction_->setEnabled(some);
+    removeAction_->setEnabled(some);
 }
 
 void ScheduleForm::setCalculator(std::function<std::optional<CalculatorBeam>()> solvedBeam, QWidget* window)
@@ -292,6 +308,7 @@ void ScheduleForm::addMember(const BeamTexts& texts, int detail)
     const int index = static_cast<int>(project().members.size());
     const Member m = memberFrom(texts, detail, unusedName(project()));
     doc_->insertMember(index, m, QString("Add %1").arg(q(m.name)));
+    calculatorMember_ = index;  // the calculator holds the new member's beam
     selectMember(index);
     show();
     raise();
@@ -340,11 +357,24 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
         statusBar()->showMessage(QString("%1 is already the calculator's beam.").arg(q(m.name)), 5000);
         return true;
     }
+    // Another member's beam (or one typed afresh) replaces this one only when asked.
+    if (i != calculatorMember_) {
+        const bool known = calculatorMember_ >= 0 && calculatorMember_ < static_cast<int>(project().members.size());
+        const QString text =
+            known ? QString("Update %1 with the beam of %2 from the calculator?\nThe spans and detail of %1 are "
+                            "replaced by those of %2.")
+                        .arg(q(m.name), q(project().members[static_cast<std::size_t>(calculatorMember_)].name))
+                  : QString("Update %1 with the beam in the calculator?\nThat beam did not come from %1: its "
+                            "spans and detail are replaced.")
+                        .arg(q(m.name));
+        if (!prompts_.ask(this, {"Update from calculator", text, Prompt::Icon::question, true})) return false;
+    }
     const QString what = QString("%1 from calculator: detail %2, spans %3")
                              .arg(q(m.name))
                              .arg(m.detail)
                              .arg(spansText(m.texts));
     doc_->setMember(i, m, "Update " + what, ProjectDocument::Field::beam);
+    calculatorMember_ = i;  // the calculator's beam is now this member's
     statusBar()->showMessage("Updated " + what, 8000);
     return true;
 }
@@ -355,19 +385,26 @@ void ScheduleForm::updateTitle()
     setWindowModified(doc_->isModified());
 }
 
+void ScheduleForm::updateTaken()
+{
+    const QString taken = doc_->planTaken();
+    takenStatus_->setText(taken.isEmpty() ? QString() : "Stock plan " + taken);
+    tabs_->setTabText(tabs_->indexOf(planView_), taken.isEmpty() ? QString("Stock plan") : "Stock plan (taken)");
+}
+
 void ScheduleForm::message(const QString& text)
 {
     prompts_.ask(this, {"Vek schedule", text, Prompt::Icon::information, false});
 }
 
-bool ScheduleForm::maySetAside()
+bool ScheduleForm::maySetAside(bool keepOnDiscard)
 {
     if (!doc_->isModified()) return true;
     switch (prompts_.unsavedChanges(this, QString("Save the changes to %1?").arg(doc_->displayName()))) {
     case Prompts::Unsaved::save: return save();
     case Prompts::Unsaved::discard: {
         // Let go means gone: the project is closed, not kept for the next showing.
-        doc_->reset(ProjectDocument::fresh(), {});
+        if (!keepOnDiscard) doc_->reset(ProjectDocument::fresh(), {});
         return true;
     }
     case Prompts::Unsaved::cancel: return false;
@@ -377,8 +414,32 @@ bool ScheduleForm::maySetAside()
 
 void ScheduleForm::newProject()
 {
-    if (!maySetAside()) return;
+    if (!maySetAside(true)) return;
     doc_->reset(ProjectDocument::fresh(), {});
+}
+
+void ScheduleForm::openChosen()
+{
+    const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)");
+    if (!path.isEmpty()) openAsked(path);
+}
+
+bool ScheduleForm::openAsked(const QString& path)
+{
+    const auto refused = [this, &path](const ProjectRead& read) {
+        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+        return false;
+    };
+    ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
+    if (!read.project) return refused(read);
+    const bool modified = doc_->isModified();
+    if (!maySetAside(true)) return false;
+    // Saved just now, perhaps as that very file: it is read as it now stands.
+    if (modified && !doc_->isModified()) read = readProjectFile(QFile::encodeName(path).toStdString());
+    if (!read.project) return refused(read);
+    doc_->reset(*read.project, path);
+    addRecent(path);
+    return true;
 }
 
 bool ScheduleForm::openFile(const QString& path)
@@ -396,9 +457,15 @@ bool ScheduleForm::openFile(const QString& path)
 bool ScheduleForm::save()
 {
     if (!filePath().isEmpty()) return writeTo(filePath());
-    const QString path = prompts_.saveFileName(this, "Save project", "floor.vek", "Vek projects (*.vek)");
-    if (path.isEmpty()) return false;
-    return writeTo(withEnding(path, "vek"));
+    const QString path = chooseSaveFile(prompts_, this, "Save project", "floor.vek", "Vek projects (*.vek)", "vek");
+    return !path.isEmpty() && writeTo(path);
+}
+
+void ScheduleForm::saveAsChosen()
+{
+    const QString path = chooseSaveFile(prompts_, this, "Save project as",
+                                        filePath().isEmpty() ? "floor.vek" : filePath(), "Vek projects (*.vek)", "vek");
+    if (!path.isEmpty()) writeTo(path);
 }
 
 bool ScheduleForm::saveAs(const QString& path) { return writeTo(withEnding(path, "vek")); }
@@ -451,10 +518,9 @@ void ScheduleForm::exportVia(const QString& caption, const QString& ending,
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
     const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
-    const QString path =
-        prompts_.saveFileName(this, caption, base + "." + ending, QString("%1 (*.%2)").arg(ending.toUpper(), ending));
-    if (path.isEmpty()) return;
-    const QString full = withEnding(path, ending);
+    const QString full = chooseSaveFile(prompts_, this, caption, base + "." + ending,
+                                        QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
+    if (full.isEmpty()) return;
     const QString why = write(*s, full);
     if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(full, why));
 }
@@ -491,7 +557,12 @@ void ScheduleForm::exportCsv()
 void ScheduleForm::exportBvbs()
 {
     exportTo("Export for bending machine (BVBS)", "abs",
-             [this](const Schedule& s) { return QByteArray::fromStdString(bvbsFile(project(), s)); });
+             [this](const Schedule& s) {
+                 std::string why;
+                 const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
+                 if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
+                 return file;
+             });
 }
 
 void ScheduleForm::exportTags()
@@ -586,7 +657,7 @@ void ScheduleForm::fillRecentMenu()
     const QStringList recent = QSettings("Vek", "Vek").value("recentProjects").toStringList();
     for (const QString& path : recent)
         connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] {
-            if (maySetAside()) openFile(path);
+            openAsked(path);
         });
     recentMenu_->setEnabled(!recent.isEmpty());
     if (recent.isEmpty()) recentMenu_->addAction("(none)")->setEnabled(false);

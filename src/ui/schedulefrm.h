@@ -12,6 +12,7 @@
 #include "schedule/schedule.h"
 #include "ui/prompts.h"
 
+class QLabel;
 class QMenu;
 class QTabWidget;
 class QUndoStack;
@@ -56,14 +57,26 @@ public:
     // A new member from a beam as typed, selected; the window shows.
     void addMember(const BeamTexts& texts, int detail);
     // The selected member takes the beam and detail as one step; refused
-    // (false, and said) when the calculator has no solved beam.
+    // (false, and said) when the calculator has no solved beam. The beam is
+    // taken as the member's own when it came from that member (Show in
+    // calculator, Add to schedule, an earlier update); for any other member
+    // the user is asked first, and No changes nothing.
     bool updateSelected(const BeamTexts& texts, std::optional<int> detail);
+    // The member whose beam the calculator holds, as far as this window knows
+    // (-1: none of this project's).
+    int calculatorMember() const { return calculatorMember_; }
     void selectMember(int index);
 
     // File commands; each asks what it must and says why it failed.
     void newProject();
     bool openFile(const QString& path);  // refused or unreadable: a message, nothing changes
+    // Open… and Open recent: the file is read first, then the changes in hand
+    // are saved or let go; a file that cannot be read, or Cancel, keeps the
+    // project that is open.
+    void openChosen();
+    bool openAsked(const QString& path);
     bool save();
+    void saveAsChosen();  // Save As…: asks where, and whether to replace
     bool saveAs(const QString& path);
     void exportPdf();
     void exportCsv();
@@ -92,8 +105,11 @@ private:
     QWidget* buildTabs();
     void currentChanged(int member);
     void updateTitle();
+    void updateTaken();  // the plan on screen taken from the yard, or not
     void updateCalculatorState();
-    bool maySetAside();  // unsaved changes saved or let go
+    // Unsaved changes saved or let go; let go, the project is closed too unless
+    // `keepOnDiscard` (the caller replaces it at once).
+    bool maySetAside(bool keepOnDiscard = false);
     bool writeTo(const QString& path);
     // Asks where, then writes there: `write` says why not, or nothing.
     void exportVia(const QString& caption, const QString& ending,
@@ -110,6 +126,7 @@ private:
     std::function<std::optional<CalculatorBeam>()> calculatorBeam_;
     QWidget* calculator_ = nullptr;
     bool placed_ = false;
+    int calculatorMember_ = -1;
 
     MemberList* members_ = nullptr;
     MemberEditor* editor_ = nullptr;
@@ -119,9 +136,9 @@ private:
     LooseBarsView* looseBars_ = nullptr;
     ElevationView* elevation_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QLabel* takenStatus_ = nullptr;
+    QAction* duplicateAction_ = nullptr;
+    QAction* removeAction_ = nullptr;
 };
-
-// "floor1" saved as "floor1.vek": a name without an ending takes the filter's.
-QString withEnding(const QString& path, const QString& ending);
 
 }  // namespace vek::ui

@@ -249,6 +249,39 @@ lapped = check_project(LAPPED, "workbook_laps", "calculator")
 check(any("lap 100 cm at 560–660 cm from the left end" in w["message"] for w in lapped["warnings"]),
       f"workbook_laps: no lap among {lapped['warnings']}")
 
+# A text longer than a cell holds (a member's name of 40,000 characters, its
+# marks with it) is cut to 32,767 characters ending "…", each such cell named
+# in the Warnings sheet, and the workbook is written.
+project = json.loads(run("--new").stdout)
+long_name = "\u00c4" * 20000 + "B" * 20000
+project["members"][0]["name"] = long_name
+path = os.path.join(WORK, "workbook_long.vek")
+with open(path, "w") as f:
+    json.dump(project, f)
+want = json.loads(run(path, "--format", "json").stdout)
+out = os.path.join(WORK, "workbook_long.xlsx")
+made = run(path, "--format", "xlsx", "--output", out)
+check(made.returncode == 0, f"long text: {made.returncode} {made.stderr}")
+if made.returncode == 0:
+    book = openpyxl.load_workbook(out)
+    ws = book["Schedule"]
+    heads = [c.value for c in ws[1]]
+    cut = set()
+    for i, row in enumerate(want["rows"]):
+        for key in ("member", "mark"):
+            ref = f"{get_column_letter(heads.index(key) + 1)}{i + 2}"
+            text = row[key] or "-"
+            if len(text) > 32767:
+                cut.add((ref, len(text)))
+                check(ws[ref].value == text[:32766] + "\u2026", f"long text: {ref} is {len(ws[ref].value)} characters")
+            else:
+                check(ws[ref].value == text, f"long text: {ref} {ws[ref].value!r}")
+    check(len(cut) >= 2, f"long text: only {cut} cut")
+    notes = [r[2] for r in book["Warnings"].iter_rows(min_row=2, values_only=True)]
+    check(notes == [f"'Schedule'!{ref}: its text of {n} characters is cut to 32767, the most a cell holds; "
+                    "the CSV and JSON hold it whole" for ref, n in sorted(cut, key=lambda c: (int(c[0][1:]), c[0]))],
+          f"long text: notes {notes}")
+
 # Nothing is written where it cannot be.
 missing = os.path.join(WORK, "no", "such", "floor.xlsx")
 refused = run(with_cut_at("calculator"), "--format", "xlsx", "--output", missing)

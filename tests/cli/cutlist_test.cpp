@@ -72,6 +72,9 @@ TEST(Cutlist, ExitStatusAndMessages)
         {{"--detail", "1", "--spans", "1e999", "--supports", "50,50", "--splice", "1"}, 3, "finite"},
         {{"--detail", "3", "--spans", "-900", "--supports", "50,50", "--splice", "1"}, 3, "more than 0"},
         {with({"--detail", "6", "--depth", "3e9"}), 3, "too large"},
+        // A value that is not UTF-8 would reach the JSON's warnings as it is.
+        {{"--detail", "1", "--spans", "400,5\xFF" "0", "--supports", "50,50,50", "--splice", "1", "--format", "json"}, 2,
+         "vek-cutlist: argument 4 '400,5\\xFF0' is not UTF-8 text (byte 0xFF at byte 6)\n"},
     };
     for (const auto& c : cases) {
         std::string call;

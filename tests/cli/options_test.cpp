@@ -36,6 +36,8 @@ TEST(Options, ReadsValuesFlagsRepeatsAndOperands)
     EXPECT_TRUE(a.has("--loud"));
     EXPECT_EQ(a.value("--format", "text"), "json");
     EXPECT_EQ(a.operands(), (std::vector<std::string>{"in.vek", "-"}));
+    EXPECT_EQ(parse(kTool, {"--size", "\xC3\x98 16 \xE2\x80\x93 \xF0\x9F\x94\xA9"}).value("--size"),
+              "\xC3\x98 16 \xE2\x80\x93 \xF0\x9F\x94\xA9");  // UTF-8 of two, three and four bytes
     EXPECT_FALSE(a.help());
 
     const Arguments fallback = parse(kTool, {"--size="});
@@ -70,6 +72,13 @@ TEST(Options, EveryWrongCallIsOneLine)
         {kTool, {"--example", "FILE"}, "option --example goes alone"},
         {kTool, {"--example", "--example"}, "option --example is given twice"},
         {kTool, {"--example", "--loud"}, "option --example goes alone"},
+        // Arguments are UTF-8 text; any other bytes are refused by the argument's place, escaped.
+        {kTool, {"--size", "1", "--tag", "a\xFF" "b"}, "argument 4 'a\\xFFb' is not UTF-8 text (byte 0xFF at byte 2)"},
+        {kTool, {"in\xC3.vek", "--size", "1"}, "argument 1 'in\\xC3.vek' is not UTF-8 text (byte 0xC3 at byte 3)"},
+        {kTool, {"--size=\xC0\xAF"}, "argument 1 '--size=\\xC0\\xAF' is not UTF-8 text (byte 0xC0 at byte 8)"},  // overlong
+        {kTool, {"--size", "\xED\xA0\x80"}, "argument 2 '\\xED\\xA0\\x80' is not UTF-8 text (byte 0xED at byte 1)"},  // a surrogate
+        {kTool, {"--size", "1", "x\xF4\x90\x80\x80"}, "argument 3 'x\\xF4\\x90\\x80\\x80' is not UTF-8 text (byte 0xF4 at byte 2)"},  // past U+10FFFF
+        {kTool, {"--size", "\xC3\xA9\xE2\x82"}, "argument 2 '\xC3\xA9\\xE2\\x82' is not UTF-8 text (byte 0xE2 at byte 3)"},  // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);

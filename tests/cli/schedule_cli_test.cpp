@@ -2,14 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <sys/stat.h>
 
 #include "cli/schedule_cli.h"
 #include "schedule/project.h"
+#include "schedule/schedule_text.h"
 
 using namespace vek;
 
@@ -35,7 +38,77 @@ std::string file(const std::string& name, const std::string& text)
     return path.string();
 }
 
+// The fields of one CSV line, quotes taken off as a spreadsheet does.
+std::vector<std::string> csvFields(const std::string& line, char separator)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += line[++i];
+        else if (c == '"') quoted = !quoted;
+        else if (c == separator && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
 }  // namespace
+
+// A name or a mark that a spreadsheet would work out as a formula is written
+// with a leading apostrophe, in both dialects; numbers, negative ones too, stay numbers.
+TEST(ScheduleCsv, TextThatOpensAsAFormulaStaysText)
+{
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+B1", "'+B1"},
+        {"-B1", "'-B1"},
+        {"-5", "'-5"},  // a mark, not a number
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tB1", "'\tB1"},
+        {"\rB1", "'\rB1"},
+        {"=HYPERLINK(\"x\";\"y\")", "'=HYPERLINK(\"x\";\"y\")"},
+        {"B=1", "B=1"},
+        {"'B1", "'B1"},
+    };
+    Schedule s;
+    for (const auto& c : cases) {
+        ScheduleRow row;
+        row.member = c.text;
+        row.mark = c.text;
+        row.angle = -45;
+        row.mass = -1.5;
+        s.rows.push_back(row);
+    }
+    for (const CsvDialect dialect : {CsvDialect::point, CsvDialect::comma}) {
+        const char separator = dialect == CsvDialect::comma ? ';' : ',';
+        const std::string csv = scheduleCsv(s, dialect);
+        std::vector<std::string> lines;
+        std::string line;
+        bool quoted = false;
+        for (char c : csv) {  // a record ends at a line break outside quotes
+            if (c == '"') quoted = !quoted;
+            if (c == '\n' && !quoted) lines.push_back(std::exchange(line, {}));
+            else line += c;
+        }
+        ASSERT_EQ(lines.size(), std::size(cases) + 1);
+        const std::vector<std::string> keys = csvFields(lines[0], separator);
+        const auto column = [&keys](const std::string& key) {
+            return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        };
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(lines[i + 1]);
+            const std::vector<std::string> fields = csvFields(lines[i + 1], separator);
+            ASSERT_EQ(fields.size(), keys.size());
+            EXPECT_EQ(fields[column("member")], cases[i].field);
+            EXPECT_EQ(fields[column("mark")], cases[i].field);
+            EXPECT_EQ(fields[column("angle")], "-45");
+            EXPECT_EQ(fields[column("mass")], dialect == CsvDialect::comma ? "-1,50" : "-1.50");
+        }
+    }
+}
 
 TEST(ScheduleCli, ExitStatusAndMessages)
 {
@@ -44,6 +117,11 @@ TEST(ScheduleCli, ExitStatusAndMessages)
     refused.members[1].texts.spans[1] = "";
     const std::string empty = file("empty.vek", writeProject(refused));
     const std::string broken = file("broken.vek", "{\"format\": \"vek-project\",\n\"version\": 1,\n\"members\": [}");
+    Project alikeMarks;
+    alikeMarks.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1" in BVBS
+    const std::string alike = file("alike.vek", writeProject(alikeMarks));
+    const std::string records = file("alike.abs", "");
+    std::filesystem::remove(records);
     const struct {
         std::vector<std::string> args;
         int status;
@@ -84,6 +162,10 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example + ".missing"}, 3, "vek-schedule: " + example + ".missing: cannot be read (No such file or directory)"},
         {{broken}, 3, "vek-schedule: " + broken + ": line 3, column 13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
         {{empty}, 3, "vek-schedule: " + empty + ": member \"B2\": please input all data"},
+        {{alike, "--format", "bvbs", "--output", records}, 2,
+         "vek-schedule: cannot write " + records + ": marks would be alike in a bending machine's records, which hold "
+         "printable ASCII only: '\xC3\x9C" "1' and '\xC3\x96" "1' are all '1'; rename members or marks so that they differ"},
+        {{"\xC3\x9C" "1\xFF.vek"}, 2, "vek-schedule: argument 1 '\xC3\x9C" "1\\xFF.vek' is not UTF-8 text (byte 0xFF at byte 4)"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -94,6 +176,7 @@ TEST(ScheduleCli, ExitStatusAndMessages)
             EXPECT_EQ(r.out, "");
         }
     }
+    EXPECT_FALSE(std::filesystem::exists(records));
 }
 
 TEST(ScheduleCli, SaysWhatAFileIsWhenItIsNoProjectAtOnce)

@@ -242,3 +242,94 @@ TEST(Bvbs, FileOfARandomFloorReadsBackToTheSchedule)
         EXPECT_EQ(std::vector<int>(r->angles.begin(), r->angles.end() - 1), row.bending.bar.turns);
     }
 }
+
+// Marks that would be alike once left with printable ASCII, or left with
+// nothing, refuse the records, naming them: a bending machine would take one
+// bar for another. Marks that stay apart are written.
+TEST(Bvbs, MarksAlikeInAsciiRefuseTheRecordsNamingThem)
+{
+    const auto loose = [](std::vector<std::string> marks) {
+        Project p;
+        p.name = "Marks";
+        for (const std::string& m : marks) p.looseBars.push_back({m, 12, 2, 300});
+        return p;
+    };
+    Project memberAndLoose = loose({"B-01"});
+    Member b;
+    b.name = "B";
+    b.texts = BeamTexts::defaults(1);
+    b.barsOf(Role::bottom) = BarSet{2, 12};
+    memberAndLoose.members.push_back(b);
+    const struct {
+        Project project;
+        std::string why;  // empty: written
+    } cases[] = {
+        {loose({"\xC3\x9C" "1", "\xC3\x96" "1"}),  // Ü1, Ö1
+         "marks would be alike in a bending machine's records, which hold printable ASCII only: '\xC3\x9C" "1' and '"
+         "\xC3\x96" "1' are all '1'; rename members or marks so that they differ"},
+        {loose({"A@1", "A1", "A\xC2\xA0" "1", "X"}),
+         "marks would be alike in a bending machine's records, which hold printable ASCII only: 'A@1', 'A1' and 'A"
+         "\xC2\xA0" "1' are all 'A1'; rename members or marks so that they differ"},
+        {memberAndLoose,
+         "marks would be alike in a bending machine's records, which hold printable ASCII only: 'B-01' and 'B-01' are "
+         "all 'B-01'; rename members or marks so that they differ"},
+        {loose({"L1", "\xC3\x98\xC3\x98"}),
+         "the mark '\xC3\x98\xC3\x98' has no printable ASCII character, all a bending machine's record holds: rename it"},
+        {loose({"\xC3\x98" "12", "\xC3\x98" "16", "Tr\xC3\xA4ger 1", "Trager 1"}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Schedule s = scheduled(c.project);
+        std::string why;
+        const std::string file = bvbsFile(c.project, s, &why);
+        EXPECT_EQ(why, c.why);
+        if (!c.why.empty()) {
+            EXPECT_EQ(file, "");
+            continue;
+        }
+        const auto lines = test::bvbsLines(file);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), s.rows.size());
+        std::set<std::string> marks;
+        for (const std::string& line : *lines) marks.insert(test::readBvbsRecord(line)->header.at('p'));
+        EXPECT_EQ(marks, (std::set<std::string>{"12", "16", "Trger 1", "Trager 1"}));
+    }
+}
+
+// A record longer than a tag's symbol holds has its project and drawing cut to
+// the guideline's 30 characters; a mark is never cut, and a record short
+// enough keeps its texts whole.
+TEST(Bvbs, ALongRecordHasItsProjectAndDrawingCut)
+{
+    Project p;
+    p.looseBars = {{"L1", 12, 2, 300}};
+    const auto record = [&p] {
+        const Schedule s = scheduled(p);
+        const std::vector<std::string> records = bvbsRecords(p, s);
+        EXPECT_EQ(records.size(), 1u);
+        return records.empty() ? std::string() : records[0];
+    };
+    p.name = std::string(400, 'P');
+    p.drawing = std::string(400, 'D');
+    EXPECT_LE(record().size(), kBvbsSymbolCharacters);
+    auto read = test::readBvbsRecord(record());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->checksumHolds);
+    EXPECT_EQ(read->header.at('j'), std::string(30, 'P'));
+    EXPECT_EQ(read->header.at('r'), std::string(30, 'D'));
+
+    p.name = std::string(200, 'P');
+    p.drawing = std::string(200, 'D');
+    read = test::readBvbsRecord(record());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->header.at('j'), std::string(200, 'P'));  // 200 + 200 fit: nothing cut
+    EXPECT_EQ(read->header.at('r'), std::string(200, 'D'));
+
+    p.name = std::string(300, 'P');
+    p.looseBars[0].mark = std::string(800, 'M');
+    read = test::readBvbsRecord(record());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->header.at('p'), std::string(800, 'M'));
+    EXPECT_EQ(read->header.at('j'), std::string(30, 'P'));
+    EXPECT_GT(record().size(), kBvbsSymbolCharacters);  // the tag says why it has no symbol
+}

@@ -141,12 +141,30 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
          "members[1].name: holds the control character U+0009; names and marks are plain text"},
         {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L\u007f", "diameter": 12, "count": 3, "length": 100}]})",
          "looseBars[0].mark: holds the control character U+007F; names and marks are plain text"},
+        // Names are UTF-8: other bytes are refused where they stand, and the message shows them escaped.
+        {"{\"format\": \"vek-project\", \"version\": 1, \"members\": [], \"name\": \"Block \xC4\"}",
+         "line 1, column 72: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+         "'\"Block \\xC4\"'"},
+        {replaced(member(""), R"("name": "B1")", "\"name\": \"B\xED\xA0\x80\""),
+         "line 1, column 147: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+         "'\"B\\xED\\xA0'"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L\udc00", "diameter": 12, "count": 3, "length": 100}]})",
+         "line 1, column 86: syntax error while parsing value - invalid string: surrogate U+DC00..U+DFFF must follow "
+         "U+D800..U+DBFF; last read: '\"L\\udc00'"},
     };
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.text);
         EXPECT_FALSE(r.project) << c.text;
         EXPECT_EQ(r.error, c.message) << c.text;
     }
+}
+
+TEST(ProjectFile, PlainTextIsUtf8WithoutControlCharacters)
+{
+    EXPECT_EQ(plainTextFault("B1 \xC3\x98 16 \xE2\x80\x93 Tr\xC3\xA4ger"), "");
+    EXPECT_EQ(plainTextFault("B\xC3"), "is not UTF-8 text (byte 0xC3 at byte 2); names and marks are plain text");
+    EXPECT_EQ(plainTextFault("B\xC0\x81"), "is not UTF-8 text (byte 0xC0 at byte 2); names and marks are plain text");
+    EXPECT_EQ(plainTextFault("B\x1b"), "holds the control character U+001B; names and marks are plain text");
 }
 
 TEST(ProjectFile, RefusesDeepNestingAtOnceNamingThePlace)

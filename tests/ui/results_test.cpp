@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -123,9 +124,22 @@ TEST_F(Results, ExportWritesTheChosenKindOrSaysWhyNot)
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_TRUE(prompts.asked[1].text.startsWith("Cannot write " + prompts.fileName));
 
+    // A file that is there is replaced only when the user says Yes.
+    prompts.fileName = dir.filePath("beam.svg");
+    QFile::resize(prompts.fileName, 10);
+    prompts.answer = false;
+    action("Export drawing…")->trigger();
+    ASSERT_EQ(prompts.asked.size(), 3u);
+    EXPECT_TRUE(prompts.asked[2].yesNo);
+    EXPECT_TRUE(prompts.asked[2].text.startsWith("beam.svg already exists")) << prompts.asked[2].text.toStdString();
+    EXPECT_EQ(QFileInfo(prompts.fileName).size(), 10);
+    prompts.answer = true;
+    action("Export drawing…")->trigger();
+    EXPECT_GT(QFileInfo(prompts.fileName).size(), 1000);
+
     prompts.fileName.clear();  // Cancel
     action("Export drawing…")->trigger();
-    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked.size(), 4u);
     EXPECT_FALSE(form.drawing().empty()) << "nothing else changes";
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -30,8 +33,10 @@
 #include "cli/schedule_cli.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
+#include "files/file_lock.h"
 #include "schedule/yard.h"
 #include "schedule/yard_take.h"
+#include "ui/plan_runner.h"
 #include "ui/frenchbarform.h"
 #include "ui/project_document.h"
 #include "ui/schedulefrm.h"
@@ -89,6 +94,26 @@ protected:
         return lengths;
     }
     bool waitForPlan() { return QTest::qWaitFor([this] { return window().planReady(); }, 20000); }
+    // Triggers the window's menu entry `text` ("&Open…"), as a click on it does.
+    void trigger(const QString& text)
+    {
+        QAction* found = nullptr;
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == text) found = a;
+        ASSERT_TRUE(found) << text.toStdString();
+        found->trigger();
+    }
+    QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
 };
 
 }  // namespace
@@ -440,33 +465,37 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     EXPECT_TRUE(summary->text().contains("cannot be cut from the yard"));
     EXPECT_EQ(writeProject(window().project()).find("yard"), std::string::npos) << "the yard is not the project's";
 
-    // Asked No: the file stays. Asked Yes: the yard as taken, and the plan from it.
+    // Asked No: the file stays.
     prompts.answer = false;
     click(&window(), "takeFromYard");
     ASSERT_FALSE(prompts.asked.empty());
     EXPECT_TRUE(prompts.asked.back().text.contains(path));
     EXPECT_EQ(fileText(), writeYard(yard));
-    prompts.answer = true;
-    click(&window(), "takeFromYard");
-    const Yard taken = *takeFromYard(yard, planned, window().project().keepOffcut, {}).yard;
-    EXPECT_NE(taken.bars, yard.bars);
-    const YardRead written = readYard(fileText());
-    ASSERT_TRUE(written.yard) << written.error;
-    EXPECT_EQ(written.yard->bars, taken.bars);
-    ASSERT_EQ(written.yard->takes.size(), 1u);
-    EXPECT_EQ(written.yard->takes[0].out, taken.takes[0].out);
-    ASSERT_TRUE(waitForPlan());
-    EXPECT_EQ(window().document().yard(), written.yard);
 
-    // A failed write says so and changes nothing: the yard's place is now a folder.
+    // What is no longer a file is not taken from: the yard's place is now a folder.
+    prompts.answer = true;
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkdir(path));
     const std::size_t asked = prompts.asked.size();
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
-    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot write " + path)) << prompts.asked.back().text.toStdString();
-    EXPECT_EQ(window().document().yard(), written.yard);
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path)) << prompts.asked.back().text.toStdString();
+    EXPECT_EQ(window().document().yard(), yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
+    ASSERT_TRUE(QDir().rmdir(path));
+    write(path, QByteArray::fromStdString(writeYard(yard)));
+
+    // Asked Yes: the yard file as taken, the take in its log.
+    click(&window(), "takeFromYard");
+    const YardChange taken = takeFromYard(yard, planned, window().project().keepOffcut, {});
+    ASSERT_TRUE(taken.yard) << taken.error;
+    const YardRead written = readYard(fileText());
+    ASSERT_TRUE(written.yard) << written.error;
+    EXPECT_EQ(written.yard->bars, taken.yard->bars);
+    ASSERT_EQ(written.yard->takes.size(), 1u);
+    EXPECT_EQ(written.yard->takes[0].project, window().project().name);
+    EXPECT_EQ(written.yard->takes[0].out, taken.yard->takes[0].out);
+    EXPECT_EQ(window().document().yard(), written.yard);
 
     click(&window(), "useStockLengths");
     ASSERT_TRUE(waitForPlan());
@@ -690,6 +719,29 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+// Marks alike once in printable ASCII: the window says which, and writes no records.
+TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
+{
+    Project floor;
+    floor.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1"
+    const QString project = dir.filePath("alike.vek");
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(writeProject(floor)));
+    f.close();
+    addBeam(1, 1);
+    ASSERT_TRUE(window().openFile(project));
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("alike.abs");
+    prompts.fileName = path;
+    prompts.asked.clear();
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Bending machine (BVBS)…") a->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'")) << prompts.asked[0].text.toStdString();
+}
+
 // Print previews the exported document itself, every page in its own
 // orientation, and prints those pages.
 TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
@@ -739,6 +791,347 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     EXPECT_DOUBLE_EQ(lines[1].toDouble(), window().schedule()->mass);
 }
 
+// "Update from calculator" takes the calculator's beam as the member's own only
+// for the member it came from (Add to schedule, Show in calculator, an earlier
+// update); any other member is asked about, naming both, and No changes nothing.
+TEST_F(ScheduleWindow, UpdateFromCalculatorAsksBeforeGivingOneMemberAnothersBeam)
+{
+    addBeam(2, 4);
+    addBeam(3, 5);  // the calculator now holds B2's beam
+    const Project before = window().project();
+    auto* update = child<QPushButton>(&window(), "updateFromCalculator");
+    window().selectMember(0);
+    ASSERT_TRUE(update->isEnabled());
+    prompts.answer = false;
+    update->click();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text.section('\n', 0, 0), "Update B1 with the beam of B2 from the calculator?");
+    EXPECT_TRUE(prompts.asked[0].yesNo);
+    EXPECT_EQ(window().project(), before);
+    EXPECT_EQ(window().undoStack()->count(), 2);
+
+    // Shown in the calculator and changed there, B1 takes its beam back without a question.
+    click(&window(), "showInCalculator");
+    BeamTexts changed = before.members[0].texts;
+    changed.spans[0] = "480";
+    calculator().showBeam(changed, 4);
+    window().show();
+    window().selectMember(0);
+    update->click();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(window().project().members[0].texts.spans[0], "480");
+
+    // Yes: B2 takes B1's beam, and from then on the calculator's beam is B2's.
+    window().selectMember(1);
+    prompts.answer = true;
+    update->click();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].text.section('\n', 0, 0), "Update B2 with the beam of B1 from the calculator?");
+    EXPECT_EQ(window().project().members[1].texts, window().project().members[0].texts);
+    EXPECT_EQ(window().calculatorMember(), 1);
+    // It follows its member as members before it go, and is gone with it.
+    window().document().removeMember(0);
+    EXPECT_EQ(window().calculatorMember(), 0);
+    window().document().removeMember(0);
+    EXPECT_EQ(window().calculatorMember(), -1);
+}
+
+// New, Open, Discard and Remove of the last member leave no member in the
+// editor: its boxes are empty and off, and so are the member actions.
+TEST_F(ScheduleWindow, AProjectSetAsideLeavesNoMemberInTheEditor)
+{
+    const QString empty = dir.filePath("empty.vek");
+    write(empty, QByteArray::fromStdString(writeProject(ProjectDocument::fresh())));
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"New", [this] { trigger("&New"); }},
+        {"Open", [this, &empty] {
+             prompts.openName = empty;
+             trigger("&Open…");
+         }},
+        {"Discard", [this] { window().close(); }},
+        {"Remove", [this] { click(&window(), "removeMember"); }},
+    };
+    for (const auto& [way, act] : ways) {
+        addBeam(2, 4);
+        child<QSpinBox>(&window(), "memberCount")->setValue(7);
+        act();
+        EXPECT_TRUE(window().project().members.empty()) << way;
+        EXPECT_EQ(window().selectedMember(), -1) << way;
+        EXPECT_EQ(child<QLineEdit>(&window(), "memberName")->text(), "") << way;
+        for (const char* name : {"memberName", "memberCount", "showInCalculator", "updateFromCalculator",
+                                 "duplicateMember", "removeMember"})
+            EXPECT_FALSE(child<QWidget>(&window(), name)->isEnabled()) << way << ": " << name;
+        for (QAction* a : window().findChildren<QAction*>()) {
+            if (a->text() == "&Duplicate" || a->text() == "&Remove") {
+                EXPECT_FALSE(a->isEnabled()) << way << ": " << a->text().toStdString();
+            }
+        }
+    }
+}
+
+// Open reads the chosen file before the changes in hand are let go: Cancel in
+// its file dialog, or a file it cannot read, keeps the project that is open.
+TEST_F(ScheduleWindow, OpenKeepsTheProjectUntilAnotherIsRead)
+{
+    addBeam(2, 4);
+    child<QSpinBox>(&window(), "memberCount")->setValue(7);
+    const Project kept = window().project();
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    for (const QString& chosen : {QString(), dir.filePath("missing.vek")}) {
+        prompts.openName = chosen;
+        trigger("&Open…");
+        EXPECT_EQ(window().project(), kept) << chosen.toStdString();
+        EXPECT_TRUE(window().isWindowModified());
+        EXPECT_EQ(window().selectedMember(), 0);
+    }
+    EXPECT_TRUE(prompts.unsavedAsked.empty()) << "nothing is let go for a file that is not read";
+
+    const QString other = dir.filePath("other.vek");
+    write(other, QByteArray::fromStdString(writeProject(exampleProject())));
+    prompts.openName = other;
+    trigger("&Open…");
+    EXPECT_EQ(prompts.unsavedAsked.size(), 1u);
+    EXPECT_EQ(window().project(), exampleProject());
+    EXPECT_EQ(window().filePath(), other);
+}
+
+// Save As and every export: a name typed without its ending gets it, and a file
+// of that name is replaced only when the user says Yes.
+TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplaced)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const std::vector<std::pair<QString, QString>> ways = {
+        {"Save &As…", "vek"},     {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"},
+        {"&Bending machine (BVBS)…", "abs"}, {"&Workbook…", "xlsx"},  {"Bar &tags…", "pdf"},
+    };
+    for (const auto& [action, ending] : ways) {
+        const QString typed = dir.filePath("lap1");
+        const QString full = typed + "." + ending;
+        write(full, "kept");
+        prompts.fileName = typed;
+        prompts.asked.clear();
+        prompts.answer = false;
+        trigger(action);
+        ASSERT_EQ(prompts.asked.size(), 1u) << action.toStdString();
+        EXPECT_TRUE(prompts.asked[0].yesNo);
+        EXPECT_EQ(prompts.asked[0].text, QString("lap1.%1 already exists in %2.\nReplace it?").arg(ending, dir.path()));
+        EXPECT_EQ(contents(full), "kept") << action.toStdString();
+        EXPECT_FALSE(QFile::exists(typed));
+
+        prompts.answer = true;
+        trigger(action);
+        EXPECT_EQ(prompts.asked.size(), 2u) << action.toStdString();
+        EXPECT_NE(contents(full), "kept") << action.toStdString();
+        EXPECT_FALSE(QFile::exists(typed));
+        ASSERT_TRUE(QFile::remove(full));
+    }
+    EXPECT_EQ(window().filePath(), dir.filePath("lap1.vek"));
+    EXPECT_FALSE(window().isWindowModified());
+
+    // A file its mode keeps from being written is not replaced, even when the
+    // user says Yes, and the message says why.
+    for (const auto& [action, ending] : {ways[0], ways[2], ways[4]}) {
+        const QString full = dir.filePath("kept." + ending);
+        write(full, "kept");
+        ASSERT_TRUE(QFile::setPermissions(full, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        prompts.fileName = dir.filePath("kept");
+        trigger(action);
+        ASSERT_FALSE(prompts.asked.empty());
+        EXPECT_TRUE(prompts.asked.back().text.endsWith(full + ": it is write-protected (mode 444), so it is not replaced"))
+            << prompts.asked.back().text.toStdString();
+        EXPECT_EQ(contents(full), "kept") << action.toStdString();
+    }
+    EXPECT_EQ(window().filePath(), dir.filePath("lap1.vek")) << "not saved as the protected file";
+}
+
+namespace {
+
+// Per diameter of the schedule, plenty of 1200 cm stock and one 800 cm remnant,
+// in the order the yard's writer keeps.
+Yard ampleYard(const Schedule& s)
+{
+    std::set<int> diameters;
+    for (const ScheduleRow& r : s.rows) diameters.insert(r.diameter);
+    Yard yard;
+    for (int d : diameters) {
+        yard.bars.push_back({d, 1200, 50, false});
+        yard.bars.push_back({d, 800, 1, true});
+    }
+    return yard;
+}
+
+}  // namespace
+
+// A take is done once: the plan taken stays on screen, marked as taken in the
+// Stock plan tab and the status line, with Take off, until the project is
+// planned again, then from the yard as the take left it.
+TEST_F(ScheduleWindow, APlanTakenStaysShownAsTakenUntilPlannedAgain)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString path = dir.filePath("site.vekyard");
+    write(path, QByteArray::fromStdString(writeYard(ampleYard(*window().schedule()))));
+    prompts.openName = path;
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    const std::string plan = scheduleJson(*window().schedule());
+    auto* take = child<QPushButton>(&window(), "takeFromYard");
+    auto* heading = child<QLabel>(&window(), "planTaken");
+    auto* status = child<QLabel>(&window(), "takenStatus");
+    EXPECT_TRUE(heading->isHidden());
+    EXPECT_FALSE(child<QPushButton>(&window(), "undoTake")->isEnabled()) << "no take in the yard's log";
+
+    click(&window(), "takeFromYard");
+    const QByteArray taken = contents(path);
+    ASSERT_NE(taken, QByteArray::fromStdString(writeYard(ampleYard(*window().schedule()))));
+    const QRegularExpression said("taken from site\\.vekyard at \\d\\d:\\d\\d");
+    EXPECT_FALSE(heading->isHidden());
+    EXPECT_TRUE(said.match(heading->text()).hasMatch()) << heading->text().toStdString();
+    EXPECT_TRUE(said.match(status->text()).hasMatch()) << status->text().toStdString();
+    auto* tabs = child<QTabWidget>(&window(), "scheduleTabs");
+    EXPECT_EQ(tabs->tabText(1), "Stock plan (taken)");
+    EXPECT_FALSE(take->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&window(), "undoTake")->isEnabled());
+    // No plan is made from the yard as written while the plan taken is shown.
+    QTest::qWait(3 * PlanRunner::kDebounceMs);
+    ASSERT_TRUE(window().planReady());
+    EXPECT_EQ(scheduleJson(*window().schedule()), plan);
+    // A second take of the same plan is refused, the file as the first left it.
+    const QString again = window().document().takeFromYard();
+    EXPECT_TRUE(again.contains("already")) << again.toStdString();
+    EXPECT_EQ(contents(path), taken);
+
+    // An edit plans again, from the yard as the take left it.
+    child<QSpinBox>(&window(), "memberCount")->setValue(2);
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_TRUE(take->isEnabled());
+    EXPECT_TRUE(heading->isHidden());
+    EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(tabs->tabText(1), "Stock plan");
+    EXPECT_EQ(window().document().yard(), readYard(taken.toStdString()).yard);
+}
+
+// A take that cannot be done as planned writes nothing and says why: the yard
+// in use by another take, changed since it was read, or write-protected.
+TEST_F(ScheduleWindow, ARefusedTakeWritesNothing)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const Yard yard = ampleYard(*window().schedule());
+    const QString path = dir.filePath("site.vekyard");
+    Yard changed = yard;
+    changed.bars[0].count = 49;
+    struct Case {
+        const char* what;
+        std::function<std::optional<files::FileLock>()> before;  // a lock it holds, if any
+        QString said;
+        std::string file;  // the yard file after
+    };
+    const std::vector<Case> cases = {
+        {"in use",
+         [&] { return std::optional<files::FileLock>(std::in_place, QFile::encodeName(path).toStdString(),
+                                                     std::chrono::milliseconds(0), "vek-schedule --take other.vek"); },
+         "is in use (by ", writeYard(yard)},
+        {"changed",
+         [&] {
+             write(path, QByteArray::fromStdString(writeYard(changed)));
+             return std::optional<files::FileLock>();
+         },
+         "the yard changed since it was read: plan again", writeYard(changed)},
+        {"write-protected",
+         [&] {
+             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return std::optional<files::FileLock>();
+         },
+         "it is write-protected (mode 444)", writeYard(yard)},
+    };
+    for (const Case& c : cases) {
+        write(path, QByteArray::fromStdString(writeYard(yard)));
+        prompts.openName = path;
+        click(&window(), "chooseYard");
+        ASSERT_TRUE(waitForPlan()) << c.what;
+        std::optional<files::FileLock> held = c.before();
+        if (held) {
+            ASSERT_TRUE(held->held()) << held->error();
+        }
+        prompts.asked.clear();
+        click(&window(), "takeFromYard");
+        ASSERT_EQ(prompts.asked.size(), 2u) << c.what;
+        const QString message = prompts.asked[1].text;
+        EXPECT_TRUE(message.startsWith(path) || message.startsWith("Cannot ")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.said)) << c.what << ": " << message.toStdString();
+        if (held) {
+            EXPECT_TRUE(message.contains("vek-schedule --take other.vek")) << message.toStdString();
+        }
+        EXPECT_EQ(contents(path).toStdString(), c.file) << c.what;
+        EXPECT_EQ(window().document().yard(), yard) << c.what;
+        EXPECT_TRUE(child<QPushButton>(&window(), "takeFromYard")->isEnabled()) << c.what << ": it may be tried again";
+        EXPECT_EQ(window().document().planTaken(), "") << c.what;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"site.vekyard"}) << "no lock or part file left";
+}
+
+// Undo Take puts the last take back, after asking, as the file stood before
+// it, and the window plans from the yard as written.
+TEST_F(ScheduleWindow, UndoTakePutsTheYardBackAsItWas)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const Yard yard = ampleYard(*window().schedule());
+    const QString path = dir.filePath("site.vekyard");
+    write(path, QByteArray::fromStdString(writeYard(yard)));
+    const QByteArray before = contents(path);
+    prompts.openName = path;
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    click(&window(), "takeFromYard");
+    const QByteArray taken = contents(path);
+    ASSERT_NE(taken, before);
+    auto* undo = child<QPushButton>(&window(), "undoTake");
+    ASSERT_TRUE(undo->isEnabled());
+
+    // No, or the yard in use: nothing changes.
+    prompts.answer = false;
+    prompts.asked.clear();
+    click(&window(), "undoTake");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].yesNo);
+    EXPECT_TRUE(prompts.asked[0].text.contains(QString::fromStdString(window().project().name)));
+    EXPECT_EQ(contents(path), taken);
+    prompts.answer = true;
+    {
+        const files::FileLock held(QFile::encodeName(path).toStdString(), std::chrono::milliseconds(0), "a test");
+        ASSERT_TRUE(held.held());
+        click(&window(), "undoTake");
+        ASSERT_EQ(prompts.asked.size(), 3u);
+        EXPECT_TRUE(prompts.asked[2].text.contains("is in use")) << prompts.asked[2].text.toStdString();
+        EXPECT_EQ(contents(path), taken);
+    }
+    // Another take logged since: that one is not put back in place of the one shown.
+    {
+        Yard since = *readYard(taken.toStdString()).yard;
+        since.takes.back().project = "Other floor";
+        write(path, QByteArray::fromStdString(writeYard(since)));
+        click(&window(), "undoTake");
+        ASSERT_EQ(prompts.asked.size(), 5u);
+        EXPECT_TRUE(prompts.asked[4].text.contains("its last take is now the take of Other floor"))
+            << prompts.asked[4].text.toStdString();
+        EXPECT_EQ(contents(path).toStdString(), writeYard(since));
+        write(path, taken);
+    }
+
+    click(&window(), "undoTake");
+    EXPECT_EQ(contents(path), before);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(window().document().planTaken(), "");
+    EXPECT_EQ(window().document().yard(), yard);
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_TRUE(child<QPushButton>(&window(), "takeFromYard")->isEnabled());
+}
+
 // Run by ctest as ui_without_modules, with VEK_MODULE_DIR naming an empty
 // folder: every module missing. Each feature that needs one says which module
 // and what for, and the rest works on: the schedule, its BVBS, the calculator.
@@ -777,7 +1170,7 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     calculator().showBeam(BeamTexts::defaults(3), 5);
     ASSERT_TRUE(calculator().solved());
     prompts.fileName = dir.filePath("beam.svg");
-    trigger(child<QWidget>(&calculator(), "PIC"), "Export drawing…");
+    trigger(&calculator(), "Export drawing…");
     EXPECT_TRUE(lastSaid().contains("SVG drawings (Qt SVG) (vek-svg.so)")) << lastSaid().toStdString();
     calculator().showBeam(BeamTexts::defaults(7), 6);
     EXPECT_EQ(calculator().solved()->spanCount, 7);
