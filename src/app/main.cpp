@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QTimer>
+#include <iostream>
+#include <string_view>
 
 #include "app/launcher.h"
 #include "app/vek_app.h"
+#include "cli/options.h"
 #include "ui/look.h"
 #include "ui/prompts.h"
 
 namespace {
+
+// What vek takes, for its --help (and so its manual page): a project file or nothing.
+const vek::cli::CommandLine kCommand = {.program = "vek", .operand = "[PROJECT.vek]"};
 
 class QuitOnFirstPaint : public QObject {
 public:
@@ -22,6 +28,15 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Before Qt starts, so that the help needs no display and opens no window.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << vek::cli::usage(kCommand) << std::flush;
+            return std::cout ? 0 : 2;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     QApplication::setWindowIcon(vek::ui::appIcon());

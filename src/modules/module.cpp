@@ -26,7 +26,7 @@ std::vector<std::string> folders()
 {
     if (const char* dir = std::getenv("VEK_MODULE_DIR"); dir && *dir) return {dir};
     const std::string here = programFolder();
-    return {here + "/modules", here + "/../modules", here + "/../lib/vek"};
+    return {here + "/modules", here + "/../modules", here + "/../" VEK_MODULE_INSTALL_DIR};
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct __attribute__((visibility("default"))) Missing : std::runtime_error {
 // module is for, in the message of a missing one ("the stock planner").
 // Looked for in $VEK_MODULE_DIR when that is set, otherwise in `modules`
 // beside the program or beside its folder (the build tree) and in the
-// installed library folder (`../lib/vek` from the program). Throws Missing.
+// installed library folder (`../lib/x86_64-linux-gnu/vek` from the program,
+// as the build sets it). Throws Missing.
 const void* entry(std::string_view name, std::string_view purpose);
 
 // The same, typed: the module's entry is a table of functions.

@@ -40,7 +40,9 @@ Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, doubl
     Symbol best;
     *scale = 0;
     *module = 0;
-    for (int columns = 1; columns <= 30; ++columns) {
+    // More columns make a symbol wider and shorter: its bars grow until the
+    // width binds, then shrink. Two smaller in a row end the search.
+    for (int columns = 1, smaller = 0; columns <= 30 && smaller < 2; ++columns) {
         Symbol symbol(ZBarcode_Create());
         if (!symbol) break;
         symbol->symbology = BARCODE_PDF417;
@@ -60,6 +62,9 @@ Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, doubl
             *scale = fit;
             *module = narrowest;
             best = std::move(symbol);
+            smaller = 0;
+        } else if (narrowest < *module) {  // too few columns come out as the least that hold it: equal
+            ++smaller;
         }
     }
     return best;

@@ -9,6 +9,7 @@
 
 #include "details/solution.h"
 #include "render/drawing_export.h"
+#include "render/link_sketch.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::render {
@@ -121,6 +122,7 @@ private:
 // runs, inclined legs and bottom run.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
+    if (row.role == RowRole::link) return paintLinkShape(p, context, cell, row);
     p.setFont(context.font(6.5));
     const QRectF r = cell.adjusted(6, 3, -6, -3);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
@@ -235,14 +237,18 @@ void paintRows(Flow& f, const Schedule& s)
 {
     f.keep(kHeaderHeight + kRowHeight);
     paintTableHeader(f);
+    const auto shape = std::find_if(shownColumns().begin(), shownColumns().end(), isShape);
+    const double shapeWidth = f.widths[static_cast<std::size_t>(shape - shownColumns().begin())];
     for (const ScheduleRow& r : s.rows) {
-        const double top = f.take(kRowHeight, [&f] { paintTableHeader(f); });
+        // A link's row is as tall as its positions need.
+        const double height = shapeRowHeight(f.context(), r, shapeWidth, kRowHeight);
+        const double top = f.take(height, [&f] { paintTableHeader(f); });
         if (!f.painting()) continue;
         QPainter& p = f.painter();
         double x = f.left();
         for (std::size_t i = 0; i < shownColumns().size(); ++i) {
             const RowColumn* c = shownColumns()[i];
-            const QRectF cell(x, top, f.widths[i], kRowHeight);
+            const QRectF cell(x, top, f.widths[i], height);
             if (isShape(c)) {
                 paintShape(p, f.context(), cell, r);
             } else {
@@ -255,7 +261,7 @@ void paintRows(Flow& f, const Schedule& s)
             x += f.widths[i];
         }
         p.setPen(QColor(200, 200, 200));
-        p.drawLine(QPointF(f.left(), top + kRowHeight), QPointF(x, top + kRowHeight));
+        p.drawLine(QPointF(f.left(), top + height), QPointF(x, top + height));
     }
 }
 
@@ -331,12 +337,15 @@ void paintElevations(Flow& f, const Project& project, const Schedule& s)
         f.newPage(true);
         if (!f.painting()) continue;
         const Solution& solution = *r.solution;
+        Drawing drawing = solution.drawing;
+        const Drawing ticks = linkTicks(m, solution);
+        drawing.insert(drawing.end(), ticks.begin(), ticks.end());
         // The elevation paints in device pixels with its own font rule.
         QPainter& p = f.painter();
         const QRectF rest = p.transform().mapRect(f.rest());
         p.save();
         p.resetTransform();
-        const Elevation e{solution.drawing, solution.totalLength,
+        const Elevation e{drawing, solution.totalLength,
                           QString("Member %1 (%2 ×): detail %3, %4 %5")
                               .arg(q(m.name))
                               .arg(m.count)

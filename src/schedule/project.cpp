@@ -12,6 +12,7 @@
 
 #include "details/solution.h"
 #include "files/whole_file.h"
+#include "schedule/links_file.h"
 #include "schedule/yard.h"
 
 namespace vek {
@@ -242,6 +243,12 @@ Member readMember(const Json& j, const std::string& where)
             m.barsOf(r) = readBarSet(*set, b.at(roleKey(r)));
         }
         b.finish();
+    }
+    if (const Json* links = o.find("links")) {
+        LinksRead read = readLinks(*links, o.at("links"));
+        if (!read.links) throw Refused{read.fault.where, read.fault.what};
+        m.links = read.links;
+        if (const auto fault = linkFault(m)) throw Refused{o.at(fault->where), fault->what};
     }
     o.finish();
     return m;
@@ -740,6 +747,7 @@ std::string writeProject(const Project& p)
             if (const auto& set = m.barsOf(r))
                 bars[std::string(roleKey(r))] = Json{{"count", set->count}, {"diameter", set->diameter}};
         jm["bars"] = bars;
+        if (m.links) jm["links"] = linksJson(*m.links);
         j["members"].push_back(jm);
     }
     j["looseBars"] = Json::array();
@@ -795,6 +803,9 @@ Project exampleProject()
     b1.barsOf(Role::bottom) = BarSet{2, 16};
     b1.barsOf(Role::spanTop) = BarSet{2, 12};
     b1.barsOf(Role::bent) = BarSet{1, 16};
+    Links links;  // Ø8 at most 20 cm apart, 10 cm in the first metre of each bay
+    links.endZone = LinkZone{};
+    b1.links = links;
     Member b2;
     b2.name = "B2";
     b2.detail = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/beam_input.h"
+#include "schedule/links.h"
 
 namespace vek {
 
@@ -39,6 +40,7 @@ struct Member {
     int detail = 1;
     BeamTexts texts;  // exactly as typed; depth is empty when a straight-bar detail has none
     std::array<std::optional<BarSet>, 4> bars;  // by Role; empty: the role is not in the file
+    std::optional<Links> links;                 // none: the member's links are not scheduled
 
     const std::optional<BarSet>& barsOf(Role r) const { return bars[static_cast<std::size_t>(r)]; }
     std::optional<BarSet>& barsOf(Role r) { return bars[static_cast<std::size_t>(r)]; }

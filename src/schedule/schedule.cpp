@@ -19,6 +19,7 @@ std::string_view rowRoleName(RowRole r)
     case RowRole::spanTopBar: return "spanTopBar";
     case RowRole::bentBar: return "bentBar";
     case RowRole::loose: return "loose";
+    case RowRole::link: return "link";
     }
     return "";
 }
@@ -310,6 +311,17 @@ MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
             finishRow(row, cutAt);
             out.rows.push_back({std::move(row), set->count});
         }
+    }
+    // The links after the longitudinal bars, one mark per distinct link. A file
+    // refuses links that cannot be made; a member changed since says why here.
+    if (const std::optional<LinkFault> fault = linkFault(m)) {
+        out.warnings.push_back({m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
+        return out;
+    }
+    for (ScheduleRow& row : linkRows(m)) {
+        row.mark = m.name + "-" + twoDigits(++mark);
+        finishRow(row, cutAt);
+        out.rows.push_back({std::move(row), 0});
     }
     return out;
 }

@@ -13,13 +13,14 @@
 
 #include "details/solution.h"
 #include "schedule/bending/bar_shape.h"
+#include "schedule/links.h"
 #include "schedule/project.h"
 #include "schedule/stock_plan.h"
 #include "schedule/yard.h"
 
 namespace vek {
 
-enum class RowRole { bottomBar, supportBar, spanTopBar, bentBar, loose };
+enum class RowRole { bottomBar, supportBar, spanTopBar, bentBar, loose, link };
 std::string_view rowRoleName(RowRole r);
 
 // Nominal mass of a bar in kg per metre (three decimals, as the bar tables give
@@ -51,8 +52,8 @@ struct ScheduleRow {
     long long total = 0;  // barsEach x members
     int length = 0;       // cm, as cut
     bool bent = false;
-    std::vector<int> segments;  // cm, from the left end; they add up to the length
-    std::optional<int> angle;   // bent bars: 45 or 60 degrees
+    std::vector<int> segments;  // cm, from the left end; they add up to the length (links: none, see bending)
+    std::optional<int> angle;   // bent bars: 45 or 60 degrees; links: their hooks, 135 or 90
     BarShape bending;           // shape code, dimensions, mandrel and true length, in mm
     double massPerMetre = 0;
     double mass = 0;  // kg: cutMetres x massPerMetre
@@ -65,6 +66,7 @@ struct ScheduleRow {
         std::string why;
     };
     std::optional<Unlapped> unlapped;
+    std::optional<LinkSpread> links;  // links: how many stand in each bay, and where
 };
 
 // The metres of all `total` bars of a row as they are cut and weighed: at the

@@ -77,7 +77,7 @@ const RowColumn kRowColumns[] = {
     {"members", "members", "", Align::right, 0, 46, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
     {"total", "total", "", Align::right, 0, 30, [](const R& r) { return Cell(r.total); }},
     {"length", "length", "cm", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
-    {"shape", "shape", "", Align::left, 0, 116, [](const R& r) { return Cell(std::string(r.bent ? "bent" : "straight")); },
+    {"shape", "shape", "", Align::left, 0, 116, [](const R& r) { return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight")); },
      shapeText},
     {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
     {"angle", "", "", Align::left, 0, 0,
@@ -135,9 +135,23 @@ std::string wholeMassText(const Schedule& s) { return "Whole mass: " + fixed(s.m
 
 std::string warningText(const ScheduleWarning& w) { return (w.member ? *w.member + ": " : std::string()) + w.message; }
 
+namespace {
+
+// "link 135: 44 × 24": a closed link's hooks and its outside sides in cm.
+std::string linkShapeText(const ScheduleRow& row)
+{
+    const auto side = [&](std::size_t i) {
+        return i < row.bending.dims.size() ? cmText(row.bending.dims[i].second / 10.0) : std::string("?");
+    };
+    return "link " + std::to_string(row.angle.value_or(135)) + ": " + side(0) + " \u00d7 " + side(1);
+}
+
+}  // namespace
+
 std::string shapeText(const ScheduleRow& row)
 {
     if (!row.bent) return "straight " + std::to_string(row.length);
+    if (row.role == RowRole::link) return linkShapeText(row);
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }
 

@@ -80,7 +80,7 @@ inline constexpr const char* kTotalsHeading = "Totals per diameter";
 inline constexpr const char* kWarningsHeading = "Warnings";
 inline constexpr const char* kStockPlanHeading = "Stock plan: [pieces | offcut] of stock, in cm";
 
-// "bent 45: 50 + 70 + 78 + 235 + 78 + 230" or "straight 510".
+// "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24".
 std::string shapeText(const ScheduleRow& row);
 
 // "Ø16: 13 × 1200 cm = 15600 cm of stock (no plan can use less than 15600);

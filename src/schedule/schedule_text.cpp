@@ -169,6 +169,10 @@ std::string scheduleJson(const Schedule& s)
         if (const auto& lap = s.rows[i].lap)
             row["lap"] = {{"bar", lap->bar}, {"piece", lap->piece}, {"of", lap->of}, {"lapLength", lap->lapLength},
                           {"from", lap->from}, {"to", lap->to}};
+        if (const auto& links = s.rows[i].links) {
+            row["perBay"] = links->perBay;
+            row["positions"] = links->positions;
+        }
         out << (i ? ",\n    " : "\n    ") << dump(row);
     }
     out << (s.rows.empty() ? "],\n" : "\n  ],\n") << "  \"totals\": [";

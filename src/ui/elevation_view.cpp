@@ -31,7 +31,14 @@ void ElevationView::paintEvent(QPaintEvent*)
         return;
     }
     const Solution& s = *solved->solution;
-    render::paintWhole(p, QRectF(rect()), s.drawing, s.totalLength, render::deviceStyle(p.device()->logicalDpiY()));
+    // The member's links as ticks over the calculator's drawing.
+    Drawing drawing = s.drawing;
+    const auto& members = doc_.project().members;
+    if (member_ >= 0 && member_ < static_cast<int>(members.size())) {
+        const Drawing ticks = linkTicks(members[static_cast<std::size_t>(member_)], s);
+        drawing.insert(drawing.end(), ticks.begin(), ticks.end());
+    }
+    render::paintWhole(p, QRectF(rect()), drawing, s.totalLength, render::deviceStyle(p.device()->logicalDpiY()));
 }
 
 }  // namespace vek::ui

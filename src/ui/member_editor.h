@@ -8,7 +8,10 @@
 
 #include "schedule/project.h"
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -40,8 +43,15 @@ signals:
 
 private:
     void buildRoleRows(QFormLayout* form);
+    QGroupBox* buildLinks();
     void nameEdited();
     void barsEdited(Role r, bool diameter);
+    // One of the Links group's fields changed: one undo step, or refused with why.
+    enum class LinkField {
+        on, diameter, depth, width, cover, hook, legs, innerWidth, spacing, zone, zoneLength, zoneSpacing, firstAt, hookLength
+    };
+    void linksEdited(LinkField field);
+    void showLinks(const Member* m);
     const Member* shown() const;
 
     ProjectDocument& doc_;
@@ -59,6 +69,23 @@ private:
         QComboBox* diameter = nullptr;
     };
     std::array<RoleRow, 4> roles_{};
+    struct LinkBoxes {
+        QGroupBox* group = nullptr;  // checkable: the member has links
+        QWidget* fields = nullptr;   // the boxes below the check box, shown with links
+        QComboBox* diameter = nullptr;
+        QDoubleSpinBox* depth = nullptr;  // the member's depth: the section the links are bent to
+        QDoubleSpinBox* width = nullptr;
+        QDoubleSpinBox* cover = nullptr;
+        QComboBox* hook = nullptr;
+        QComboBox* legs = nullptr;
+        QDoubleSpinBox* innerWidth = nullptr;
+        QDoubleSpinBox* spacing = nullptr;
+        QCheckBox* zone = nullptr;
+        QDoubleSpinBox* zoneLength = nullptr;
+        QDoubleSpinBox* zoneSpacing = nullptr;
+        QDoubleSpinBox* firstAt = nullptr;
+        QSpinBox* hookLength = nullptr;  // 0: the least the hook needs
+    } links_;
     QPushButton* showInCalculator_ = nullptr;
     QPushButton* updateFromCalculator_ = nullptr;
     QPushButton* duplicate_ = nullptr;

@@ -53,7 +53,7 @@ public:
 
     // Edits, each one undo step named by `text`. Edits of the same member and
     // field in a row merge into one step. Nothing is pushed when nothing changes.
-    enum class Field { name, count, bars, beam, detail, whole };
+    enum class Field { name, count, bars, beam, detail, whole, links };
     void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
     void insertMember(int index, const Member& m, const QString& text);
     void removeMember(int index);

@@ -346,6 +346,13 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
                 m.barsOf(r) = startingBars(r);
         m.detail = fresh.detail;
     }
+    // A straight-bar beam has no depth; the links keep the one they are bent to.
+    if (m.links && m.texts.depth.empty()) m.texts.depth = before.texts.depth;
+    if (const std::optional<LinkFault> fault = linkFault(m)) {
+        message(QString("%1 keeps its beam: with the calculator's, its links (%2) %3.")
+                    .arg(q(m.name), q(fault->where), q(fault->what)));
+        return false;
+    }
     if (m == before) {
         statusBar()->showMessage(QString("%1 is already the calculator's beam.").arg(q(m.name)), 5000);
         return true;

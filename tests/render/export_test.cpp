@@ -171,6 +171,11 @@ TEST(Export, ScheduleDocumentShowsEveryMarkAndBreaksLongTablesWithTheirHeader)
     }
     EXPECT_TRUE(text.contains(QString("Whole mass: %1 kg").arg(r.schedule->mass, 0, 'f', 2)));
     EXPECT_TRUE(text.contains("Stock plan"));
+    // The example's links: their sketch's sides, where they stand beside it, and
+    // each bay's count over the elevation.
+    EXPECT_TRUE(text.contains("C 74") && text.contains("135° hooks")) << text.toStdString();
+    EXPECT_TRUE(text.contains("bays 1–2: 5 + 10@10 + 10@19 + 10@10")) << text.toStdString();
+    EXPECT_TRUE(text.contains("31 Ø8")) << text.toStdString();
 
     // A hundred members: the table runs over pages, each with the title block and the header.
     Project floor = small;

@@ -1,11 +1,14 @@
 // The schedule window: members from the calculator, edits that reschedule at
 // once and undo, project files kept whole, and the program's other windows.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QFile>
 #include <QProcess>
@@ -168,6 +171,65 @@ TEST_F(ScheduleWindow, EditsRescheduleAtOnceAndUndo)
     EXPECT_EQ(window().project().members[1].name, "B2");
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].text.contains("already a member named B1"));
+}
+
+TEST_F(ScheduleWindow, LinksGroupEditsAreUndoStepsAndBadValuesAreRefused)
+{
+    addBeam(2, 1);  // a straight-bar detail: no depth of its own
+    const auto links = [this] {
+        std::vector<const ScheduleRow*> rows;
+        for (const ScheduleRow& r : window().schedule()->rows)
+            if (r.role == RowRole::link) rows.push_back(&r);
+        return rows;
+    };
+    auto* group = child<QGroupBox>(&window(), "links");
+    EXPECT_FALSE(group->isChecked());
+    EXPECT_TRUE(links().empty());
+    QUndoStack* undo = window().undoStack();
+    const int start = undo->count();
+
+    group->setChecked(true);
+    const Member& m = window().project().members[0];
+    ASSERT_TRUE(m.links);
+    EXPECT_EQ(m.texts.depth, "60") << "the links start from the calculator's depth";
+    EXPECT_EQ(undo->undoText(), "Add links to B1");
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0]->links->perBay, (std::vector<long long>{21, 21}));  // 390 cm at most 20 apart
+
+    // Edits of one field in a row make one step.
+    child<QDoubleSpinBox>(&window(), "linksSpacing")->setValue(15);
+    child<QDoubleSpinBox>(&window(), "linksSpacing")->setValue(16);
+    EXPECT_EQ(undo->count(), start + 2);
+    EXPECT_EQ(undo->undoText(), "Set B1 link spacing to 16 cm");
+    EXPECT_EQ(links()[0]->links->perBay, (std::vector<long long>{26, 26}));
+    child<QComboBox>(&window(), "linksLegs")->setCurrentIndex(1);
+    EXPECT_EQ(window().project().members[0].links->innerWidth, 12) << "half the outer link";
+    ASSERT_EQ(links().size(), 2u) << "the inner link is a mark of its own";
+    EXPECT_NE(links()[0]->mark, links()[1]->mark);
+
+    // A zone spacing above the spacing is refused, and the member stays.
+    child<QCheckBox>(&window(), "linksZone")->setChecked(true);
+    const Member zoned = window().project().members[0];
+    ASSERT_TRUE(zoned.links->endZone);
+    child<QDoubleSpinBox>(&window(), "linksZoneSpacing")->setValue(30);
+    EXPECT_EQ(window().project().members[0], zoned);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().text,
+              "End zone spacing of B1's links: 30 cm is more than the spacing (16 cm): the end zones hold the closer "
+              "links.");
+    EXPECT_EQ(child<QDoubleSpinBox>(&window(), "linksZoneSpacing")->value(), 10);
+
+    undo->undo();  // the zones
+    undo->undo();  // four legs
+    undo->undo();  // the spacing
+    EXPECT_EQ(links()[0]->links->perBay, (std::vector<long long>{21, 21}));
+    EXPECT_EQ(child<QDoubleSpinBox>(&window(), "linksSpacing")->value(), 20);
+    group->setChecked(false);
+    EXPECT_TRUE(links().empty());
+    EXPECT_FALSE(window().project().members[0].links);
+    undo->undo();
+    EXPECT_TRUE(group->isChecked());
+    EXPECT_EQ(links().size(), 1u);
 }
 
 TEST_F(ScheduleWindow, FilesAreWrittenWholeAndReadAsTheCommandLineReadsThem)

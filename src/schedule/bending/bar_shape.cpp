@@ -10,6 +10,7 @@ int mandrelDiameter(int diameter) { return (diameter <= 16 ? 4 : 7) * diameter; 
 double bendDeduction(double degrees, double r, double d)
 {
     const double theta = degrees * std::numbers::pi / 180.0;
+    if (degrees > 90) return 2.0 * (r + d) - theta * (r + d / 2.0);
     return 2.0 * (r + d) * std::tan(theta / 2.0) - theta * (r + d / 2.0);
 }
 

@@ -17,7 +17,11 @@ int mandrelDiameter(int diameter);
 // measured to the intersection of their outer faces, for a bar of diameter d
 // bent with inside radius r (mm):
 //   delta(theta) = 2 (r + d) tan(theta / 2) - theta (r + d / 2),  theta in radians.
-// At 90 degrees this is 0.4292 r + 1.2146 d.
+// At 90 degrees this is 0.4292 r + 1.2146 d. Past 90 degrees (a link's hook) the
+// outer faces meet far beyond the bar, so each leg is measured to the outer
+// face of the other, square to itself (a hook leg as e + r + d, e its straight
+// end), and delta(theta) = 2 (r + d) - theta (r + d / 2): at 135 degrees
+// 2 (r + d) - (3 pi / 4)(r + d / 2).
 double bendDeduction(double degrees, double r, double d);
 
 // A bar as it is bent: outside legs (mm) from its first end, and between each two

@@ -1,0 +1,131 @@
+// The links (stirrups) of a beam: what the designer gives per member, how many
+// links each bay takes and where they stand, and how a closed link is bent.
+//
+//  - Count: per bay of clear span Lc (support face to support face) the links
+//    stand from `firstAt` to Lc - `firstAt`. Spacings are the largest allowed,
+//    so spaces are rounded up: each end zone of length z takes ceil(z / s_end)
+//    spaces of exactly s_end from its end, the rest R between the zones takes
+//    ceil(R / s) equal spaces; where the zones meet or overlap the whole bay
+//    takes equal spaces of at most s_end. No link stands over a support.
+//  - Shape: outside dimensions A = depth - 2 cover and B = width - 2 cover (mm,
+//    rounded down), hook legs C = e + r + d with the straight end e at least
+//    max(5 d, 50 mm) after a 135 degree hook, max(10 d, 70 mm) after a 90 degree
+//    one, or the designer's `hookLength` when longer. A closed link with 90
+//    degree ends overlapping at a corner is shape code 51; one with 135 degree
+//    hooks has no shape code and is 99 with its legs A, B and C.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "schedule/bending/bar_shape.h"
+#include "view/drawing.h"
+
+namespace vek {
+
+struct Member;
+struct Solution;
+struct ScheduleRow;
+
+// Links placed more closely at both ends of every bay.
+struct LinkZone {
+    double length = 100;  // cm from the first link
+    double spacing = 10;  // cm, the largest allowed in the zone
+
+    bool operator==(const LinkZone&) const = default;
+};
+
+// The links of a member, as the project file holds them (key `links`).
+struct Links {
+    int diameter = 8;
+    double width = 30;      // cm, the section's width
+    double cover = 3;       // cm, concrete cover to the links
+    int hook = 135;         // degrees, 135 or 90
+    int legs = 2;           // 2: one closed link; 4: an outer and an inner closed link
+    double innerWidth = 0;  // cm, the inner link's outside width (4 legs only)
+    double spacing = 20;    // cm, the largest allowed
+    std::optional<LinkZone> endZone;
+    double firstAt = 5;             // cm, the first link from the support face
+    std::optional<int> hookLength;  // mm, a straight hook end longer than the least
+
+    bool operator==(const Links&) const = default;
+};
+
+inline constexpr int kMaxLinksPerBay = 10000;
+inline constexpr double kMaxLinkCm = 1000;  // the largest width, cover, spacing, zone or first distance
+inline constexpr int kMaxHookLength = 1000;  // mm
+
+// A run of equal spaces between links: "15@19.3".
+struct LinkRun {
+    long long spaces = 0;
+    double spacing = 0;  // cm
+
+    bool operator==(const LinkRun&) const = default;
+};
+
+// The links of one bay: the first at `first` from the left support face, then
+// each run of spaces in order.
+struct BayLinks {
+    long long count = 0;  // 0: the bay is too short for a link
+    double first = 0;
+    std::vector<LinkRun> runs;
+    bool zoned = false;  // the first and last run are the end zones
+
+    // Every link's distance from the left support face, cm.
+    std::vector<double> positions() const;
+};
+
+BayLinks linksInBay(double clearSpan, const Links& links);
+
+// "5 + 10@10 + 15@19.3 + 10@10": the first link, then the runs of spaces (cm,
+// to one decimal); "none" for a bay without links.
+std::string positionsText(const BayLinks& bay);
+
+// The straight end after a hook at least: max(5 d, 50 mm) at 135 degrees,
+// max(10 d, 70 mm) at 90 degrees.
+int leastHookEnd(int diameter, int hook);
+
+// A closed link of outside dimensions a x b mm: legs C, A, B, A, B, C bent the
+// same way round, 135 or 90 degrees at the hooks and 90 degrees at the corners.
+BarShape linkShape(int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength);
+
+// Outside dimensions (mm) of a member's links: the outer link, then the inner
+// one when there are four legs. Rounded down to whole mm.
+struct LinkSize {
+    int a = 0;
+    int b = 0;
+};
+std::vector<LinkSize> linkSizes(const Links& links, double depthCm);
+
+// Why a member's links cannot be made, naming the place within the member
+// ("links.spacing", "depth") and what is wrong; nothing when they can.
+struct LinkFault {
+    std::string where;
+    std::string what;
+};
+std::optional<LinkFault> linkFault(const Member& m);
+
+// The rows of a member's links that linkFault accepts, one per distinct link
+// (the outer, then the inner one), without mark, total or mass: the schedule
+// numbers and weighs them. None when the member has no links or no bay holds one.
+std::vector<ScheduleRow> linkRows(const Member& m);
+
+// Where the links of a scheduled row stand: the count and the positions per bay.
+struct LinkSpread {
+    std::vector<long long> perBay;       // bays 1..n
+    std::vector<std::string> positions;  // positionsText of each bay
+
+    bool operator==(const LinkSpread&) const = default;
+};
+
+// The positions of a row's links as lines, bays with the same links together:
+// "bays 1–3: 5 + 10@10 + 15@19.3 + 10@10", "bay 4: 5 + 20@19.5".
+std::vector<std::string> spreadLines(const LinkSpread& spread);
+
+// The links as ticks over the member's elevation, in the elevation's user units:
+// one short line per link, the end zones' links in crimson and the others in
+// dark blue, with each bay's count above them. Empty when the member has none.
+Drawing linkTicks(const Member& m, const Solution& solution);
+
+}  // namespace vek
