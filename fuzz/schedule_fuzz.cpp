@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::isfinite(s.mass));
     for (const vek::ScheduleRow& r : s.rows) {
         check(r.length > 0 && std::isfinite(r.mass) && r.mass >= 0);
-        check(std::accumulate(r.segments.begin(), r.segments.end(), 0LL) == r.length);
+        // A bar's runs add up to its length; a link has no runs, only its legs.
+        if (r.role == vek::RowRole::link)
+            check(r.segments.empty() && !r.bending.bar.legs.empty());
+        else
+            check(std::accumulate(r.segments.begin(), r.segments.end(), 0LL) == r.length);
     }
     const int kerf = read.project->kerf;
     vek::planStock(s, read.project->stock, read.project->keepOffcut, nullptr, kerf);
