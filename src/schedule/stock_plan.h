@@ -1,77 +1,24 @@
 // How the pieces of one diameter are cut from stock bars with the least stock:
-// column generation on the linear relaxation (patterns priced by a bounded
-// knapsack, over whole centimetres, or millimetres when the saw takes a kerf,
-// while its table is small and by branch and bound over the distinct lengths
-// beyond; one row per kind of bar held in number, whose dual prices the
-// patterns of that kind; the relaxation solved by COIN-OR Clp),
-// rounding by first-fit-decreasing and diving, branch and bound (COIN-OR Cbc)
-// over the generated patterns when those fall short of the bound, and
-// first-fit-decreasing alone kept as the fallback. All of it within a counted
-// budget of work: past it, the best plan found so far with the best bound known.
+// the schedule's side of the stock planner (planner/planner.h), which is
+// loaded as a module the first time a plan is made.
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <vector>
 
+#include "planner/planner.h"
+
 namespace vek {
 
-// `count` stock bars of length `stock` each cut into `pieces` (longest first),
-// leaving `offcut` (cm; whole unless the saw takes a kerf in millimetres).
-struct CutPattern {
-    int stock = 0;
-    long long count = 0;
-    std::vector<int> pieces;
-    double offcut = 0;
-    bool remnant = false;  // cut from a remnant of the yard
+using CutPattern = planner::Pattern;
+using StockUse = planner::StockUse;
+using Demand = planner::Demand;
+using PlanLimits = planner::Limits;
 
-    bool operator==(const CutPattern&) const = default;
-};
-
-struct StockUse {
-    int stock = 0;
-    long long count = 0;
-    bool remnant = false;
-};
-
-// `count` pieces of one length (cm) to cut.
-struct Demand {
-    int length = 0;
-    long long count = 0;
-
-    bool operator==(const Demand&) const = default;
-};
-
-struct DiameterPlan {
+// A plan (planner::Plan: patterns, bars, stock and remnants used, the bound,
+// whether it is proven optimal and how far from the bound it may be) of one diameter.
+struct DiameterPlan : planner::Plan {
     int diameter = 0;
-    long long lowerBound = 0;  // cm of stock (not remnants) that any plan must use at least
-    // The relaxation was solved to its optimum within the work budget (so the
-    // bound is the relaxation's), or the plan meets its bound; false when the
-    // budget ran out first: the plan is the best found by then, with the best
-    // bound known by then.
-    bool exact = true;
-    std::vector<CutPattern> patterns;
-    std::vector<StockUse> bars;  // per stock length, longest first (remnants after stock)
-    long long used = 0;          // cm of stock, not counting remnants
-    long long remnants = 0;      // cm of remnants cut
-    double kept = 0;             // cm of offcuts long enough to keep
-    double waste = 0;            // cm of shorter offcuts and of the saw's kerfs
-    double wastePercent = 0;     // waste / (used + remnants) x 100
-    std::vector<Demand> shortage;  // pieces the yard cannot hold, longest first
-};
-
-// Work bounds: counts, never the clock, so that a plan is the same on every machine.
-struct PlanLimits {
-    int pricingRounds = 300;  // column generation rounds of the first relaxation
-    int diveSteps = 1000;     // rounding steps, each fixing at least one stock bar
-    int diveRounds = 10;      // column generation rounds after each step
-    int integerNodes = 500;   // branch-and-bound nodes, when diving misses the bound
-    // Knapsack cells and search steps, and simplex pivots times rows, over the
-    // whole plan of one diameter: a few seconds at most on one core.
-    long long work = 400'000'000;
-    // Once this is set, planning stops at the next pricing round, rounding step or
-    // branch-and-bound node and gives no plan (a newer plan has made this one stale).
-    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The plan for pieces that each fit the longest stock length (longer ones must be

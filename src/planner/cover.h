@@ -1,0 +1,14 @@
+// Branch and bound over the priced patterns (COIN-OR Cbc).
+#pragma once
+
+#include "planner/model.h"
+
+namespace vek::planner {
+
+// Whole numbers of the patterns that cut at least `p.count` within the bars
+// held, searched within the node bound; empty when none is found or the
+// problem is too large.
+std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<Cut>& patterns,
+                              Work& work);
+
+}  // namespace vek::planner

@@ -1,0 +1,124 @@
+// The driver: the stages in order, each only while the best plan so far is
+// above the bound, and which of them found the plan.
+#include "planner/planner.h"
+
+#include "planner/bounds.h"
+#include "planner/cover.h"
+#include "planner/describe.h"
+#include "planner/heuristics.h"
+#include "planner/relaxation.h"
+#include "planner/search.h"
+#include "planner/tolerances.h"
+
+#include <cmath>
+
+namespace vek::planner {
+
+namespace {
+
+Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
+            const Limits& limits)
+{
+    Work work(limits);
+    work.checkCancel();
+    Pieces p = merged(demands, saw);
+    if (p.size() == 0) return Plan{};
+    // 1. First-fit- or best-fit-decreasing; what neither places is the shortage.
+    Pieces shortage = p;
+    std::string by;
+    std::vector<Cut> first = start(shortage, kinds, by);
+    for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
+    Incumbent best(p, kinds, std::move(first), by);
+    // 2. The length bound, and when the plan does not meet it the relaxation's.
+    best.bound = lengthBound(p, kinds);
+    bool exact = true;
+    if (!best.cuts().empty() && !best.proven()) {
+        // The relaxation starts from the first plan's patterns and one pattern per length alone in the longest bar.
+        std::size_t longest = 0;
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k].capacity > kinds[longest].capacity) longest = k;
+        std::vector<Cut> patterns = best.cuts();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (p.count[i] > 0)
+                patterns.push_back({longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
+        Relaxation lp(p, kinds, std::move(patterns), work);
+        best.bound = std::max(best.bound, relaxationBound(lp.solve(limits.pricingRounds), kinds));
+        exact = lp.converged();
+        // 3. Rounding: the relaxation's solution rounded down, first-fit-decreasing for the rest.
+        if (!best.proven()) {
+            std::vector<Cut> floored;
+            const std::vector<double> x = lp.x();
+            for (std::size_t j = 0; j < x.size(); ++j)
+                if (const auto times = static_cast<long long>(std::floor(x[j] + kWhole)); times > 0)
+                    floored.push_back({lp.patterns()[j].kind, lp.patterns()[j].parts, times});
+            Pieces rest = p.with(stillNeeded(p, floored));
+            const std::vector<Cut> restCuts = ffd(rest, kinds, stillHeld(kinds, floored));
+            floored.insert(floored.end(), restCuts.begin(), restCuts.end());
+            if (!anyLeft(rest.count)) best.consider(floored, "rounding");
+        }
+        // 4. Diving with pricing, backtracking by discrepancies.
+        if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
+        // 5. Branch and bound over every pattern priced.
+        if (!best.proven() && !work.spent()) {
+            const std::vector<Cut> whole = integerCover(p, kinds, lp.patterns(), work);
+            if (!whole.empty()) best.consider(whole, "branch-and-bound");
+        }
+    }
+
+    Plan plan = describe(p, best.cuts(), kinds, saw, keepOffcut);
+    plan.foundBy = best.foundBy();
+    plan.lowerBound = std::min(best.bound, plan.used);
+    plan.optimal = plan.used <= plan.lowerBound;
+    plan.exact = exact || plan.optimal;
+    plan.gap = plan.used - plan.lowerBound;
+    const std::vector<int> stock = stockLengths(kinds);
+    plan.gapBars = stock.empty() ? 0 : (plan.gap + stock.front() - 1) / stock.front();
+    for (std::size_t i = 0; i < shortage.size(); ++i)
+        if (shortage.count[i] > 0) plan.shortage.push_back({shortage.length[i], shortage.count[i]});
+    return plan;
+}
+
+}  // namespace
+
+std::optional<Plan> plan(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds, const Settings& settings,
+                         const Limits& limits)
+try {
+    const Saw saw{settings.kerf};
+    return planOf(demands, kindsOf(kinds, saw, pieceCount(demands)), saw, settings.keepOffcut, limits);
+} catch (const Cancelled&) {
+    return std::nullopt;
+}
+
+std::vector<Demand> shortage(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds, int kerf)
+{
+    const Saw saw{kerf};
+    Pieces left = merged(demands, saw);
+    std::string by;
+    start(left, kindsOf(kinds, saw, pieceCount(demands)), by);
+    std::vector<Demand> out;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) out.push_back({left.length[i], left.count[i]});
+    return out;
+}
+
+Plan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<BarKind>& bars, const Settings& settings)
+{
+    const Saw saw{settings.kerf};
+    const std::vector<Kind> kinds = kindsOf(bars, saw, pieceCount(demands));
+    Pieces p = merged(demands, saw);
+    Pieces left = p;
+    const std::vector<Cut> cuts = ffd(left, kinds, heldOf(kinds));
+    for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= left.count[i];
+    Plan plan = describe(p, trimmed(p, cuts, kinds), kinds, saw, settings.keepOffcut);
+    plan.foundBy = p.size() ? "first-fit" : "";
+    plan.lowerBound = lengthBound(p, kinds);
+    plan.optimal = plan.exact = plan.used == plan.lowerBound;
+    plan.gap = plan.used - plan.lowerBound;
+    const std::vector<int> stock = stockLengths(kinds);
+    plan.gapBars = stock.empty() ? 0 : (plan.gap + stock.front() - 1) / stock.front();
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) plan.shortage.push_back({left.length[i], left.count[i]});
+    return plan;
+}
+
+}  // namespace vek::planner
