@@ -185,8 +185,8 @@ TEST(Yard, BoundUnderTheCountsNeverAboveTheLeastStock)
         ++compared;
     }
     EXPECT_GT(compared, 40);
-    // A heuristic past the bound: nearly always the least stock there is.
-    EXPECT_GE(optimal * 10, compared * 9);
+    // The search finishes what a dive leaves exactly: the least stock every time.
+    EXPECT_EQ(optimal, compared);
 }
 
 TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
