@@ -13,29 +13,32 @@ namespace vek::planner {
 
 namespace {
 
-// Stops branch and bound at the next node once the cancel flag is set.
-class CancelHandler : public CbcEventHandler {
+// Stops branch and bound at the next node once the cancel flag is set, or
+// once its simplex pivots have spent the work left.
+class StopHandler : public CbcEventHandler {
 public:
-    explicit CancelHandler(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+    StopHandler(const std::atomic<bool>* cancel, long long pivots) : cancel_(cancel), pivots_(pivots) {}
     CbcAction event(CbcEvent) override
     {
-        return cancel_ && cancel_->load(std::memory_order_relaxed) ? stop : noAction;
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) return stop;
+        return model_ && model_->getIterationCount() > pivots_ ? stop : noAction;
     }
-    CbcEventHandler* clone() const override { return new CancelHandler(*this); }
+    CbcEventHandler* clone() const override { return new StopHandler(*this); }
 
 private:
     const std::atomic<bool>* cancel_;
+    long long pivots_;
 };
 
 // Branch and bound keeps to problems of at most this many rows x patterns.
-constexpr long long kIntegerCells = 4'000'000;
+constexpr long long kIntegerCells = 1'000'000;
 
 }  // namespace
 
 // Whole numbers of the patterns that cut at least `need` within the bars held,
 // searched within the node bound.
 std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<Cut>& patterns,
-                              Work& work)
+                              std::optional<double> below, Work& work)
 {
     OsiClpSolverInterface solver;
     quiet(solver);
@@ -48,13 +51,15 @@ std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, c
     model.messageHandler()->setLogLevel(0);
     model.setMaximumNodes(work.limits().integerNodes);
     model.setNumberThreads(0);
-    CancelHandler handler(work.limits().cancel);
+    const long long rowCount = static_cast<long long>(rows.count()) + 1;
+    const long long pivot = (rowCount + solver.getNumElements()) * 5;
+    const StopHandler handler(work.limits().cancel, work.left() / pivot);
     model.passInEventHandler(&handler);
+    if (below) model.setCutoff(*below);
     model.branchAndBound();
     work.checkCancel();
-    const long long rowCount = static_cast<long long>(rows.count()) + 1;
-    work.take((model.getNodeCount() + 1LL) * (rowCount + static_cast<long long>(patterns.size())) * 1000 +
-              model.getIterationCount() * (rowCount + solver.getNumElements()) * 30LL);
+    work.take((model.getNodeCount() + 1LL) * (rowCount + static_cast<long long>(patterns.size())) * 200 +
+              model.getIterationCount() * pivot);
     const double* x = model.bestSolution();
     if (!x) return {};
     std::vector<Cut> cuts;

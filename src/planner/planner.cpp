@@ -10,6 +10,7 @@
 #include "planner/search.h"
 #include "planner/tolerances.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vek::planner {
@@ -60,7 +61,10 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
         if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
         // 5. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
-            const std::vector<Cut> whole = integerCover(p, kinds, lp.patterns(), work);
+            // Without remnants a plan's cost is its stock, in whole cm: one cm less than the best is the cutoff.
+            const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });
+            const std::optional<double> below = remnants ? std::nullopt : std::optional<double>(best.stock() - 0.5);
+            const std::vector<Cut> whole = integerCover(p, kinds, lp.patterns(), below, work);
             if (!whole.empty()) best.consider(whole, "branch-and-bound");
         }
     }

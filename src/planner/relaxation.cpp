@@ -4,6 +4,7 @@
 #include "planner/relaxation.h"
 
 #include <algorithm>
+#include <set>
 
 #include "planner/pricing.h"
 #include "planner/tolerances.h"
@@ -83,15 +84,43 @@ void Relaxation::counted(Solve solve)
 {
     const long long rows = static_cast<long long>(rows_.count()) + 1;
     // A pivot reads every row and every entry of the matrix (its pricing
-    // dominates once there are thousands of patterns), at about thirty
-    // knapsack cells for each.
-    const long long pivot = (rows + solver_.getNumElements()) * 30;
+    // dominates once there are thousands of patterns), at about five
+    // knapsack cells for each (measured: Clp's pivots over thousands of
+    // patterns beside the knapsack's table).
+    const long long pivot = (rows + solver_.getNumElements()) * 5;
     solver_.setIntParam(OsiMaxNumIteration,
                         static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1, std::numeric_limits<int>::max())));
     solve();
-    // A re-solve costs about as much as a thousand knapsack cells for every row and column.
+    // A re-solve costs about as much as two hundred knapsack cells for every row and column.
     const long long size = rows + solver_.getNumCols();
-    work_.take(size * 1000 + static_cast<long long>(solver_.getIterationCount()) * pivot);
+    work_.take(size * 200 + static_cast<long long>(solver_.getIterationCount()) * pivot);
+}
+
+void Relaxation::more(std::vector<Cut>& better, const std::vector<double>& duals, const double* dual)
+{
+    std::set<std::pair<std::size_t, std::vector<std::pair<std::size_t, long long>>>> seen;
+    const auto key = [](const Cut& c) {
+        std::vector<std::pair<std::size_t, long long>> k;
+        for (const Part& part : c.parts) k.emplace_back(part.piece, part.times);
+        return std::pair(c.kind, k);
+    };
+    for (const Cut& c : better) seen.insert(key(c));
+    std::vector<double> shaded = duals;
+    std::vector<Cut> batch = better;
+    for (int extra = 0; extra < kExtraPricings && !batch.empty() && better.size() < kRoundColumns; ++extra) {
+        work_.checkCancel();
+        for (const Cut& c : batch) shaded[c.parts.front().piece] = 0;
+        batch.clear();
+        for (Priced& c : price(p_, need_, shaded, kinds_, held_, work_)) {
+            if (c.parts.empty()) continue;
+            const int row = rows_.of(c.kind);
+            double value = row >= 0 ? dual[row] : 0;
+            for (const Part& part : c.parts) value += duals[part.piece] * static_cast<double>(part.times);
+            Cut cut{c.kind, std::move(c.parts), 0};
+            if (value > kinds_[c.kind].cost * (1 + kPricesOut) && seen.insert(key(cut)).second) batch.push_back(cut);
+        }
+        better.insert(better.end(), batch.begin(), batch.end());
+    }
 }
 
 double Relaxation::solve(int rounds)
@@ -118,6 +147,7 @@ double Relaxation::solve(int rounds)
             }
         }
         better = mostGaining(std::move(better), gain);
+        if (!better.empty() && better.size() < kRoundColumns) more(better, duals, dual);
         if (!rows_.anyLimited()) {
             bound = std::max(bound, solver_.getObjValue() / worst);
         } else {

@@ -10,6 +10,9 @@
 
 namespace vek::planner {
 
+// Knapsacks after the first of a pricing round, each shading the pieces the one before chose.
+constexpr int kExtraPricings = 8;
+
 void quiet(OsiClpSolverInterface& solver);
 
 // The master problem's rows: one per piece length, every piece cut at least as
@@ -89,6 +92,12 @@ public:
     std::vector<double> x() const { return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()}; }
 
 private:
+    // More patterns for the round that found `better`: the knapsack again with
+    // the longest piece of each pattern just found worth nothing, so that one
+    // round adds patterns of other pieces too, each kept when it prices out at
+    // the true duals. A round of one pattern per kind converges slowly over
+    // hundreds of lengths.
+    void more(std::vector<Cut>& better, const std::vector<double>& duals, const double* dual);
     void addColumns(const std::vector<Cut>& cuts);
     template <class Solve>
     void counted(Solve solve);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 
 #include "planner/bounds.h"
 #include "planner/heuristics.h"
@@ -154,6 +156,10 @@ public:
             first = false;
             if (!lp_.feasible()) return;
             const long long fixedStock = stockUsed(node.fixed, kinds_);
+            if (std::getenv("VEK_TRACE"))
+                std::fprintf(stderr, "d%d depth %d fixed %lld bound %lld lp %.3f conv %d best %lld left %lld\n", discrepancies, depth,
+                             fixedStock, relaxationBound(relaxed, kinds_), lp_.value(), lp_.converged(), best_.stock(),
+                             pieceCount(p_.with(node.need)));
             if (!best_.beatenBy(fixedStock + relaxationBound(relaxed, kinds_))) return;
             finish(node);
             if (over() || !anyLeft(node.need)) return;
@@ -173,7 +179,15 @@ public:
             for (std::size_t j = 0; j < x.size(); ++j)
                 if (x[j] > kWhole) order.push_back(j);
             if (order.empty()) return;
+            // The longest piece left is the hardest to place: patterns that cut it first.
+            std::size_t longest = 0;
+            while (longest < node.need.size() && node.need[longest] == 0) ++longest;
+            const auto cutsLongest = [&](std::size_t j) {
+                return std::any_of(patterns[j].parts.begin(), patterns[j].parts.end(),
+                                   [&](const Part& part) { return part.piece == longest; });
+            };
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                if (cutsLongest(a) != cutsLongest(b)) return cutsLongest(a);
                 if (x[a] != x[b]) return x[a] > x[b];
                 return filled(p_, patterns[a].parts) > filled(p_, patterns[b].parts);
             });

@@ -110,6 +110,7 @@ const PatternColumn kPatternColumns[] = {
     {"stock", "stock", "cm", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
     {"pieces", "pieces", "cm", Align::left, 0, 0, [](const L& l) { return Cell(l.pattern->pieces); }},
     {"offcut", "offcut", "cm", Align::right, 1, 0, [](const L& l) { return cmCell(l.pattern->offcut); }},
+    {"plan", "plan", "", Align::left, 0, 0, [](const L& l) { return Cell(planProof(*l.plan)); }},
 };
 
 }  // namespace
@@ -155,6 +156,12 @@ std::string shapeText(const ScheduleRow& row)
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }
 
+std::string planProof(const DiameterPlan& p)
+{
+    if (p.optimal) return "optimal";
+    return "at most " + std::to_string(p.gapBars) + (p.gapBars == 1 ? " bar" : " bars") + " above the best possible";
+}
+
 std::string planSummary(const DiameterPlan& p)
 {
     if (p.bars.empty()) return "Ø" + std::to_string(p.diameter) + ": no bar cut";
@@ -166,7 +173,8 @@ std::string planSummary(const DiameterPlan& p)
     return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) + " cm of stock" +
            remnants + " (no plan can use less than " + std::to_string(p.lowerBound) + (p.remnants ? " of stock" : "") +
            "); offcuts kept " + cmText(p.kept) + " cm, waste " + cmText(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
-           "%)" + (p.exact ? "" : "; too large to plan exactly: the best plan found within the planner's budget");
+           "%); " + planProof(p) +
+           (p.exact ? "" : " (too large to plan exactly: the best plan found within the planner's budget)");
 }
 
 std::string patternText(const CutPattern& c)

@@ -83,8 +83,12 @@ inline constexpr const char* kStockPlanHeading = "Stock plan: [pieces | offcut] 
 // "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24".
 std::string shapeText(const ScheduleRow& row);
 
+// "optimal" when no plan can use less stock, else "at most 2 bars above the
+// best possible" (bars of the longest stock between the plan and its bound).
+std::string planProof(const DiameterPlan& p);
+
 // "Ø16: 13 × 1200 cm = 15600 cm of stock (no plan can use less than 15600);
-// offcuts kept 1360 cm, waste 376 cm (2.4%)"
+// offcuts kept 1360 cm, waste 376 cm (2.4%); optimal"
 std::string planSummary(const DiameterPlan& p);
 
 // "3 × [510 510 | 180] of 1200": how many stock bars, their pieces, the offcut, the stock length.

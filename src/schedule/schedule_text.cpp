@@ -203,6 +203,9 @@ std::string scheduleJson(const Schedule& s)
                          {"bars", bars},           {"used", p.used},             {"kept", json(cmCell(p.kept))},
                          {"waste", json(cmCell(p.waste))}, {"wastePercent", p.wastePercent}};
             if (s.fromYard) plan["remnants"] = p.remnants;
+            plan["optimal"] = p.optimal;
+            if (!p.optimal) plan["gap"] = {{"bars", p.gapBars}, {"cm", p.gap}};
+            if (!p.foundBy.empty()) plan["foundBy"] = p.foundBy;
             out << (i ? ",\n    " : "\n    ") << dump(plan);
         }
         out << (s.stockPlan->empty() ? "],\n" : "\n  ],\n");

@@ -240,10 +240,11 @@ void PlanView::refresh()
     }
     const std::optional<std::vector<DiameterPlan>>& plan = doc_.planned()->stockPlan;
     drawing_->setPlan(plan);
-    long long used = 0, bound = 0;
+    long long used = 0, bound = 0, above = 0;
     for (const DiameterPlan& d : plan.value_or(std::vector<DiameterPlan>{})) {
         used += d.used;
         bound += d.lowerBound;
+        above += d.optimal ? 0 : d.gapBars;
     }
     QStringList lines;
     long long remnants = 0;
@@ -254,11 +255,15 @@ void PlanView::refresh()
     if (used == 0 && remnants == 0)
         lines.prepend(lines.empty() ? "Nothing to cut." : "No bar was cut.");
     else
-        lines.prepend(QString("%1 cm of stock%2 in all; no plan can use less than %3 cm%4.")
+        lines.prepend(QString("%1 cm of stock%2 in all; no plan can use less than %3 cm%4: %5.")
                           .arg(used)
                           .arg(remnants ? QString(" and %1 cm of remnants").arg(remnants) : QString())
                           .arg(bound)
-                          .arg(remnants ? " of stock" : ""));
+                          .arg(remnants ? " of stock" : "")
+                          .arg(above == 0 ? QString("optimal")
+                                          : QString("at most %1 %2 above the best possible")
+                                                .arg(above)
+                                                .arg(above == 1 ? "bar" : "bars")));
     showSummary(lines.join("\n"));
 }
 

@@ -221,7 +221,12 @@ def check_project(project, name, cut_at):
 
     # Stock plan: one row per pattern.
     values = stored["Stock plan"]
-    patterns = [(p["diameter"], c["count"], c["stock"], " ".join(map(str, c["pieces"])), c["offcut"])
+    def proof(p):
+        if p["optimal"]:
+            return "optimal"
+        bars = p["gap"]["bars"]
+        return f"at most {bars} {'bar' if bars == 1 else 'bars'} above the best possible"
+    patterns = [(p["diameter"], c["count"], c["stock"], " ".join(map(str, c["pieces"])), c["offcut"], proof(p))
                 for p in want["stockPlan"] for c in p["patterns"]]
     rows = list(values.iter_rows(min_row=2, values_only=True))
     check(rows == patterns, f"{name}: stock plan {rows} != {patterns}")

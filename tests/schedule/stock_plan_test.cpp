@@ -101,6 +101,36 @@ TEST(StockPlan, KnownOptima)
     }
 }
 
+// Three pieces of a quarter to half the bar filling each bar exactly: a plan of
+// that many bars exists, and proving it takes the search (a plan one bar over
+// was the best found once).
+TEST(StockPlan, TripletsEndOptimalAndSaySo)
+{
+    const std::vector<std::vector<int>> cases = {
+        {430, 424, 421, 414, 413, 389, 378, 373, 366, 364, 364, 349, 347, 345, 338, 331, 327, 324,
+         322, 314, 313, 312, 309, 309, 308, 299, 298, 295, 289, 285, 284, 281, 278, 278, 272, 257},
+        {466, 450, 416, 397, 391, 380, 379, 374, 371, 364, 361, 360, 354, 354, 353, 353, 351, 346,
+         335, 324, 311, 310, 296, 295, 293, 288, 285, 285, 283, 275, 273, 269, 267, 267, 267, 257},
+        {484, 474, 463, 457, 455, 441, 412, 396, 388, 388, 386, 373, 364, 364, 363, 360, 358, 356, 354, 354,
+         352, 351, 346, 345, 344, 341, 339, 334, 327, 327, 323, 321, 321, 320, 319, 315, 315, 312, 304, 303,
+         302, 299, 290, 287, 284, 282, 281, 274, 273, 273, 271, 268, 263, 261, 260, 258, 258, 256, 256, 255},
+    };
+    for (const std::vector<int>& lengths : cases) {
+        std::vector<Demand> demands;
+        for (int l : lengths) demands.push_back({l, 1});
+        const long long optimum = static_cast<long long>(lengths.size()) / 3 * 1000;
+        SCOPED_TRACE(optimum);
+        const DiameterPlan plan = planStock(demands, {1000}, 100).value();
+        expectSound(plan, demands, {1000}, 100);
+        EXPECT_EQ(plan.used, optimum);
+        EXPECT_EQ(plan.lowerBound, optimum);
+        EXPECT_TRUE(plan.optimal);
+        EXPECT_EQ(plan.gap, 0);
+        EXPECT_FALSE(plan.foundBy.empty());
+        EXPECT_GT(firstFitDecreasing(demands, {1000}, 100).used, optimum);
+    }
+}
+
 TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
 {
     std::mt19937 rng(17);
@@ -119,6 +149,8 @@ TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
         expectSound(ffd, demands, stock, 100);
         EXPECT_LE(plan.used, ffd.used);
         EXPECT_LE(plan.used - plan.lowerBound, longest);
+        EXPECT_EQ(plan.optimal, plan.used == plan.lowerBound);
+        EXPECT_EQ(plan.gap, plan.used - plan.lowerBound);
         const DiameterPlan again = planStock(demands, stock, 100).value();
         EXPECT_EQ(again.patterns, plan.patterns);
         EXPECT_EQ(again.lowerBound, plan.lowerBound);
@@ -200,16 +232,19 @@ TEST(StockPlan, CancelledScheduleIsLeftAsItWas)
 }
 
 // Loose bars of 3,000 lengths from stock of 1,000 m: far beyond an exact plan,
-// yet planned within the default budget, soundly, with the bound of the pieces'
+// yet planned within a budget, soundly, with the bound of the pieces'
 // length and "not exact" said.
 TEST(StockPlan, ProjectsBeyondTheBudgetGetTheBestHeuristicPlan)
 {
     std::mt19937 rng(3);
     std::vector<Demand> demands;
     for (int k = 0; k < 3000; ++k) demands.push_back({static_cast<int>(rng() % 100000 + 1), 1});
-    const DiameterPlan plan = planStock(demands, {100000}, 100).value();
+    PlanLimits some;
+    some.work = 400'000'000;
+    const DiameterPlan plan = planStock(demands, {100000}, 100, some).value();
     expectSound(plan, demands, {100000}, 100);
     EXPECT_FALSE(plan.exact);
+    EXPECT_FALSE(plan.optimal);
     EXPECT_LE(plan.used, firstFitDecreasing(demands, {100000}, 100).used);
 
     // With no budget at all: first-fit-decreasing's plan and the bound of the length.
@@ -221,6 +256,11 @@ TEST(StockPlan, ProjectsBeyondTheBudgetGetTheBestHeuristicPlan)
     EXPECT_EQ(quick.used, firstFitDecreasing(small, {1200, 1000}, 100).used);
     EXPECT_EQ(quick.lowerBound, sumBound(small, {1200, 1000}));
     EXPECT_EQ(quick.exact, quick.used == quick.lowerBound);
+    // Not proven: how far from the bound it may be, in cm and in bars of the longest stock.
+    EXPECT_EQ(quick.optimal, quick.used == quick.lowerBound);
+    EXPECT_EQ(quick.gap, quick.used - quick.lowerBound);
+    EXPECT_EQ(quick.gapBars, (quick.gap + 1199) / 1200);
+    EXPECT_EQ(quick.foundBy, "first-fit");
     EXPECT_TRUE(planStock(small, {1200, 1000}, 100).value().exact);
 }
 
