@@ -4,7 +4,8 @@
 // stage that found the plan, beside first-fit-decreasing. Not a test: run it
 // by hand (`./build/bench/vek_planner_bench`); `--csv FILE` writes the rows,
 // `--beside FILE` prints the rows of another run (another planner) beside them,
-// `--family WORD` runs only the families whose name holds WORD.
+// `--family WORD` runs only the families whose name holds WORD, `--work N`
+// plans with a work budget of N in place of the default.
 #include <time.h>
 
 #include <algorithm>
@@ -255,7 +256,7 @@ struct Row {
     double ffdWorstBars = 0;
 };
 
-Row run(const Family& f)
+Row run(const Family& f, const PlanLimits& limits)
 {
     Row row;
     row.family = f.name;
@@ -266,8 +267,6 @@ Row run(const Family& f)
     std::map<std::string, int> by;
     for (const Instance& in : f.instances) {
         const double t0 = cpuSeconds();
-        PlanLimits limits;
-        if (const char* d = std::getenv("VEK_DISC")) limits.discrepancies = std::atoi(d);
         const DiameterPlan plan = planFromYard(in.demands, in.yard, 100, limits, in.kerf).value();
         const double t = cpuSeconds() - t0;
         cpu += t;
@@ -280,9 +279,11 @@ Row run(const Family& f)
         ++by[plan.foundBy];
 #endif
         const DiameterPlan ffd = firstFitDecreasingFromYard(in.demands, in.yard, 100, in.kerf);
-        const long long ffdUsed = ffd.shortage.empty() ? ffd.used : std::numeric_limits<long long>::max() / 4;
-        ffdOptimal += ffdUsed == in.optimum;
-        ffdWorst = std::max(ffdWorst, ffdUsed - in.optimum);
+        // A first-fit plan within the counts may leave pieces short: neither optimal nor counted in the excess.
+        if (ffd.shortage.empty()) {
+            ffdOptimal += ffd.used == in.optimum;
+            ffdWorst = std::max(ffdWorst, ffd.used - in.optimum);
+        }
     }
     const double n = row.instances;
     row.optimalPercent = 100.0 * optimal / n;
@@ -325,10 +326,14 @@ int main(int argc, char** argv)
     const char* csv = nullptr;
     const char* beside = nullptr;
     const char* only = nullptr;
+    PlanLimits limits;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--csv")) csv = argv[i + 1];
         else if (!std::strcmp(argv[i], "--beside")) beside = argv[i + 1];
         else if (!std::strcmp(argv[i], "--family")) only = argv[i + 1];
+#ifndef VEK_PLANNER_BASELINE
+        else if (!std::strcmp(argv[i], "--work")) limits.work = std::atoll(argv[i + 1]);
+#endif
     }
     const std::map<std::string, Row> other = beside ? readRows(beside) : std::map<std::string, Row>{};
     std::FILE* out = csv ? std::fopen(csv, "w") : nullptr;
@@ -339,7 +344,7 @@ int main(int argc, char** argv)
     double optimal = 0, cpuMax = 0;
     for (const Family& f : families()) {
         if (only && f.name.find(only) == std::string::npos) continue;
-        const Row r = run(f);
+        const Row r = run(f, limits);
         all += r.instances;
         optimal += r.optimalPercent * r.instances / 100;
         cpuMax = std::max(cpuMax, r.cpuMax);

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 #include "planner/bounds.h"
 #include "planner/heuristics.h"
@@ -156,10 +154,6 @@ public:
             first = false;
             if (!lp_.feasible()) return;
             const long long fixedStock = stockUsed(node.fixed, kinds_);
-            if (std::getenv("VEK_TRACE"))
-                std::fprintf(stderr, "d%d depth %d fixed %lld bound %lld lp %.3f conv %d best %lld left %lld\n", discrepancies, depth,
-                             fixedStock, relaxationBound(relaxed, kinds_), lp_.value(), lp_.converged(), best_.stock(),
-                             pieceCount(p_.with(node.need)));
             if (!best_.beatenBy(fixedStock + relaxationBound(relaxed, kinds_))) return;
             finish(node);
             if (over() || !anyLeft(node.need)) return;
@@ -222,7 +216,7 @@ private:
         Pieces left = rest;
         const std::vector<Cut> first = ffd(left, kinds_, node.held);
         tryCuts(first, left, "diving");
-        if (pieces <= 100'000) {
+        if (pieces <= 20'000) {
             left = rest;
             const std::vector<Cut> fit = bestFit(left, kinds_, node.held);
             tryCuts(fit, left, "diving");
