@@ -221,6 +221,9 @@ std::vector<Family> families()
         out.push_back(std::move(f));
     };
     add("perfect, stock 150, 50 bars", 150, 20, [](Rng& r) { return perfect(r, {150}, 50, 0); });
+    add("perfect, stock 1000, 20 bars", 1000, 20, [](Rng& r) { return perfect(r, {1000}, 20, 0); });
+    add("perfect, stock 10000, 20 bars", 10000, 20, [](Rng& r) { return perfect(r, {10000}, 20, 0); });
+    add("perfect, stock 100000, 20 bars", 100000, 20, [](Rng& r) { return perfect(r, {100000}, 20, 0); });
     add("perfect, stock 1000, 100 bars", 1000, 20, [](Rng& r) { return perfect(r, {1000}, 100, 0); });
     add("perfect, stock 10000, 100 bars", 10000, 20, [](Rng& r) { return perfect(r, {10000}, 100, 0); });
     add("perfect, stock 100000, 50 bars", 100000, 10, [](Rng& r) { return perfect(r, {100000}, 50, 0); });
@@ -252,6 +255,7 @@ struct Row {
     double worstBars = 0;
     double cpuMean = 0, cpuMax = 0;
     std::string foundBy;
+    int leftShort = 0;  // plans that leave pieces short
     double ffdOptimalPercent = 0;
     double ffdWorstBars = 0;
 };
@@ -271,7 +275,12 @@ Row run(const Family& f, const PlanLimits& limits)
         const double t = cpuSeconds() - t0;
         cpu += t;
         row.cpuMax = std::max(row.cpuMax, t);
-        if (!plan.shortage.empty()) std::fprintf(stderr, "%s: pieces left short\n", f.name.c_str());
+        // Pieces that neither first-fit- nor best-fit-decreasing places within the counts are left short:
+        // such a plan is not the optimum, and its stock is not compared.
+        if (!plan.shortage.empty()) {
+            ++row.leftShort;
+            continue;
+        }
         if (plan.used < in.optimum) std::fprintf(stderr, "%s: below the optimum: %lld < %lld\n", f.name.c_str(), plan.used, in.optimum);
         optimal += plan.used == in.optimum;
         worst = std::max(worst, plan.used - in.optimum);
@@ -292,6 +301,7 @@ Row run(const Family& f, const PlanLimits& limits)
     row.ffdOptimalPercent = 100.0 * ffdOptimal / n;
     row.ffdWorstBars = static_cast<double>(ffdWorst) / f.unit;
     for (const auto& [stage, count] : by) row.foundBy += (row.foundBy.empty() ? "" : " ") + stage + " " + std::to_string(count);
+    if (row.leftShort) row.foundBy += "; " + std::to_string(row.leftShort) + " left pieces short";
     return row;
 }
 

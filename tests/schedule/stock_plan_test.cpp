@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "schedule/schedule.h"
+#include "schedule/schedule_columns.h"
 #include "schedule/stock_plan.h"
 
 using namespace vek;
@@ -261,6 +262,12 @@ TEST(StockPlan, ProjectsBeyondTheBudgetGetTheBestHeuristicPlan)
     EXPECT_EQ(quick.gap, quick.used - quick.lowerBound);
     EXPECT_EQ(quick.gapBars, (quick.gap + 1199) / 1200);
     EXPECT_EQ(quick.foundBy, "first-fit");
+    // What the table, the PDF, the workbook and the Stock plan tab say of it.
+    ASSERT_FALSE(quick.optimal);
+    const std::string bars = std::to_string(quick.gapBars) + (quick.gapBars == 1 ? " bar" : " bars");
+    EXPECT_EQ(planProof(quick), "at most " + bars + " above the best possible");
+    EXPECT_NE(planSummary(quick).find("; at most " + bars + " above the best possible"), std::string::npos);
+    EXPECT_EQ(planProof(planStock(small, {1200, 1000}, 100).value()), "optimal");
     EXPECT_TRUE(planStock(small, {1200, 1000}, 100).value().exact);
 }
 
