@@ -4,6 +4,7 @@
 #include "planner/pricing.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -167,6 +168,86 @@ private:
     bool complete_ = true;
 };
 
+// A pair of pieces tried costs about as much as this many knapsack cells (a
+// search for the third piece among the rest).
+constexpr long long kPairCells = 10;
+// Kinds priced by trying every few pieces at most: a yard of many kinds goes to the table.
+constexpr std::size_t kFewKinds = 16;
+
+// When no bar holds more than three pieces (each piece a quarter of the
+// longest bar or more), the best pattern is found by trying every pair of
+// pieces with the best third that still fits: n^2 steps, not lengths x units,
+// however long the stock. Empty when a bar may hold four pieces or more.
+std::optional<std::vector<Priced>> fewPieces(const Pieces& p, const std::vector<long long>& need,
+                                             const std::vector<double>& dual, const std::vector<Kind>& kinds,
+                                             const std::vector<std::size_t>& priced, Work& work)
+{
+    if (priced.size() > kFewKinds) return std::nullopt;
+    long long capacity = 0;
+    for (std::size_t k : priced) capacity = std::max(capacity, kinds[k].capacity);
+    std::vector<std::size_t> items;  // the pieces worth something, shortest first
+    for (std::size_t i = p.size(); i-- > 0;)
+        if (dual[i] > 0 && need[i] > 0) {
+            if (4 * p.takes[i] <= capacity) return std::nullopt;
+            items.push_back(i);
+        }
+    const std::size_t n = items.size();
+    // Only where that is cheaper than the table over whole units.
+    if (static_cast<long long>(n * n / 2) * kPairCells >= static_cast<long long>(n) * (capacity + 1)) return std::nullopt;
+    std::vector<long long> takes(n);
+    for (std::size_t a = 0; a < n; ++a) takes[a] = p.takes[items[a]];
+    // Range maxima of the duals over the items by position (a sparse table), for the best third piece.
+    std::vector<std::vector<std::size_t>> top(1, std::vector<std::size_t>(n));
+    std::iota(top[0].begin(), top[0].end(), std::size_t{0});
+    for (std::size_t w = 1; 2 * w <= n; w *= 2) {
+        const std::vector<std::size_t>& last = top.back();
+        std::vector<std::size_t> next(n - 2 * w + 1);
+        for (std::size_t a = 0; a < next.size(); ++a)
+            next[a] = dual[items[last[a]]] >= dual[items[last[a + w]]] ? last[a] : last[a + w];
+        top.push_back(std::move(next));
+    }
+    const auto best = [&](std::size_t from, std::size_t to) {  // [from, to), not empty
+        std::size_t level = 0;
+        while (std::size_t{2} << level <= to - from) ++level;
+        const std::size_t x = top[level][from], y = top[level][to - (std::size_t{1} << level)];
+        return dual[items[x]] >= dual[items[y]] ? x : y;
+    };
+    std::vector<Priced> out;
+    for (std::size_t k : priced) {
+        const long long room = kinds[k].capacity;
+        double value = 0;
+        std::array<std::size_t, 3> chosen{};
+        std::size_t count = 0;
+        const auto consider = [&](double v, std::initializer_list<std::size_t> c) {
+            if (v > value + kBetterValue) {
+                value = v;
+                std::copy(c.begin(), c.end(), chosen.begin());
+                count = c.size();
+            }
+        };
+        for (std::size_t a = 0; a < n && takes[a] <= room; ++a) {
+            consider(dual[items[a]], {a});
+            for (std::size_t b = a; b < n && takes[a] + takes[b] <= room; ++b) {
+                if (b == a && need[items[a]] < 2) continue;
+                const double two = dual[items[a]] + dual[items[b]];
+                consider(two, {a, b});
+                const long long left = room - takes[a] - takes[b];
+                const std::size_t end = static_cast<std::size_t>(std::upper_bound(takes.begin(), takes.end(), left) - takes.begin());
+                if (end > b + 1) {
+                    const std::size_t c = best(b + 1, end);
+                    consider(two + dual[items[c]], {a, b, c});
+                }
+                if (takes[b] <= left && need[items[b]] >= (a == b ? 3 : 2)) consider(two + dual[items[b]], {a, b, b});
+            }
+        }
+        work.take(kPairCells * static_cast<long long>(n * n / 2 + n));
+        std::vector<long long> a(p.size(), 0);
+        for (std::size_t c = 0; c < count; ++c) ++a[items[chosen[c]]];
+        out.push_back({k, sparse(a), value, value});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual,
@@ -175,6 +256,7 @@ std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, c
     std::vector<std::size_t> priced;
     for (std::size_t k = 0; k < kinds.size(); ++k)
         if (held[k] > 0) priced.push_back(k);
+    if (std::optional<std::vector<Priced>> f = fewPieces(p, need, dual, kinds, priced, work)) return std::move(*f);
     if (std::optional<std::vector<Priced>> t = tabulated(p, need, dual, kinds, priced, work)) return std::move(*t);
     std::vector<Priced> out;
     for (std::size_t k : priced) {
