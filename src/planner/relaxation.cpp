@@ -15,6 +15,10 @@ void quiet(OsiClpSolverInterface& solver)
 {
     solver.messageHandler()->setLogLevel(0);
     solver.getModelPtr()->messageHandler()->setLogLevel(0);
+    // The master's entries are small whole counts and its costs lengths: it
+    // needs no scaling, and scaling anew at every re-solve of a dive cost more
+    // than the solves.
+    solver.getModelPtr()->scaling(0);
 }
 
 
@@ -91,9 +95,9 @@ void Relaxation::counted(Solve solve)
     solver_.setIntParam(OsiMaxNumIteration,
                         static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1, std::numeric_limits<int>::max())));
     solve();
-    // A re-solve costs about as much as two hundred knapsack cells for every row and column.
-    const long long size = rows + solver_.getNumCols();
-    work_.take(size * 200 + static_cast<long long>(solver_.getIterationCount()) * pivot);
+    // A re-solve costs about as much as a hundred knapsack cells for every row, column and entry.
+    const long long size = rows + solver_.getNumCols() + solver_.getNumElements();
+    work_.take(size * 100 + static_cast<long long>(solver_.getIterationCount()) * pivot);
 }
 
 void Relaxation::more(std::vector<Cut>& better, const std::vector<double>& duals, const double* dual)
