@@ -426,30 +426,21 @@ void ScheduleForm::openChosen()
 
 bool ScheduleForm::openAsked(const QString& path)
 {
-    const auto refused = [this, &path](const ProjectRead& read) {
-        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+    // A file that is no project is refused before the changes in hand are asked about.
+    if (const QString why = ProjectDocument::unreadable(path); !why.isEmpty()) {
+        message(why);
         return false;
-    };
-    ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) return refused(read);
-    const bool modified = doc_->isModified();
-    if (!maySetAside(true)) return false;
-    // Saved just now, perhaps as that very file: it is read as it now stands.
-    if (modified && !doc_->isModified()) read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) return refused(read);
-    doc_->reset(*read.project, path);
-    addRecent(path);
-    return true;
+    }
+    return maySetAside(true) && openFile(path);
 }
 
 bool ScheduleForm::openFile(const QString& path)
 {
-    const ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) {
-        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+    // Read as it stands now: saved just now, it may be that very file.
+    if (const QString why = doc_->open(path); !why.isEmpty()) {
+        message(why);
         return false;
     }
-    doc_->reset(*read.project, path);
     addRecent(path);
     return true;
 }
@@ -472,13 +463,10 @@ bool ScheduleForm::saveAs(const QString& path) { return writeTo(withEnding(path,
 
 bool ScheduleForm::writeTo(const QString& path)
 {
-    // The whole file or nothing: the previous file stays whole when this fails.
-    const QString why = render::writeWholeFile(path, QByteArray::fromStdString(writeProject(project())));
-    if (!why.isEmpty()) {
-        message(QString("Cannot save %1: %2").arg(path, why));
+    if (const QString why = doc_->saveAs(path); !why.isEmpty()) {
+        message(why);
         return false;
     }
-    doc_->markSaved(path);
     addRecent(path);
     return true;
 }
