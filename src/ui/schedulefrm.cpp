@@ -47,39 +47,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kMaxRecent = 8;
 constexpr int kPlanWaitShownAfterMs = 500;
 
-Member memberFrom(const BeamTexts& texts, int detail, std::string name)
-{
-    Member m;
-    m.name = std::move(name);
-    m.detail = detail;
-    m.texts = texts;
-    if (Detail::numbered(detail).family == Family::straight) m.texts.depth.clear();
-    for (Role r : kRoles)
-        if (detailHasRole(detail, r)) m.barsOf(r) = startingBars(r);
-    return m;
-}
-
-bool nameTaken(const Project& p, const std::string& name)
-{
-    return std::any_of(p.members.begin(), p.members.end(), [&](const Member& m) { return m.name == name; });
-}
-
-std::string unusedName(const Project& p)
-{
-    for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
-        const std::string name = std::string("B").append(std::to_string(i));
-        if (!nameTaken(p, name)) return name;
-    }
-}
-
-// "B3 copy", "B3 copy 2", ...
-std::string copyName(const Project& p, const std::string& of)
-{
-    std::string name = of + " copy";
-    for (int i = 2; nameTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
-    return name;
-}
-
 QString spansText(const BeamTexts& t)
 {
     QStringList spans;
@@ -306,7 +273,7 @@ void ScheduleForm::selectMember(int index)
 void ScheduleForm::addMember(const BeamTexts& texts, int detail)
 {
     const int index = static_cast<int>(project().members.size());
-    const Member m = memberFrom(texts, detail, unusedName(project()));
+    const Member m = newMember(texts, detail, unusedName(project()));
     doc_->insertMember(index, m, QString("Add %1").arg(q(m.name)));
     calculatorMember_ = index;  // the calculator holds the new member's beam
     selectMember(index);
@@ -334,20 +301,7 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
         return false;
     }
     const Member& before = project().members[static_cast<std::size_t>(i)];
-    Member m = before;
-    const Member fresh = memberFrom(texts, *detail, m.name);
-    m.texts = fresh.texts;
-    if (fresh.detail != m.detail) {
-        // Roles the new detail has keep their bars; new ones start as usual.
-        for (Role r : kRoles)
-            if (!detailHasRole(fresh.detail, r))
-                m.barsOf(r).reset();
-            else if (!m.barsOf(r))
-                m.barsOf(r) = startingBars(r);
-        m.detail = fresh.detail;
-    }
-    // A straight-bar beam has no depth; the links keep the one they are bent to.
-    if (m.links && m.texts.depth.empty()) m.texts.depth = before.texts.depth;
+    const Member m = withBeam(before, texts, *detail);
     if (const std::optional<LinkFault> fault = linkFault(m)) {
         message(QString("%1 keeps its beam: with the calculator's, its links (%2) %3.")
                     .arg(q(m.name), q(fault->where), q(fault->what)));
