@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "details/solution.h"
 
@@ -99,6 +100,22 @@ Member withBeam(const Member& before, const BeamTexts& texts, int detail)
     if (m.links && m.texts.depth.empty()) m.texts.depth = before.texts.depth;
     return m;
 }
+
+Member withLinks(Member m)
+{
+    m.links = Links{};
+    if (m.texts.depth.empty()) m.texts.depth = BeamTexts::defaults(1).depth;
+    return m;
+}
+
+void setLinkLegs(Links& links, int legs)
+{
+    links.legs = legs;
+    if (legs == 4 && !(links.innerWidth > 0)) links.innerWidth = std::floor((links.width - 2 * links.cover) / 2);
+    if (legs == 2) links.innerWidth = 0;
+}
+
+LinkZone startingEndZone(const Links& links) { return LinkZone{100, std::min(10.0, links.spacing)}; }
 
 LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed)
 {

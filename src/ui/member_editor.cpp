@@ -228,9 +228,7 @@ void MemberEditor::linksEdited(LinkField field)
     const auto cmValue = [](const QDoubleSpinBox* box) { return std::round(box->value() * 10) / 10; };
     if (field == LinkField::on) {
         if (b.group->isChecked()) {
-            after.links = Links{};
-            // A straight-bar detail reads no depth: the links start from the calculator's.
-            if (after.texts.depth.empty()) after.texts.depth = BeamTexts::defaults(1).depth;
+            after = withLinks(after);
             text = QString("Add links to %1").arg(name);
         } else {
             after.links.reset();
@@ -252,10 +250,7 @@ void MemberEditor::linksEdited(LinkField field)
             text = QString("Set %1 link hooks to %2°").arg(name).arg(l.hook);
             break;
         case LinkField::legs:
-            l.legs = b.legs->currentData().toInt();
-            // The inner link starts half as wide as the outer one.
-            if (l.legs == 4 && !(l.innerWidth > 0)) l.innerWidth = std::floor((l.width - 2 * l.cover) / 2);
-            if (l.legs == 2) l.innerWidth = 0;
+            setLinkLegs(l, b.legs->currentData().toInt());
             text = QString("Set %1 links to %2 legs").arg(name).arg(l.legs);
             break;
         case LinkField::width:
@@ -280,7 +275,7 @@ void MemberEditor::linksEdited(LinkField field)
             break;
         case LinkField::zone:
             if (b.zone->isChecked()) {
-                l.endZone = LinkZone{100, std::min(10.0, l.spacing)};
+                l.endZone = startingEndZone(l);
                 text = QString("Add end zones to %1 links").arg(name);
             } else {
                 l.endZone.reset();
