@@ -246,6 +246,9 @@ QWidget* ScheduleForm::buildTabs()
     tabs_->addTab(planView_, "Stock plan");
     tabs_->addTab(looseBars_, "Loose bars");
     tabs_->addTab(elevation_, "Elevation");
+    // A bar clicked on the drawing and its row in the table select each other.
+    connect(elevation_, &ElevationView::barClicked, scheduleView_, &ScheduleView::selectMark);
+    connect(scheduleView_, &ScheduleView::markSelected, elevation_, &ElevationView::selectBar);
     return tabs_;
 }
 
