@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "render/twips.h"
@@ -16,8 +17,8 @@ namespace {
 constexpr double kGap = 1.5;
 constexpr double kBarGap = 2.5;  // between a label and its own bar
 constexpr double kRowGap = 3;
-// Rows of labels above or below the beam, before a leader may cross a label.
-constexpr int kClearRows = 8;
+// Rows of labels above or below the beam tried for a leader that crosses no label.
+constexpr int kClearRows = 4;
 
 QFont labelFont(const PaintStyle& style)
 {
@@ -159,6 +160,13 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
             if (meets(r, leader)) return false;
         return clearOf(leader);
     };
+    // How many labels and captions a leader crosses.
+    const auto crossings = [&](const QLineF& leader) {
+        int n = 0;
+        for (const QRectF& r : placed) n += meets(r, leader);
+        for (const QRectF& r : textBoxes_) n += meets(r, leader);
+        return n;
+    };
     const auto take = [&](std::size_t i, const QRectF& box, std::optional<QLineF> leader) {
         labels_[i].box = box;
         labels_[i].leader = leader;
@@ -195,7 +203,8 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         if (!done) left.push_back(k);
     }
 
-    // Rows above and below everything drawn beside the beam.
+    // Rows above and below the beam, clear of its lines and captions (the
+    // labels placed so far are kept clear of as the rows fill).
     double top = 1e9, bottom = -1e9, middle = 0;
     {
         double lo = 1e9, hi = -1e9;
@@ -214,10 +223,6 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         top = std::min(top, r.top());
         bottom = std::max(bottom, r.bottom());
     }
-    for (const QRectF& r : placed) {
-        top = std::min(top, r.top());
-        bottom = std::max(bottom, r.bottom());
-    }
     std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) {
         return wants[a].run.center().x() < wants[b].run.center().x();
     });
@@ -225,20 +230,42 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         const Want& want = wants[k];
         const double x1 = want.run.x1(), x2 = want.run.x2(), y = want.run.y1();
         const bool above = y < middle;
-        bool done = false;
-        for (int row = 0; !done; ++row) {
+        const double from = std::min(x1, x2), to = std::max(x1, x2), mid = (from + to) / 2;
+        // The row nearest the beam with room whose leader crosses the fewest
+        // labels; past kClearRows rows, the first with room.
+        struct Best {
+            QRectF box;
+            QLineF leader;
+            int crossed = std::numeric_limits<int>::max();
+        } best;
+        for (int row = 0; best.crossed > 0 && (row < kClearRows || best.crossed == std::numeric_limits<int>::max()); ++row) {
             const double boxTop = above ? top - 2 * kGap - h - row * (h + kRowGap) : bottom + 2 * kGap + row * (h + kRowGap);
-            for (double shift : {0.0, -0.5, 0.5, -1.0, 1.0, -1.5, 1.5, -2.0, 2.0}) {
-                const double cx = (x1 + x2) / 2 + shift * want.w;
-                const QRectF box(cx - want.w / 2, boxTop, want.w, h);
-                const QPointF foot(std::clamp(box.center().x(), std::min(x1, x2), std::max(x1, x2)), y);
-                const QLineF leader(QPointF(box.center().x(), above ? box.bottom() : box.top()), foot);
-                if (!open(box) || (row < kClearRows && !leaderClear(leader))) continue;
-                take(want.label, box, leader);
-                done = true;
-                break;
+            // Over the bar's middle, then a quarter label at a time to either
+            // side while the label still reaches over the bar: its leader stands
+            // upright, down (or up) to the bar.
+            for (int step = 0; best.crossed > 0; ++step) {
+                bool reaches = false;
+                for (int side : {1, -1}) {
+                    if (step == 0 && side < 0) continue;
+                    const QRectF box(mid - want.w / 2 + side * step * want.w / 4, boxTop, want.w, h);
+                    const double lo = std::max(box.left() + 3, from), hi = std::min(box.right() - 3, to);
+                    if (lo > hi) continue;
+                    reaches = true;
+                    if (!open(box)) continue;
+                    // The leader by the middle, or beside whatever it would cross (a bay's caption).
+                    for (double t : {-1.0, 0.5, 0.25, 0.75, 0.1, 0.9, 0.0, 1.0}) {
+                        const double x = t < 0 ? std::clamp(mid, lo, hi) : lo + t * (hi - lo);
+                        const QLineF leader(QPointF(x, above ? box.bottom() : box.top()), QPointF(x, y));
+                        const int n = crossings(leader);
+                        if (n < best.crossed) best = {box, leader, n};
+                        if (n == 0) break;
+                    }
+                    if (best.crossed == 0) break;
+                }
+                if (!reaches) break;
             }
         }
+        take(want.label, best.box, best.leader);
     }
 }
 
@@ -301,17 +328,20 @@ void MemberElevation::paint(QPainter& p, const QRectF& target, const QString& se
     const Canvas canvas = wholeBeam(picture_.totalLength);
     paintDrawing(p, canvas, picture_.texts, style_);
 
+    // The leaders first, then each label on a ground of its own, so that a
+    // leader passing behind a label is cut by it.
+    for (const Label& l : labels_) {
+        if (!l.leader) continue;
+        QColor c = l.colour;
+        c.setAlpha(150);
+        pen.setColor(c);
+        pen.setWidthF(l.mark == selected && !selected.isEmpty() ? 2 : 0.8);
+        p.setPen(pen);
+        p.drawLine(*l.leader);
+    }
     p.setFont(labelFont(style_));
     for (const Label& l : labels_) {
-        if (l.mark == selected && !selected.isEmpty()) p.fillRect(l.box, QColor(255, 240, 150));
-        if (l.leader) {
-            QColor c = l.colour;
-            c.setAlpha(150);
-            pen.setColor(c);
-            pen.setWidthF(l.mark == selected ? 2 : 0.8);
-            p.setPen(pen);
-            p.drawLine(*l.leader);
-        }
+        p.fillRect(l.box, l.mark == selected && !selected.isEmpty() ? QColor(255, 240, 150) : QColor(Qt::white));
         p.setPen(l.colour);
         p.drawText(l.box, Qt::AlignCenter, l.text);
     }

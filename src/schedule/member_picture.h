@@ -34,8 +34,8 @@ struct MemberPicture {
 // elevation scale: each other piece lifted by `kLapRise`, so the two lines of
 // a lap lie side by side; the bars side by side whose laps are staggered drawn
 // `kStaggerDrop` lower.
-inline constexpr double kLapRise = 0.005;
-inline constexpr double kStaggerDrop = 0.012;
+inline constexpr double kLapRise = 0.008;
+inline constexpr double kStaggerDrop = 0.02;
 
 // "B25-03 · 2Ø20 · 990": the mark, the bars at one place (bay or support) ×
 // the diameter, and the length as cut.
