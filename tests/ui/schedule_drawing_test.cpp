@@ -171,31 +171,41 @@ private:
 }  // namespace
 
 // The caption under a piece's line in the PDF's table says which piece and
-// where it lies, every word inside its cell even at four-digit positions in
-// the narrowest shape column the PDF gives.
+// where it lies, every word inside the cell's padding (where a cut would fall)
+// even at four-digit positions in the narrowest shape column the PDF gives.
 TEST(SchedulePdf, APiecesCaptionIsNeverCut)
 {
-    ScheduleRow row;
-    row.mark = "B1234-05c";
-    row.diameter = 20;
-    row.length = 1160;
-    row.segments = {row.length};
-    row.lap = LapPiece{"B1234-05", 3, 4, 100, 2240, 3400};
-    for (const double width : {90.0, 120.0, 200.0}) {
-        TextRecorder device;
-        const render::RenderContext context{&device, 1};
-        const QRectF cell(100, 100, width, render::shapeRowHeight(context, row, width, 30));
-        {
-            QPainter p(&device);
-            render::paintShape(p, context, cell, row);
+    struct Case {
+        LapPiece lap;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{"B1234-05", 3, 4, 100, 2240, 3400}, "11600piece3of4,2240\u20133400cm"},
+        {{"B1234-05", 11, 12, 100, 8800, 9960}, "11600piece11of12,8800\u20139960cm"},
+    };
+    for (const Case& c : cases)
+        for (const double width : {90.0, 120.0, 200.0}) {
+            ScheduleRow row;
+            row.mark = "B1234-05c";
+            row.diameter = 20;
+            row.length = 1160;
+            row.segments = {row.length};
+            row.lap = c.lap;
+            TextRecorder device;
+            const render::RenderContext context{&device, 1};
+            const QRectF cell(100, 100, width, render::shapeRowHeight(context, row, width, 30));
+            {
+                QPainter p(&device);
+                render::paintShape(p, context, cell, row);
+            }
+            QString all;  // each line drawn, the blanks left out
+            for (const TextRecorder::Item& item : device.items) {
+                all += item.text;
+                EXPECT_TRUE(cell.adjusted(5.5, 0, -5.5, 0).contains(item.box))
+                    << width << ": \"" << item.text.toStdString() << "\" is cut";
+            }
+            EXPECT_EQ(all.remove(' '), QString::fromUtf8(c.caption)) << width;
         }
-        QString all;  // each line drawn, the blanks left out
-        for (const TextRecorder::Item& item : device.items) {
-            all += item.text;
-            EXPECT_TRUE(cell.contains(item.box)) << width << ": \"" << item.text.toStdString() << "\" leaves its cell";
-        }
-        EXPECT_EQ(all.remove(' '), QString::fromUtf8("11600piece3of4,2240\u20133400cm")) << width;
-    }
 }
 
 namespace {
