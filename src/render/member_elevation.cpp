@@ -269,6 +269,13 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
     }
 }
 
+std::vector<QLineF> MemberElevation::lines() const
+{
+    std::vector<QLineF> out;
+    for (const Line& l : lines_) out.push_back(l.line);
+    return out;
+}
+
 std::vector<QLineF> MemberElevation::supportLines() const
 {
     std::vector<QLineF> out;

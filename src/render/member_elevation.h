@@ -39,6 +39,7 @@ public:
     // All in the logical pixels of the whole beam's canvas (before fitting).
     const std::vector<Label>& labels() const { return labels_; }
     const std::vector<QRectF>& textBoxes() const { return textBoxes_; }  // bay captions, link counts
+    std::vector<QLineF> lines() const;  // every line drawn: bars, supports, hooks, link ticks
     std::vector<QLineF> supportLines() const;
     std::vector<QLineF> linesOf(const QString& mark) const;  // the lines of the bar of a mark
     QRectF box() const;  // everything that is painted

@@ -60,6 +60,16 @@ void ElevationView::mousePressEvent(QMouseEvent* e)
     emit barClicked(mark);
 }
 
+void ElevationView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
+    const QString mark = barAt(e->position());
+    if (mark.isEmpty()) return;
+    selectBar(mark);
+    emit barClicked(mark);
+    emit barActivated(mark);
+}
+
 void ElevationView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

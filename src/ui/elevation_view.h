@@ -24,10 +24,13 @@ public:
 signals:
     // A bar or its label was clicked: the mark of its schedule row.
     void barClicked(const QString& mark);
+    // ... or double-clicked: its row is wanted in view.
+    void barActivated(const QString& mark);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     ProjectDocument& doc_;

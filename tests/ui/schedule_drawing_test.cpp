@@ -48,11 +48,16 @@ std::vector<Member> members(int detail, int spans, std::mt19937& rng)
     return out;
 }
 
-// Whether a vertical line crosses into a box.
+// Whether a line passes through the inside of a box: some point of it, in
+// small steps, strictly inside.
 bool crosses(const QRectF& box, const QLineF& line)
 {
-    const double x = line.x1(), top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
-    return x > box.left() && x < box.right() && bottom > box.top() && top < box.bottom();
+    const int steps = std::max(1, static_cast<int>(line.length() / 0.25));
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = line.pointAt(static_cast<double>(i) / steps);
+        if (p.x() > box.left() && p.x() < box.right() && p.y() > box.top() && p.y() < box.bottom()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ bool crosses(const QRectF& box, const QLineF& line)
 // On every detail, 1 to 7 spans of 120 to 1,000 cm, lapped against 12 m and
 // against 5 m stock, on the screen's and the PDF's resolution: every bar with
 // a row has its label, no two labels (nor a label and a bay's caption or a
-// link count) overlap, and no label crosses a support.
+// link count) overlap, and no label crosses a support, nor any line at all.
 TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
 {
     std::mt19937 rng(20261214);
@@ -105,6 +110,10 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                             for (const QLineF& support : e.supportLines())
                                 ASSERT_FALSE(crosses(ls[a].box, support))
                                     << where << ": " << ls[a].text.toStdString() << " crosses a support";
+                            // Nor any other line: a bar, a hook, a link.
+                            for (const QLineF& line : e.lines())
+                                ASSERT_FALSE(crosses(ls[a].box, line))
+                                    << where << ": " << ls[a].text.toStdString() << " over a line";
                         }
                     }
                 }
@@ -308,6 +317,12 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
         EXPECT_EQ(elevation->selectedBar().toStdString(), row.mark);
         EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(), row.mark);
     }
+
+    // A double click shows the row in the Schedule tab.
+    const QPoint first = fit.map(e.labels().front().box.center()).toPoint();
+    QTest::mouseDClick(elevation, Qt::LeftButton, {}, first);
+    EXPECT_EQ(tabs->currentWidget(), table->parentWidget());
+    EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(), e.labels().front().mark);
 
     const int spanTop = rowOf("B25-02b");
     ASSERT_GE(spanTop, 0);
