@@ -92,8 +92,30 @@ MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevic
         const QFontMetricsF m(primitiveFont(baseFont(), t, style), device);
         const QString text = q(t.text);
         const QPointF at = px(t.x1, t.y1);
+        textAt_.push_back(at + QPointF(0, m.ascent()));
         textBoxes_.push_back(QRectF(at, QSizeF(m.horizontalAdvance(text), m.height()))
                                  .united(m.boundingRect(text).translated(at + QPointF(0, m.ascent()))));
+    }
+    // A caption that a line crosses (a bay too short for its caption, the
+    // support strokes through it) moves under the beam, into the first row
+    // where it meets no other.
+    double under = -1e9;
+    for (const Line& l : lines_) under = std::max({under, l.line.y1(), l.line.y2()});
+    for (std::size_t i = 0; i < textBoxes_.size(); ++i) {
+        const QRectF inside = textBoxes_[i].adjusted(0.5, 0.5, -0.5, -0.5);
+        if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return meets(inside, l.line); })) continue;
+        for (int row = 0;; ++row) {
+            QRectF moved = textBoxes_[i];
+            moved.moveTop(under + 2 * kGap + row * (moved.height() + kRowGap));
+            const QRectF padded = moved.adjusted(-kGap, -kGap, kGap, kGap);
+            bool clear = true;
+            for (std::size_t j = 0; j < textBoxes_.size(); ++j)
+                if (j != i && padded.intersects(textBoxes_[j])) clear = false;
+            if (!clear) continue;
+            textAt_[i] += QPointF(0, moved.top() - textBoxes_[i].top());
+            textBoxes_[i] = moved;
+            break;
+        }
     }
 
     const QFontMetricsF m = metricsOf(labelFont(style), device);
@@ -331,9 +353,13 @@ void MemberElevation::paint(QPainter& p, const QRectF& target, const QString& se
         p.setPen(pen);
         p.drawLine(l.line);
     }
-    // Bay captions and link counts where the calculator puts them.
-    const Canvas canvas = wholeBeam(picture_.totalLength);
-    paintDrawing(p, canvas, picture_.texts, style_);
+    // Bay captions and link counts where the calculator puts them, or under the beam.
+    for (std::size_t i = 0; i < picture_.texts.size(); ++i) {
+        const Primitive& t = picture_.texts[i];
+        p.setFont(primitiveFont(baseFont(), t, style_));
+        p.setPen(toQColor(t.colour));
+        p.drawText(textAt_[i], q(t.text));
+    }
 
     // The leaders first, then each label on a ground of its own, so that a
     // leader passing behind a label is cut by it.

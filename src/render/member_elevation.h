@@ -66,6 +66,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Label> labels_;
     std::vector<QRectF> textBoxes_;
+    std::vector<QPointF> textAt_;  // each text's baseline origin
     double labelHeight_ = 0;
     QRectF box_;
 };

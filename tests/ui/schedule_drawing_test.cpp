@@ -98,6 +98,10 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                         const auto named = std::count_if(picture.bars.begin(), picture.bars.end(),
                                                          [](const PictureBar& b) { return !b.label.empty(); });
                         ASSERT_EQ(static_cast<long>(e.labels().size()), named) << where;
+                        // A bay's caption too short for its bay moves off the support strokes.
+                        for (const QRectF& t : e.textBoxes())
+                            for (const QLineF& support : e.supportLines())
+                                ASSERT_FALSE(crosses(t.adjusted(0.5, 0.5, -0.5, -0.5), support)) << where << ": a caption";
                         const auto& ls = e.labels();
                         for (std::size_t a = 0; a < ls.size(); ++a) {
                             ++labels;
