@@ -147,13 +147,6 @@ bool MemberElevation::free(const QRectF& box) const
     return true;
 }
 
-bool MemberElevation::clearOf(const QLineF& leader) const
-{
-    for (const QRectF& r : textBoxes_)
-        if (meets(r, leader)) return false;
-    return true;
-}
-
 void MemberElevation::place(const std::vector<QLineF>& runs)
 {
     // Each label's run (its bar's line) and size, then the placing: first
@@ -176,11 +169,6 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         for (const QLineF& l : leaders)
             if (meets(padded, l)) return false;
         return free(box);
-    };
-    const auto leaderClear = [&](const QLineF& leader) {
-        for (const QRectF& r : placed)
-            if (meets(r, leader)) return false;
-        return clearOf(leader);
     };
     // How many labels and captions a leader crosses.
     const auto crossings = [&](const QLineF& leader) {
@@ -212,12 +200,13 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                     const double cx = x1 + t * (x2 - x1);
                     const double top = above ? y - kBarGap - h - away * (h + kRowGap) : y + kBarGap + away * (h + kRowGap);
                     QRectF box(cx - want.w / 2, top, want.w, h);
-                    // A short bar's label may reach past its ends, never past the middle.
+                    // A label shorter than its bar stays over the bar; a longer one
+                    // stands over its middle.
                     if (want.w < x2 - x1) box.moveLeft(std::clamp(box.left(), x1, x2 - want.w));
                     std::optional<QLineF> leader;
                     if (away > 0)
                         leader = QLineF(QPointF(box.center().x(), above ? box.bottom() : box.top()), QPointF(cx, y));
-                    if (!open(box) || (leader && !leaderClear(*leader))) continue;
+                    if (!open(box) || (leader && crossings(*leader) > 0)) continue;
                     take(want.label, box, leader);
                     done = true;
                     break;

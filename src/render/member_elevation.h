@@ -59,7 +59,6 @@ private:
     };
     void place(const std::vector<QLineF>& runs);
     bool free(const QRectF& box) const;
-    bool clearOf(const QLineF& leader) const;
 
     MemberPicture picture_;
     PaintStyle style_;
