@@ -1,10 +1,13 @@
 #include "ui/elevation_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "render/member_elevation.h"
 #include "schedule/member_picture.h"
+#include "schedule/schedule_columns.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
@@ -68,6 +71,22 @@ void ElevationView::mouseDoubleClickEvent(QMouseEvent* e)
     selectBar(mark);
     emit barClicked(mark);
     emit barActivated(mark);
+}
+
+bool ElevationView::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const std::string mark = barAt(help->pos()).toStdString();
+    const ScheduleRow* row = nullptr;
+    if (!mark.empty() && doc_.schedule())
+        for (const ScheduleRow& r : doc_.schedule()->rows)
+            if (r.mark == mark) row = &r;
+    if (row)
+        QToolTip::showText(help->globalPos(), QString::fromStdString(barLabel(*row) + "\n" + shapeText(*row)), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ElevationView::paintEvent(QPaintEvent*)
