@@ -213,6 +213,10 @@ QWidget* ScheduleForm::buildTabs()
     tabs_->addTab(planView_, "Stock plan");
     tabs_->addTab(looseBars_, "Loose bars");
     tabs_->addTab(elevation_, "Elevation");
+    // A bar clicked on the drawing and its row in the table select each other.
+    connect(elevation_, &ElevationView::barClicked, scheduleView_, &ScheduleView::selectMark);
+    connect(scheduleView_, &ScheduleView::markSelected, elevation_, &ElevationView::selectBar);
+    connect(elevation_, &ElevationView::barActivated, this, [this] { tabs_->setCurrentWidget(scheduleView_); });
     return tabs_;
 }
 
