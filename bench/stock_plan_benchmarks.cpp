@@ -10,7 +10,7 @@
 #include <random>
 
 #include "details/solution.h"
-#include "floor.h"
+#include "random_floor.h"
 #include "schedule/schedule.h"
 #include "schedule/stock_plan.h"
 #include "details/bent/length_query.h"
@@ -181,7 +181,7 @@ Yard largeYard(long long entries)
 void planFromLargeYard(benchmark::State& state)
 {
     const Yard yard = largeYard(state.range(0));
-    const Project project = bench::floorOfBeams(200);
+    const Project project = test::regularFloor(200);
     Schedule s;
     for (auto _ : state) {
         s = *makeSchedule(project, LongestStock(yard)).schedule;

@@ -53,6 +53,13 @@ struct BentBars {
     std::int32_t beamDepth = 0;
 };
 
+// One bay's bent bar as the elevation draws it: its top runs, legs, bottom
+// run and hooks, the very lines of the drawing.
+struct BentPath {
+    int bay = 0;
+    Drawing lines;
+};
+
 struct Solution {
     int detail = 0;
     int spanCount = 0;
@@ -61,6 +68,7 @@ struct Solution {
     double elevationScale = 0;
     std::vector<Bar> bars;          // straight bars in drawing order
     std::optional<BentBars> bent;   // details 4 to 6
+    std::vector<BentPath> bentPaths;  // details 4 to 6: bays 1..n
     Drawing drawing;
 };
 

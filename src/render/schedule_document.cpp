@@ -10,6 +10,8 @@
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/link_sketch.h"
+#include "render/member_elevation.h"
+#include "schedule/member_picture.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::render {
@@ -117,29 +119,38 @@ private:
 
 }  // namespace
 
+double pieceCaptionHeight(const RenderContext& context, const ScheduleRow& row, double width)
+{
+    if (!row.lap) return 0;
+    return context.metrics(context.font(kShapePoints))
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, q(pieceText(*row.lap)))
+        .height();
+}
+
 // A bar's shape, not to scale, with each segment's outside length in mm, as a
 // bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
 // runs, inclined legs and bottom run.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
     if (row.role == RowRole::link) return paintLinkShape(p, context, cell, row);
-    p.setFont(context.font(6.5));
+    p.setFont(context.font(kShapePoints));
     const QRectF r = cell.adjusted(6, 3, -6, -3);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     if (!row.bent) {
-        const double y = r.center().y() + 4;
+        // The length over the line; under it, for a piece of a lapped bar,
+        // which piece it is and where it lies, wrapped to the cell, never cut.
+        const QFontMetricsF m = context.metrics(p.font());
+        const QString caption = row.lap ? q(pieceText(*row.lap)) : QString();
+        const double below = row.lap ? pieceCaptionHeight(context, row, r.width()) : 0;
+        const double y = row.lap ? r.top() + std::max(0.0, (r.height() - m.height() - 2 - below) / 2) + m.height() + 1
+                                 : r.center().y() + 4;
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         p.setPen(Qt::black);
         p.drawText(QRectF(r.left(), r.top(), r.width(), y - r.top() - 1), Qt::AlignHCenter | Qt::AlignBottom,
                    QString::number(row.length * 10));
-        // A piece of a lapped bar: which piece, and where it lies along the bar (cm).
         if (row.lap)
-            p.drawText(QRectF(r.left(), y + 1, r.width(), r.bottom() + 3 - y), Qt::AlignHCenter | Qt::AlignTop,
-                       QString("%1 of %2, at %3–%4 cm")
-                           .arg(row.lap->piece)
-                           .arg(row.lap->of)
-                           .arg(row.lap->from)
-                           .arg(row.lap->to));
+            p.drawText(QRectF(r.left(), y + 1, r.width(), below + 1), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       caption);
         return;
     }
     // Segments: [hook] top run, leg, bottom run, leg, top run [hook].
@@ -337,22 +348,18 @@ void paintElevations(Flow& f, const Project& project, const Schedule& s)
         f.newPage(true);
         if (!f.painting()) continue;
         const Solution& solution = *r.solution;
-        Drawing drawing = solution.drawing;
-        const Drawing ticks = linkTicks(m, solution);
-        drawing.insert(drawing.end(), ticks.begin(), ticks.end());
-        // The elevation paints in device pixels with its own font rule.
+        // The member as the schedule has it: each bar named, lapped bars in their pieces.
         QPainter& p = f.painter();
         const QRectF rest = p.transform().mapRect(f.rest());
         p.save();
         p.resetTransform();
-        const Elevation e{drawing, solution.totalLength,
-                          QString("Member %1 (%2 ×): detail %3, %4 %5")
-                              .arg(q(m.name))
-                              .arg(m.count)
-                              .arg(m.detail)
-                              .arg(solution.spanCount)
-                              .arg(solution.spanCount == 1 ? "span" : "spans")};
-        paintPage(p, rest, e);
+        const QString title = QString("Member %1 (%2 ×): detail %3, %4 %5")
+                                  .arg(q(m.name))
+                                  .arg(m.count)
+                                  .arg(m.detail)
+                                  .arg(solution.spanCount)
+                                  .arg(solution.spanCount == 1 ? "span" : "spans");
+        paintMemberPage(p, rest, memberPicture(m, solution, s.rows), title);
         p.restore();
     }
 }

@@ -149,9 +149,15 @@ std::string linkShapeText(const ScheduleRow& row)
 
 }  // namespace
 
+std::string pieceText(const LapPiece& lap)
+{
+    return "piece " + std::to_string(lap.piece) + " of " + std::to_string(lap.of) + ", " + std::to_string(lap.from) +
+           "\u2013" + std::to_string(lap.to) + " cm";
+}
+
 std::string shapeText(const ScheduleRow& row)
 {
-    if (!row.bent) return "straight " + std::to_string(row.length);
+    if (!row.bent) return "straight " + std::to_string(row.length) + (row.lap ? ", " + pieceText(*row.lap) : "");
     if (row.role == RowRole::link) return linkShapeText(row);
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }

@@ -80,8 +80,12 @@ inline constexpr const char* kTotalsHeading = "Totals per diameter";
 inline constexpr const char* kWarningsHeading = "Warnings";
 inline constexpr const char* kStockPlanHeading = "Stock plan: [pieces | offcut] of stock, in cm";
 
-// "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24".
+// "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24";
+// a piece of a lapped bar says which piece it is and where it lies:
+// "straight 660, piece 1 of 2, 0–660 cm".
 std::string shapeText(const ScheduleRow& row);
+// "piece 1 of 2, 0–660 cm": a piece of a lapped bar, and where it lies along the bar.
+std::string pieceText(const LapPiece& lap);
 
 // "optimal" when no plan can use less stock, else "at most 2 bars above the
 // best possible" (bars of the longest stock between the plan and its bound).

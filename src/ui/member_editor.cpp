@@ -33,17 +33,6 @@ const char* roleCaption(Role r)
     return "";
 }
 
-BarSet startingBars(Role r)
-{
-    switch (r) {
-    case Role::bottom: return {2, 16};
-    case Role::support: return {2, 16};
-    case Role::spanTop: return {2, 12};
-    case Role::bent: return {1, 16};
-    }
-    return {};
-}
-
 MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
     auto* form = new QFormLayout(this);
@@ -239,9 +228,7 @@ void MemberEditor::linksEdited(LinkField field)
     const auto cmValue = [](const QDoubleSpinBox* box) { return std::round(box->value() * 10) / 10; };
     if (field == LinkField::on) {
         if (b.group->isChecked()) {
-            after.links = Links{};
-            // A straight-bar detail reads no depth: the links start from the calculator's.
-            if (after.texts.depth.empty()) after.texts.depth = BeamTexts::defaults(1).depth;
+            after = withLinks(after);
             text = QString("Add links to %1").arg(name);
         } else {
             after.links.reset();
@@ -263,10 +250,7 @@ void MemberEditor::linksEdited(LinkField field)
             text = QString("Set %1 link hooks to %2°").arg(name).arg(l.hook);
             break;
         case LinkField::legs:
-            l.legs = b.legs->currentData().toInt();
-            // The inner link starts half as wide as the outer one.
-            if (l.legs == 4 && !(l.innerWidth > 0)) l.innerWidth = std::floor((l.width - 2 * l.cover) / 2);
-            if (l.legs == 2) l.innerWidth = 0;
+            setLinkLegs(l, b.legs->currentData().toInt());
             text = QString("Set %1 links to %2 legs").arg(name).arg(l.legs);
             break;
         case LinkField::width:
@@ -291,7 +275,7 @@ void MemberEditor::linksEdited(LinkField field)
             break;
         case LinkField::zone:
             if (b.zone->isChecked()) {
-                l.endZone = LinkZone{100, std::min(10.0, l.spacing)};
+                l.endZone = startingEndZone(l);
                 text = QString("Add end zones to %1 links").arg(name);
             } else {
                 l.endZone.reset();
@@ -370,15 +354,9 @@ void MemberEditor::nameEdited()
     if (!m || filling_) return;
     const std::string name = name_->text().trimmed().toStdString();
     if (name == m->name) return;
-    const auto& members = doc_.project().members;
-    const bool taken = std::any_of(members.begin(), members.end(), [&](const Member& o) { return o.name == name; });
-    const std::string fault = plainTextFault(name);
-    if (name.empty() || taken || !fault.empty()) {
-        const QString why = name.empty()    ? QString("A member needs a name.")
-                            : !fault.empty() ? QString("The name %1.").arg(q(fault))
-                                             : QString("There is already a member named %1.").arg(q(name));
+    if (const std::string why = memberNameFault(doc_.project(), member_, name); !why.empty()) {
         setMember(member_);
-        emit refused(why);
+        emit refused(q(why));
         return;
     }
     Member after = *m;

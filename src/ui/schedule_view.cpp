@@ -91,6 +91,18 @@ public:
         return q(c.text(r));
     }
 
+    // The row of a mark; -1: none.
+    int rowOf(const std::string& mark) const
+    {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i].mark == mark) return static_cast<int>(i);
+        return -1;
+    }
+    std::string markOf(int row) const
+    {
+        return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)].mark : std::string();
+    }
+
 private:
     static const RowColumn& column(int i) { return *shownColumns()[static_cast<std::size_t>(i)]; }
     std::vector<ScheduleRow> rows_;
@@ -155,7 +167,22 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
 
     connect(&doc_, &ProjectDocument::scheduleChanged, this, &ScheduleView::refresh);
     connect(&doc_, &ProjectDocument::planChanged, this, &ScheduleView::refresh);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, sorted](const QModelIndex& current) {
+                if (current.isValid()) emit markSelected(q(rows_->markOf(sorted->mapToSource(current).row())));
+            });
     refresh();
+}
+
+void ScheduleView::selectMark(const QString& mark)
+{
+    const int row = rows_->rowOf(mark.toStdString());
+    if (row < 0) return;
+    auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
+    const QModelIndex at = sorted->mapFromSource(rows_->index(row, 0));
+    table_->setCurrentIndex(at);
+    table_->selectRow(at.row());
+    table_->scrollTo(at);
 }
 
 void ScheduleView::refresh()

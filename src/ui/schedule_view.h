@@ -19,6 +19,12 @@ class ScheduleView : public QWidget {
     Q_OBJECT
 public:
     explicit ScheduleView(ProjectDocument& doc, QWidget* parent = nullptr);
+    // The row of this mark made current and scrolled to (none such: nothing changes).
+    void selectMark(const QString& mark);
+
+signals:
+    // The current row changed to the row of this mark.
+    void markSelected(const QString& mark);
 
 private:
     class RowsModel;

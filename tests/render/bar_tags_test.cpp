@@ -12,7 +12,7 @@
 
 #include "cli/headless_writers.h"
 #include "schedule/bvbs_reader.h"
-#include "random_beams.h"
+#include "random_floor.h"
 #include "render/bar_tags.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/project.h"
@@ -24,21 +24,10 @@ namespace {
 // A floor of random members, bent and straight: a few sheets of tags.
 Project floorOfTags()
 {
-    test::RandomBeams beams(17);
-    std::mt19937 rng(17);
     Project p = exampleProject();
     p.name = "Tag floor";
-    for (int i = 0; i < 8; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "T" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 3 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{1, kBarDiameters[rng() % 15]};
-        p.members.push_back(m);
-    }
+    const Project random = test::randomFloor({.seed = 17, .members = 8, .prefix = "T", .mostCount = 3, .mostBars = 1});
+    p.members.insert(p.members.end(), random.members.begin(), random.members.end());
     return p;
 }
 

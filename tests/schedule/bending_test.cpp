@@ -7,7 +7,7 @@
 
 #include "bvbs_reader.h"
 #include "details/bent/bent_solver.h"
-#include "random_beams.h"
+#include "random_floor.h"
 #include "schedule/bending/bar_shape.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule.h"
@@ -19,24 +19,11 @@ namespace {
 // A floor of random members of every detail, at the given cut length.
 Project randomFloor(unsigned seed, CutAt cutAt)
 {
-    test::RandomBeams beams(seed);
-    std::mt19937 rng(seed);
-    Project p;
+    Project p = test::randomFloor({.seed = seed});
     p.name = "Floor @ level 2, Ø mixed";
     p.drawing = "S-101";
     p.revision = "b";
     p.cutAt = cutAt;
-    for (int i = 0; i < 60; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "M" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 4 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{int(rng() % 3 + 1), kBarDiameters[rng() % 15]};
-        p.members.push_back(m);
-    }
     p.looseBars = {{"L1", 12, 30, 340}};
     return p;
 }

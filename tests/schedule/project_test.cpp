@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "random_beams.h"
+#include "random_floor.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
 
@@ -46,9 +46,8 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
 {
     // The example, a project with every kind of value, and random members.
     std::vector<Project> projects = {exampleProject(), *readProject(kB1).project, Project{}};
-    test::RandomBeams beams(11);
-    std::mt19937 rng(5);
-    Project random;
+    Project random = test::randomFloor(
+        {.seed = 11, .members = 50, .mostCount = 20, .leastBars = 0, .mostBars = 4, .leaveOutOneIn = 3});
     random.name = "Quotes \" and \\ and ünïcödé";
     random.stock = {1200, 600};
     random.keepOffcut = 0;
@@ -57,18 +56,9 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
     random.revision = "c";
     random.grade = "B500A";
     random.cutAt = CutAt::trueLength;
-    for (int i = 0; i < 50; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "M" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 20 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        if (b.detail <= 3 && i % 2) m.texts.depth.clear();
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role) && rng() % 3) m.barsOf(role) = BarSet{int(rng() % 5), kBarDiameters[rng() % 15]};
-        random.members.push_back(m);
-    }
+    // A straight-bar detail may come without a depth.
+    for (std::size_t i = 1; i < random.members.size(); i += 2)
+        if (random.members[i].detail <= 3) random.members[i].texts.depth.clear();
     random.looseBars = {{"L,1", 12, 30, 340}, {"L2", 50, 1, 100000}};
     projects.push_back(random);
     for (const Project& p : projects) {

@@ -5,7 +5,8 @@
 #include <random>
 
 #include "details/solution.h"
-#include "random_beams.h"
+#include "random_floor.h"
+#include "schedule/laps.h"
 #include "schedule/schedule.h"
 #include "details/bent/length_query.h"
 
@@ -152,21 +153,9 @@ TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
 
 TEST(Properties, RandomProjectsScheduleConsistently)
 {
-    test::RandomBeams beams(99);
     std::mt19937 rng(3);
     for (int round = 0; round < 40; ++round) {
-        Project p;
-        for (int i = 0; i < 25; ++i) {
-            const test::RandomBeam b = beams.next();
-            Member m;
-            m.name = "M" + std::to_string(i);
-            m.count = static_cast<int>(rng() % 4 + 1);
-            m.detail = b.detail;
-            m.texts = b.texts;
-            for (Role role : kRoles)
-                if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{int(rng() % 4), kBarDiameters[rng() % 15]};
-            p.members.push_back(m);
-        }
+        Project p = test::randomFloor({.seed = 99u + static_cast<unsigned>(round), .members = 25, .leastBars = 0});
         p.looseBars = {{"L1", 12, static_cast<int>(rng() % 50 + 1), static_cast<int>(rng() % 1500 + 1)}};
         const Schedule s = scheduled(p);
 

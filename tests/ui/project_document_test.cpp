@@ -6,6 +6,8 @@
 #include <QTest>
 #include <random>
 
+#include "files/scratch_folder.h"
+#include "random_floor.h"
 #include "ui/plan_runner.h"
 #include "ui/project_document.h"
 
@@ -88,6 +90,47 @@ TEST(ProjectDocument, RandomEditsUndoToTheSavedFileByteForByteAndRedoToTheLast)
     }
 }
 
+// The document opens and saves its own file: what cannot be read or written is
+// said naming the file, and nothing of the project in hand changes.
+TEST(ProjectDocument, OpensAndSavesItsFileAndARefusalChangesNothing)
+{
+    test::ScratchFolder folder;
+    const QString saved = QString::fromStdString((folder / "floor.vek").string());
+    ProjectDocument doc;
+    doc.reset(exampleProject(), {});
+    Member m = doc.project().members[0];
+    m.count = 7;
+    doc.setMember(0, m, "count", ProjectDocument::Field::count);
+    ASSERT_EQ(doc.saveAs(saved), "");
+    EXPECT_EQ(doc.path(), saved);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::contents(folder / "floor.vek"), writeProject(doc.project()));
+
+    std::ofstream(folder / "notes.vek") << "{ \"members\": 12 }";
+    const std::string inHand = writeProject(doc.project());
+    m.count = 8;
+    doc.setMember(0, m, "count", ProjectDocument::Field::count);
+    for (const std::string name : {"notes.vek", "missing.vek", ""}) {
+        const QString path = QString::fromStdString((folder / name).string());
+        const QString why = doc.open(path);
+        EXPECT_TRUE(why.startsWith(path + " is not a project Vek can read:\n")) << why.toStdString();
+        EXPECT_EQ(ProjectDocument::unreadable(path), why);
+        EXPECT_EQ(doc.path(), saved);
+        EXPECT_TRUE(doc.isModified()) << "the edit in hand is kept";
+        EXPECT_EQ(doc.project().members[0].count, 8);
+    }
+    const QString nowhere = QString::fromStdString((folder / "no such folder" / "floor.vek").string());
+    EXPECT_TRUE(doc.saveAs(nowhere).startsWith("Cannot save " + nowhere + ": "));
+    EXPECT_EQ(doc.path(), saved);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(test::contents(folder / "floor.vek"), inHand) << "the saved file is left as it was";
+
+    ASSERT_EQ(doc.open(saved), "");
+    EXPECT_EQ(writeProject(doc.project()), inHand);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.undoStack()->canUndo());
+}
+
 TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
 {
     ProjectDocument doc;
@@ -126,20 +169,10 @@ TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
 
 namespace {
 
-// Many members of long beams: a plan that takes a while.
+// Many members: a plan that takes a while.
 Project bigFloor(int members)
 {
-    Project p = exampleProject();
-    const std::vector<Member> kinds = p.members;
-    p.members.clear();
-    for (int i = 0; i < members; ++i) {
-        Member m = kinds[static_cast<std::size_t>(i) % kinds.size()];
-        m.name = "M" + std::to_string(i + 1);
-        m.count = 1 + i % 4;
-        m.texts.spans[0] = std::to_string(300 + (i * 37) % 600);
-        m.barsOf(Role::bottom)->diameter = kBarDiameters[static_cast<std::size_t>(i) % 9];
-        p.members.push_back(m);
-    }
+    Project p = test::randomFloor({.seed = 5, .members = members, .diameters = 9});
     p.stock = {1200, 600};
     return p;
 }
