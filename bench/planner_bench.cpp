@@ -150,7 +150,8 @@ Instance perfectYard(Rng& rng, int bars, int kerf)
         if (!remnant) in.optimum += bar;
     }
     for (const auto& [key, count] : cut)
-        in.yard.push_back({key.first, std::optional<long long>(count + (key.second ? 0 : between(rng, 0, 2))), key.second});
+        in.yard.push_back(
+            {key.first, std::optional<long long>(count + (key.second ? 0 : between(rng, 0, 2))), key.second});
     in.demands = demandsOf(pieces);
     return in;
 }
@@ -200,7 +201,8 @@ std::optional<Instance> smallYard(Rng& rng)
     in.kerf = between(rng, 0, 1) ? 4 : 0;
     in.yard = {{600, std::optional<long long>(between(rng, 1, 3)), false},
                {400, between(rng, 0, 2) ? std::nullopt : std::optional<long long>(between(rng, 1, 4)), false}};
-    for (int r = between(rng, 0, 2); r > 0; --r) in.yard.push_back({between(rng, 200, 500), std::optional<long long>(between(rng, 1, 2)), true});
+    for (int r = between(rng, 0, 2); r > 0; --r)
+        in.yard.push_back({between(rng, 200, 500), std::optional<long long>(between(rng, 1, 2)), true});
     std::vector<int> pieces;
     for (int k = between(rng, 4, 9); k > 0; --k) pieces.push_back(between(rng, 20, 400));
     std::sort(pieces.begin(), pieces.end(), std::greater<>());
@@ -213,7 +215,8 @@ std::optional<Instance> smallYard(Rng& rng)
 std::vector<Family> families()
 {
     std::vector<Family> out;
-    const auto add = [&](std::string name, int unit, int count, const std::function<std::optional<Instance>(Rng&)>& make) {
+    const auto add = [&](std::string name, int unit, int count,
+                         const std::function<std::optional<Instance>(Rng&)>& make) {
         Family f{std::move(name), unit, {}};
         Rng rng(static_cast<unsigned>(std::hash<std::string>{}(f.name) & 0xffffffu));
         while (static_cast<int>(f.instances.size()) < count)
@@ -281,7 +284,8 @@ Row run(const Family& f, const PlanLimits& limits)
             ++row.leftShort;
             continue;
         }
-        if (plan.used < in.optimum) std::fprintf(stderr, "%s: below the optimum: %lld < %lld\n", f.name.c_str(), plan.used, in.optimum);
+        if (plan.used < in.optimum)
+            std::fprintf(stderr, "%s: below the optimum: %lld < %lld\n", f.name.c_str(), plan.used, in.optimum);
         optimal += plan.used == in.optimum;
         worst = std::max(worst, plan.used - in.optimum);
 #ifndef VEK_PLANNER_BASELINE
@@ -300,7 +304,8 @@ Row run(const Family& f, const PlanLimits& limits)
     row.cpuMean = cpu / n;
     row.ffdOptimalPercent = 100.0 * ffdOptimal / n;
     row.ffdWorstBars = static_cast<double>(ffdWorst) / f.unit;
-    for (const auto& [stage, count] : by) row.foundBy += (row.foundBy.empty() ? "" : " ") + stage + " " + std::to_string(count);
+    for (const auto& [stage, count] : by)
+        row.foundBy += (row.foundBy.empty() ? "" : " ") + stage + " " + std::to_string(count);
     if (row.leftShort) row.foundBy += "; " + std::to_string(row.leftShort) + " left pieces short";
     return row;
 }
@@ -338,17 +343,23 @@ int main(int argc, char** argv)
     const char* only = nullptr;
     PlanLimits limits;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--csv")) csv = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--beside")) beside = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--family")) only = argv[i + 1];
+        if (!std::strcmp(argv[i], "--csv"))
+            csv = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--beside"))
+            beside = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--family"))
+            only = argv[i + 1];
 #ifndef VEK_PLANNER_BASELINE
-        else if (!std::strcmp(argv[i], "--work")) limits.work = std::atoll(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--work"))
+            limits.work = std::atoll(argv[i + 1]);
 #endif
     }
     const std::map<std::string, Row> other = beside ? readRows(beside) : std::map<std::string, Row>{};
     std::FILE* out = csv ? std::fopen(csv, "w") : nullptr;
-    std::printf("| family | n | optimal | worst excess (bars) | CPU mean / max (s) | found by | first-fit-decreasing: optimal, worst |%s\n",
-                beside ? " other planner: optimal, worst, CPU mean / max |" : "");
+    std::printf(
+        "| family | n | optimal | worst excess (bars) | CPU mean / max (s) | found by | first-fit-decreasing: optimal, "
+        "worst |%s\n",
+        beside ? " other planner: optimal, worst, CPU mean / max |" : "");
     std::printf("|---|---|---|---|---|---|---|%s\n", beside ? "---|" : "");
     int all = 0;
     double optimal = 0, cpuMax = 0;
@@ -358,21 +369,23 @@ int main(int argc, char** argv)
         all += r.instances;
         optimal += r.optimalPercent * r.instances / 100;
         cpuMax = std::max(cpuMax, r.cpuMax);
-        std::printf("| %s | %d | %.0f %% | %g | %.3f / %.3f | %s | %.0f %%, %g |", r.family.c_str(), r.instances, r.optimalPercent,
-                    r.worstBars, r.cpuMean, r.cpuMax, r.foundBy.c_str(), r.ffdOptimalPercent, r.ffdWorstBars);
+        std::printf("| %s | %d | %.0f %% | %g | %.3f / %.3f | %s | %.0f %%, %g |", r.family.c_str(), r.instances,
+                    r.optimalPercent, r.worstBars, r.cpuMean, r.cpuMax, r.foundBy.c_str(), r.ffdOptimalPercent,
+                    r.ffdWorstBars);
         if (beside) {
             if (const auto it = other.find(r.family); it != other.end())
-                std::printf(" %.0f %%, %g, %.3f / %.3f |", it->second.optimalPercent, it->second.worstBars, it->second.cpuMean,
-                            it->second.cpuMax);
+                std::printf(" %.0f %%, %g, %.3f / %.3f |", it->second.optimalPercent, it->second.worstBars,
+                            it->second.cpuMean, it->second.cpuMax);
             else
                 std::printf(" |");
         }
         std::printf("\n");
         std::fflush(stdout);
         if (out)
-            std::fprintf(out, "%s;%d;%g;%g;%g;%g\n", r.family.c_str(), r.instances, r.optimalPercent, r.worstBars, r.cpuMean,
-                         r.cpuMax);
+            std::fprintf(out, "%s;%d;%g;%g;%g;%g\n", r.family.c_str(), r.instances, r.optimalPercent, r.worstBars,
+                         r.cpuMean, r.cpuMax);
     }
-    std::printf("\nAll: %d instances, %.1f %% optimal, at most %.2f s of CPU each\n", all, 100.0 * optimal / all, cpuMax);
+    std::printf("\nAll: %d instances, %.1f %% optimal, at most %.2f s of CPU each\n", all, 100.0 * optimal / all,
+                cpuMax);
     if (out) std::fclose(out);
 }

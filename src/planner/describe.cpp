@@ -7,8 +7,7 @@
 
 namespace vek::planner {
 
-Plan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<Kind>& kinds, Saw saw,
-                      int keepOffcut)
+Plan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<Kind>& kinds, Saw saw, int keepOffcut)
 {
     // Stock before remnants, longer bars first.
     const auto order = [&](std::size_t x, std::size_t y) {
@@ -32,7 +31,8 @@ Plan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<K
         long long content = 0;
         for (int piece : pieces) content += piece * unit;
         // The k-th cut takes its kerf from what is left; less than a kerf left is no offcut.
-        const long long offcut = std::max<long long>(kind.length * unit - content - saw.kerf * static_cast<long long>(pieces.size()), 0);
+        const long long offcut = std::max<long long>(
+            kind.length * unit - content - saw.kerf * static_cast<long long>(pieces.size()), 0);
         plan.patterns.push_back({kind.length, count, pieces, static_cast<double>(offcut) / unit, kind.remnant});
         bars[k] += count;
         (kind.remnant ? plan.remnants : plan.used) += static_cast<long long>(kind.length) * count;
@@ -53,6 +53,5 @@ Plan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::vector<K
     plan.wastePercent = all > 0 ? 100.0 * plan.waste / static_cast<double>(all) : 0;
     return plan;
 }
-
 
 }  // namespace vek::planner

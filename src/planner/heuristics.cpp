@@ -36,7 +36,6 @@ void fillBars(Pieces& left, const std::vector<Kind>& kinds, std::size_t k, long 
     }
 }
 
-
 // The kinds still held, to find the one that costs least among those that hold
 // a bar's content: a remnant before stock (a remnant costs next to nothing),
 // and within each the shortest (the cost grows with the length), of two alike
@@ -108,8 +107,10 @@ std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds, std::vect
                 space = kinds[kind].capacity;
             }
             std::vector<Part>& parts = bars[bar].parts;
-            if (!parts.empty() && parts.back().piece == i) ++parts.back().times;
-            else parts.push_back({i, 1});
+            if (!parts.empty() && parts.back().piece == i)
+                ++parts.back().times;
+            else
+                parts.push_back({i, 1});
             room.emplace(space - takes, bar);
         }
     }
@@ -142,7 +143,8 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     for (std::size_t i = 0; i < p.size(); ++i) {
         for (std::size_t j = 0; j < cuts.size() && surplus[i] > 0; ++j) {
             const auto part = [&] {
-                return std::find_if(cuts[j].parts.begin(), cuts[j].parts.end(), [&](const Part& x) { return x.piece == i; });
+                return std::find_if(cuts[j].parts.begin(), cuts[j].parts.end(),
+                                    [&](const Part& x) { return x.piece == i; });
             };
             while (part() != cuts[j].parts.end() && part()->times > 0 && surplus[i] > 0) {
                 const long long bars = std::min(cuts[j].count, surplus[i]);
@@ -164,7 +166,8 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     for (std::size_t j = 0; j < cuts.size(); ++j) content[j] = filled(p, cuts[j].parts);
     std::vector<std::size_t> fullest(cuts.size());
     std::iota(fullest.begin(), fullest.end(), std::size_t{0});
-    std::stable_sort(fullest.begin(), fullest.end(), [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
+    std::stable_sort(fullest.begin(), fullest.end(),
+                     [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
     std::vector<long long> held = heldOf(kinds);
     Cheapest cheapest(kinds, held);
     std::vector<Cut> split;
@@ -191,7 +194,6 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     cuts.insert(cuts.end(), split.begin(), split.end());
     return cuts;
 }
-
 
 // The start of a plan: first-fit-decreasing within the counts, or best-fit
 // where that places more (what first-fit-decreasing cannot place within the

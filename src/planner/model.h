@@ -81,7 +81,7 @@ struct Kind {
     int length = 0;          // cm
     long long capacity = 0;  // units
     double cost = 0;
-    long long held = kAll;   // bars on hand; kAll: as many as needed
+    long long held = kAll;  // bars on hand; kAll: as many as needed
     bool remnant = false;
 
     bool limited() const { return held != kAll; }

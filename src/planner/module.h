@@ -7,7 +7,8 @@
 namespace vek::planner {
 
 struct Module {
-    std::optional<Plan> (*plan)(const std::vector<Demand>&, const std::vector<BarKind>&, const Settings&, const Limits&);
+    std::optional<Plan> (*plan)(const std::vector<Demand>&, const std::vector<BarKind>&, const Settings&,
+                                const Limits&);
     Plan (*firstFitDecreasing)(const std::vector<Demand>&, const std::vector<BarKind>&, const Settings&);
     std::vector<Demand> (*shortage)(const std::vector<Demand>&, const std::vector<BarKind>&, int);
 };

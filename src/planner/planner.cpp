@@ -41,7 +41,8 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
         std::vector<Cut> patterns = best.cuts();
         for (std::size_t i = 0; i < p.size(); ++i)
             if (p.count[i] > 0)
-                patterns.push_back({longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
+                patterns.push_back(
+                    {longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
         Relaxation lp(p, kinds, std::move(patterns), work);
         best.bound = std::max(best.bound, relaxationBound(lp.solve(limits.pricingRounds), kinds));
         exact = lp.converged();
@@ -84,8 +85,8 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
 
 }  // namespace
 
-std::optional<Plan> plan(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds, const Settings& settings,
-                         const Limits& limits)
+std::optional<Plan> plan(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds,
+                         const Settings& settings, const Limits& limits)
 try {
     const Saw saw{settings.kerf};
     return planOf(demands, kindsOf(kinds, saw, pieceCount(demands)), saw, settings.keepOffcut, limits);

@@ -90,12 +90,12 @@ struct Plan {
     // "diving", "branch-and-bound"; empty when there is nothing to cut.
     std::string foundBy;
     std::vector<Pattern> patterns;
-    std::vector<StockUse> bars;  // per stock length, longest first (remnants after stock)
-    long long used = 0;          // cm of stock, not counting remnants
-    long long remnants = 0;      // cm of remnants cut
-    double kept = 0;             // cm of offcuts long enough to keep
-    double waste = 0;            // cm of shorter offcuts and of the saw's kerfs
-    double wastePercent = 0;     // waste / (used + remnants) x 100
+    std::vector<StockUse> bars;    // per stock length, longest first (remnants after stock)
+    long long used = 0;            // cm of stock, not counting remnants
+    long long remnants = 0;        // cm of remnants cut
+    double kept = 0;               // cm of offcuts long enough to keep
+    double waste = 0;              // cm of shorter offcuts and of the saw's kerfs
+    double wastePercent = 0;       // waste / (used + remnants) x 100
     std::vector<Demand> shortage;  // pieces the bars cannot hold, longest first
 };
 
@@ -111,7 +111,8 @@ std::optional<Plan> plan(const std::vector<Demand>& demands, const std::vector<B
 // First-fit-decreasing alone: the remnants filled first, then the stock, each
 // longest first and within its count; each bar then cut from the cheapest kind
 // that holds it.
-Plan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds, const Settings& settings);
+Plan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds,
+                        const Settings& settings);
 
 // The pieces `plan` leaves short, without the rest of the plan.
 std::vector<Demand> shortage(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds, int kerf);

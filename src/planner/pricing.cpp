@@ -193,7 +193,8 @@ std::optional<std::vector<Priced>> fewPieces(const Pieces& p, const std::vector<
         }
     const std::size_t n = items.size();
     // Only where that is cheaper than the table over whole units.
-    if (static_cast<long long>(n * n / 2) * kPairCells >= static_cast<long long>(n) * (capacity + 1)) return std::nullopt;
+    if (static_cast<long long>(n * n / 2) * kPairCells >= static_cast<long long>(n) * (capacity + 1))
+        return std::nullopt;
     std::vector<long long> takes(n);
     for (std::size_t a = 0; a < n; ++a) takes[a] = p.takes[items[a]];
     // Range maxima of the duals over the items by position (a sparse table), for the best third piece.
@@ -232,7 +233,8 @@ std::optional<std::vector<Priced>> fewPieces(const Pieces& p, const std::vector<
                 const double two = dual[items[a]] + dual[items[b]];
                 consider(two, {a, b});
                 const long long left = room - takes[a] - takes[b];
-                const std::size_t end = static_cast<std::size_t>(std::upper_bound(takes.begin(), takes.end(), left) - takes.begin());
+                const std::size_t end = static_cast<std::size_t>(std::upper_bound(takes.begin(), takes.end(), left) -
+                                                                 takes.begin());
                 if (end > b + 1) {
                     const std::size_t c = best(b + 1, end);
                     consider(two + dual[items[c]], {a, b, c});

@@ -21,11 +21,11 @@ void quiet(OsiClpSolverInterface& solver)
     solver.getModelPtr()->scaling(0);
 }
 
-
 // The master problem: the least cost over the patterns, every piece cut at least
 // as often as needed, no kind more often than held.
 void loadMaster(OsiClpSolverInterface& solver, Rows& rows, const std::vector<Kind>& kinds,
-                const std::vector<Cut>& patterns, const std::vector<long long>& need, const std::vector<long long>& held)
+                const std::vector<Cut>& patterns, const std::vector<long long>& need,
+                const std::vector<long long>& held)
 {
     const std::vector<std::size_t> counted = rows.open(patterns);
     CoinPackedMatrix matrix(true, 0, 0);
@@ -92,8 +92,8 @@ void Relaxation::counted(Solve solve)
     // knapsack cells for each (measured: Clp's pivots over thousands of
     // patterns beside the knapsack's table).
     const long long pivot = (rows + solver_.getNumElements()) * 5;
-    solver_.setIntParam(OsiMaxNumIteration,
-                        static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1, std::numeric_limits<int>::max())));
+    solver_.setIntParam(OsiMaxNumIteration, static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1,
+                                                                                   std::numeric_limits<int>::max())));
     solve();
     // A re-solve costs about as much as a hundred knapsack cells for every row, column and entry.
     const long long size = rows + solver_.getNumCols() + solver_.getNumElements();

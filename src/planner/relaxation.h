@@ -25,8 +25,7 @@ public:
     Rows(const Pieces& p, const std::vector<Kind>& kinds)
         : kinds_(kinds), ofKind_(kinds.size(), -1), count_(static_cast<int>(p.size())),
           anyLimited_(std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); }))
-    {
-    }
+    {}
     int count() const { return count_; }
     int of(std::size_t kind) const { return ofKind_[kind]; }
     // Whether any kind is held in number, row or not.
@@ -58,11 +57,11 @@ private:
     bool anyLimited_;
 };
 
-
 // The master problem: the least cost over the patterns, every piece cut at least
 // as often as needed, no kind more often than held.
 void loadMaster(OsiClpSolverInterface& solver, Rows& rows, const std::vector<Kind>& kinds,
-                const std::vector<Cut>& patterns, const std::vector<long long>& need, const std::vector<long long>& held);
+                const std::vector<Cut>& patterns, const std::vector<long long>& need,
+                const std::vector<long long>& held);
 
 // The linear relaxation, grown by column generation: a pattern joins whenever
 // the knapsack finds one whose pieces are worth more, at the duals, than its
@@ -89,7 +88,10 @@ public:
     void setNeed(const std::vector<long long>& need, const std::vector<long long>& held);
 
     const std::vector<Cut>& patterns() const { return patterns_; }
-    std::vector<double> x() const { return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()}; }
+    std::vector<double> x() const
+    {
+        return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()};
+    }
 
 private:
     // More patterns for the round that found `better`: the knapsack again with

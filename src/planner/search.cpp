@@ -30,7 +30,8 @@ constexpr std::size_t kChoices = 3;
 // to cut. Nothing when no such plan is found within the steps.
 class Exact {
 public:
-    Exact(const Pieces& p, const std::vector<Kind>& kinds, std::vector<long long> held, long long scale, long long limit)
+    Exact(const Pieces& p, const std::vector<Kind>& kinds, std::vector<long long> held, long long scale,
+          long long limit)
         : p_(p), kinds_(kinds), held_(std::move(held)), scale_(scale), best_(limit)
     {
         for (std::size_t i = 0; i < p.size(); ++i)
@@ -128,7 +129,8 @@ struct Node {
     {
         fixed.push_back({pattern.kind, pattern.parts, times});
         if (held[pattern.kind] != kAll) held[pattern.kind] -= times;
-        for (const Part& part : pattern.parts) need[part.piece] = std::max<long long>(0, need[part.piece] - part.times * times);
+        for (const Part& part : pattern.parts)
+            need[part.piece] = std::max<long long>(0, need[part.piece] - part.times * times);
     }
 };
 
@@ -185,7 +187,8 @@ public:
                 if (x[a] != x[b]) return x[a] > x[b];
                 return filled(p_, patterns[a].parts) > filled(p_, patterns[b].parts);
             });
-            const std::size_t choices = std::min<std::size_t>({order.size(), kChoices, static_cast<std::size_t>(discrepancies) + 1});
+            const std::size_t choices = std::min<std::size_t>(
+                {order.size(), kChoices, static_cast<std::size_t>(discrepancies) + 1});
             // The patterns are copied: the dives below add to the relaxation's.
             std::vector<Cut> chosen;
             for (std::size_t c = 0; c < choices; ++c) chosen.push_back(patterns[order[c]]);

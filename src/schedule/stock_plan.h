@@ -55,7 +55,7 @@ DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::v
                                 int kerf = 0);
 // The same from a yard: the remnants filled first, then the stock, each longest
 // first and within its count.
-DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
-                                int kerf = 0);
+DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                                        int keepOffcut, int kerf = 0);
 
 }  // namespace vek
