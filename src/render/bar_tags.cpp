@@ -104,8 +104,8 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
         return;
     }
     if (module < kLeastModuleMm * kPointsPerMm) {
-        paintNoSymbol(p, context, box, QString("the record is %1 characters, too many for a symbol that scans")
-                                           .arg(record.size()));
+        paintNoSymbol(p, context, box,
+                      QString("the record is %1 characters, too many for a symbol that scans").arg(record.size()));
         return;
     }
     const zint_vector& v = *symbol->vector;

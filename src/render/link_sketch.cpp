@@ -36,8 +36,8 @@ double positionsHeight(const RenderContext& context, const ScheduleRow& row, dou
 {
     if (!row.links) return 0;
     return context.metrics(context.font(kLinePoints))
-               .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, positionsText(row))
-               .height();
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, positionsText(row))
+        .height();
 }
 
 }  // namespace

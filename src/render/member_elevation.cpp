@@ -56,8 +56,10 @@ bool meets(const QRectF& r, const QLineF& l)
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     return true;
@@ -198,7 +200,8 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
             for (int above = 1; above >= 0 && !done; --above)
                 for (double t : {0.5, 0.3, 0.7, 0.1, 0.9}) {
                     const double cx = x1 + t * (x2 - x1);
-                    const double top = above ? y - kBarGap - h - away * (h + kRowGap) : y + kBarGap + away * (h + kRowGap);
+                    const double top = above ? y - kBarGap - h - away * (h + kRowGap)
+                                             : y + kBarGap + away * (h + kRowGap);
                     QRectF box(cx - want.w / 2, top, want.w, h);
                     // A label shorter than its bar stays over the bar; a longer one
                     // stands over its middle.
@@ -249,8 +252,10 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
             QLineF leader;
             int crossed = std::numeric_limits<int>::max();
         } best;
-        for (int row = 0; best.crossed > 0 && (row < kClearRows || best.crossed == std::numeric_limits<int>::max()); ++row) {
-            const double boxTop = above ? top - 2 * kGap - h - row * (h + kRowGap) : bottom + 2 * kGap + row * (h + kRowGap);
+        for (int row = 0; best.crossed > 0 && (row < kClearRows || best.crossed == std::numeric_limits<int>::max());
+             ++row) {
+            const double boxTop = above ? top - 2 * kGap - h - row * (h + kRowGap)
+                                        : bottom + 2 * kGap + row * (h + kRowGap);
             // Over the bar's middle, then a quarter label at a time to either
             // side while the label still reaches over the bar: its leader stands
             // upright, down (or up) to the bar.

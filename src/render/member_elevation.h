@@ -42,7 +42,7 @@ public:
     std::vector<QLineF> lines() const;  // every line drawn: bars, supports, hooks, link ticks
     std::vector<QLineF> supportLines() const;
     std::vector<QLineF> linesOf(const QString& mark) const;  // the lines of the bar of a mark
-    QRectF box() const;  // everything that is painted
+    QRectF box() const;                                      // everything that is painted
 
     // Into a rectangle, proportions kept, centred, a small margin clear.
     QTransform fitted(const QRectF& target) const;

@@ -18,7 +18,10 @@ RowRole roleOf(BarKind k)
     return RowRole::bottomBar;
 }
 
-bool contains(const Drawing& lines, const Primitive& p) { return std::find(lines.begin(), lines.end(), p) != lines.end(); }
+bool contains(const Drawing& lines, const Primitive& p)
+{
+    return std::find(lines.begin(), lines.end(), p) != lines.end();
+}
 
 PictureBar runOf(const Primitive& line, Colour c)
 {
@@ -68,9 +71,11 @@ MemberPicture memberPicture(const Member& m, const Solution& s, const std::vecto
         const Primitive whole = scratch.back();
         taken.push_back(whole);
         const std::vector<const ScheduleRow*> found = rowsAt(roleOf(bar.kind), bar.index);
-        const bool lapped = !found.empty() && std::all_of(found.begin(), found.end(), [](const ScheduleRow* r) { return r->lap.has_value(); });
+        const bool lapped = !found.empty() && std::all_of(found.begin(), found.end(),
+                                                          [](const ScheduleRow* r) { return r->lap.has_value(); });
         if (!lapped) {
-            out.bars.push_back(found.empty() ? runOf(whole, bar.colour) : named(runOf(whole, bar.colour), *found.front()));
+            out.bars.push_back(found.empty() ? runOf(whole, bar.colour)
+                                             : named(runOf(whole, bar.colour), *found.front()));
             continue;
         }
         // The pieces along the bar as drawn: a piece's place along the bar as cut,

@@ -18,15 +18,15 @@ struct PictureBar {
     std::string mark;   // the row's mark ("B25-03", a piece's "B25-03a"); empty: a bar the schedule has no row for
     std::string label;  // "B25-03 · 2Ø20 · 990"; empty with the mark
     Colour colour = Colour::darkBlue;
-    Drawing lines;      // its lines, in user units
+    Drawing lines;  // its lines, in user units
     // The line its label stands by, from (x1, y) to (x2, y): a horizontal run of the bar.
     double x1 = 0, x2 = 0, y = 0;
 };
 
 struct MemberPicture {
     double totalLength = 0;
-    Drawing fixed;    // what is not a bar: the supports, straight bars' end hooks, link ticks
-    Drawing texts;    // texts that keep their place: bay captions, link counts
+    Drawing fixed;  // what is not a bar: the supports, straight bars' end hooks, link ticks
+    Drawing texts;  // texts that keep their place: bay captions, link counts
     std::vector<PictureBar> bars;
 };
 

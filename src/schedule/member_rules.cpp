@@ -55,7 +55,8 @@ std::optional<int> whole(std::string_view typed, int low, int high)
     if (!typed.empty() && typed.front() == '+') typed.remove_prefix(1);
     int v = 0;
     const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), v);
-    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || v < low || v > high) return std::nullopt;
+    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || v < low || v > high)
+        return std::nullopt;
     return v;
 }
 
@@ -125,7 +126,8 @@ LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_
     switch (field) {
     case LooseField::mark: {
         if (text.empty()) return {std::nullopt, "A loose bar needs a mark."};
-        if (const std::string fault = plainTextFault(text); !fault.empty()) return {std::nullopt, "The mark " + fault + "."};
+        if (const std::string fault = plainTextFault(text); !fault.empty())
+            return {std::nullopt, "The mark " + fault + "."};
         for (std::size_t i = 0; i < p.looseBars.size(); ++i)
             if (static_cast<int>(i) != row && p.looseBars[i].mark == text)
                 return {std::nullopt, "There is already a loose bar marked " + text + "."};

@@ -31,8 +31,8 @@ double massPerMetre(int diameter);
 // One piece of a straight bar longer than the longest stock bar: the bar is cut
 // in `of` pieces joined by laps of its member's splice length.
 struct LapPiece {
-    std::string bar;    // the whole bar's mark: "B22-07"
-    int piece = 1;      // 1 .. of, from the bar's left end
+    std::string bar;  // the whole bar's mark: "B22-07"
+    int piece = 1;    // 1 .. of, from the bar's left end
     int of = 2;
     int lapLength = 0;  // cm
     int from = 0;       // cm along the whole bar from its left end
@@ -56,7 +56,7 @@ struct ScheduleRow {
     std::optional<int> angle;   // bent bars: 45 or 60 degrees; links: their hooks, 135 or 90
     BarShape bending;           // shape code, dimensions, mandrel and true length, in mm
     double massPerMetre = 0;
-    double mass = 0;  // kg: cutMetres x massPerMetre
+    double mass = 0;              // kg: cutMetres x massPerMetre
     std::optional<LapPiece> lap;  // a piece of a lapped bar
     // A straight bar of a member longer than the bar it is cut from, that no
     // lap can join: the length it was to be lapped against, and why not
@@ -164,6 +164,5 @@ bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::
 
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);
-
 
 }  // namespace vek

@@ -44,7 +44,8 @@ std::string Column<Row>::cellText(const Cell& c, int decimals, char point)
         std::string operator()(const Dimensions& v) const
         {
             std::string s;
-            for (const auto& [letter, value] : v) s += (s.empty() ? "" : " ") + std::string(1, letter) + std::to_string(value);
+            for (const auto& [letter, value] : v)
+                s += (s.empty() ? "" : " ") + std::string(1, letter) + std::to_string(value);
             return s;
         }
     };
@@ -77,7 +78,10 @@ const RowColumn kRowColumns[] = {
     {"members", "members", "", Align::right, 0, 46, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
     {"total", "total", "", Align::right, 0, 30, [](const R& r) { return Cell(r.total); }},
     {"length", "length", "cm", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
-    {"shape", "shape", "", Align::left, 0, 116, [](const R& r) { return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight")); },
+    {"shape", "shape", "", Align::left, 0, 116,
+     [](const R& r) {
+         return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight"));
+     },
      shapeText},
     {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
     {"angle", "", "", Align::left, 0, 0,
@@ -92,8 +96,8 @@ const RowColumn kRowColumns[] = {
 };
 
 // A person reads the member's count before the bars each member holds.
-const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members",      "barsEach", "total",
-                                   "length", "shapeCode", "trueLength", "shape", "massPerMetre", "mass"};
+const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members", "barsEach",     "total",
+                                   "length", "shapeCode", "trueLength", "shape",   "massPerMetre", "mass"};
 
 using T = DiameterTotal;
 const TotalColumn kTotalColumns[] = {
@@ -105,9 +109,11 @@ const TotalColumn kTotalColumns[] = {
 
 using L = PlanLine;
 const PatternColumn kPatternColumns[] = {
-    {"diameter", "Ø", "", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.plan->diameter)); }},
+    {"diameter", "Ø", "", Align::right, 0, 0,
+     [](const L& l) { return Cell(static_cast<long long>(l.plan->diameter)); }},
     {"count", "count", "", Align::right, 0, 0, [](const L& l) { return Cell(l.pattern->count); }},
-    {"stock", "stock", "cm", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
+    {"stock", "stock", "cm", Align::right, 0, 0,
+     [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
     {"pieces", "pieces", "cm", Align::left, 0, 0, [](const L& l) { return Cell(l.pattern->pieces); }},
     {"offcut", "offcut", "cm", Align::right, 1, 0, [](const L& l) { return cmCell(l.pattern->offcut); }},
 };

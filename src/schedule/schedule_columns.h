@@ -31,8 +31,8 @@ struct Column {
     const char* title;  // heading for a person, without the unit; "" for the machine forms only
     const char* unit;   // "cm", "kg", ...: shown after the title in brackets; "" for none
     Align align;
-    int decimals;       // places a decimal value is shown with
-    double pageWidth;   // the least width on a printed page, in points
+    int decimals;      // places a decimal value is shown with
+    double pageWidth;  // the least width on a printed page, in points
     Cell (*value)(const Row&);
     // What a person reads, when that is not the value as shown (a shape's
     // sketch text rather than its kind); nullptr: the value.
@@ -98,9 +98,9 @@ std::string patternText(const CutPattern& c);
 // then each pattern as one stock bar. The PDF and the Stock plan tab both draw
 // these lines, each in its own way of placing them.
 struct PlanLine {
-    const DiameterPlan* plan = nullptr;  // the summary of this diameter's plan
-    const CutPattern* pattern = nullptr; // or one pattern of it
-    bool gapBefore = false;              // the first line of a diameter after another
+    const DiameterPlan* plan = nullptr;   // the summary of this diameter's plan
+    const CutPattern* pattern = nullptr;  // or one pattern of it
+    bool gapBefore = false;               // the first line of a diameter after another
 };
 std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans);
 // The longest stock length of any pattern (at least 1): the scale of every drawn bar.

@@ -218,9 +218,9 @@ void PlanView::refresh()
     undoTake_->setEnabled(doc_.canUndoTake());
     const QString taken = doc_.planTaken();
     taken_->setVisible(!taken.isEmpty());
-    taken_->setText(taken.isEmpty() ? QString()
-                                    : QString("This plan was %1. It stays shown until the project is planned again.")
-                                          .arg(taken));
+    taken_->setText(taken.isEmpty()
+                        ? QString()
+                        : QString("This plan was %1. It stays shown until the project is planned again.").arg(taken));
     const StockListRead typed = readStockList(stock_->text().toStdString());
     if (!stock_->hasFocus() || (typed.error.empty() && typed.lengths == p.stock))
         stock_->setText(QString::fromStdString(stockListText(p.stock)));

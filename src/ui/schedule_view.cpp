@@ -21,7 +21,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Qt::Alignment qtAlign(Align a)
 {
-    return (a == Align::right ? Qt::AlignRight : a == Align::centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+    return (a == Align::right    ? Qt::AlignRight
+            : a == Align::centre ? Qt::AlignHCenter
+                                 : Qt::AlignLeft) |
            Qt::AlignVCenter;
 }
 

@@ -192,8 +192,8 @@ void ScheduleForm::buildMenus()
             message("Solve a beam in the calculator first: a member is added from its solve.");
     });
     addFromCalculator->setObjectName("addFromCalculator");
-    duplicateAction_ =
-        add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicate(selectedMember()); });
+    duplicateAction_ = add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+                           [this] { duplicate(selectedMember()); });
     // Delete removes the selected member; a text box keeps Delete for its text.
     removeAction_ = add(memberMenu, "&Remove", QKeySequence::Delete, [this] { doc_->removeMember(selectedMember()); });
 
@@ -319,18 +319,18 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
     if (i != calculatorMember_) {
         const bool known = calculatorMember_ >= 0 && calculatorMember_ < static_cast<int>(project().members.size());
         const QString text =
-            known ? QString("Update %1 with the beam of %2 from the calculator?\nThe spans and detail of %1 are "
-                            "replaced by those of %2.")
+            known ? QString(
+                        "Update %1 with the beam of %2 from the calculator?\nThe spans and detail of %1 are "
+                        "replaced by those of %2.")
                         .arg(q(m.name), q(project().members[static_cast<std::size_t>(calculatorMember_)].name))
-                  : QString("Update %1 with the beam in the calculator?\nThat beam did not come from %1: its "
-                            "spans and detail are replaced.")
+                  : QString(
+                        "Update %1 with the beam in the calculator?\nThat beam did not come from %1: its "
+                        "spans and detail are replaced.")
                         .arg(q(m.name));
         if (!prompts_.ask(this, {"Update from calculator", text, Prompt::Icon::question, true})) return false;
     }
-    const QString what = QString("%1 from calculator: detail %2, spans %3")
-                             .arg(q(m.name))
-                             .arg(m.detail)
-                             .arg(spansText(m.texts));
+    const QString what =
+        QString("%1 from calculator: detail %2, spans %3").arg(q(m.name)).arg(m.detail).arg(spansText(m.texts));
     doc_->setMember(i, m, "Update " + what, ProjectDocument::Field::beam);
     calculatorMember_ = i;  // the calculator's beam is now this member's
     statusBar()->showMessage("Updated " + what, 8000);
@@ -502,13 +502,12 @@ void ScheduleForm::exportCsv()
 
 void ScheduleForm::exportBvbs()
 {
-    exportTo("Export for bending machine (BVBS)", "abs",
-             [this](const Schedule& s) {
-                 std::string why;
-                 const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
-                 if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
-                 return file;
-             });
+    exportTo("Export for bending machine (BVBS)", "abs", [this](const Schedule& s) {
+        std::string why;
+        const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
+        if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
+        return file;
+    });
 }
 
 void ScheduleForm::exportTags()
@@ -527,9 +526,8 @@ void ScheduleForm::print()
     if (!s) return;
     const Project p = project();
     const QDate today = QDate::currentDate();
-    prompts_.documentPreview(this, render::schedulePdf(p, *s, today), [&p, &s, today](QPrinter& printer) {
-        render::printSchedule(printer, p, *s, today);
-    });
+    prompts_.documentPreview(this, render::schedulePdf(p, *s, today),
+                             [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });
 }
 
 // The project's name, stock lengths, kept offcut and saw kerf; each change one undo step.
@@ -602,9 +600,7 @@ void ScheduleForm::fillRecentMenu()
     recentMenu_->clear();
     const QStringList recent = QSettings("Vek", "Vek").value("recentProjects").toStringList();
     for (const QString& path : recent)
-        connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] {
-            openAsked(path);
-        });
+        connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] { openAsked(path); });
     recentMenu_->setEnabled(!recent.isEmpty());
     if (recent.isEmpty()) recentMenu_->addAction("(none)")->setEnabled(false);
 }

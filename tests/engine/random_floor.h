@@ -59,9 +59,11 @@ inline Project regularFloor(int members, int diameters = 6)
         m.count = i % 3 + 1;
         m.detail = i % 6 + 1;
         m.texts = BeamTexts::defaults(7);
-        for (int k = 0; k < 7; ++k) m.texts.spans[static_cast<std::size_t>(k)] = std::to_string(350 + (i * 7 + k * 31) % 400);
+        for (int k = 0; k < 7; ++k)
+            m.texts.spans[static_cast<std::size_t>(k)] = std::to_string(350 + (i * 7 + k * 31) % 400);
         for (Role r : kRoles)
-            if (detailHasRole(m.detail, r)) m.barsOf(r) = BarSet{2 + i % 2, kBarDiameters[static_cast<std::size_t>(3 + i % diameters)]};
+            if (detailHasRole(m.detail, r))
+                m.barsOf(r) = BarSet{2 + i % 2, kBarDiameters[static_cast<std::size_t>(3 + i % diameters)]};
         p.members.push_back(m);
     }
     return p;

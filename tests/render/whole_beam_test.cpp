@@ -128,8 +128,8 @@ SvgRead readSvg(const QByteArray& svg)
             const QPointF base(a.value("x").toDouble(), a.value("y").toDouble());
             const QString text = xml.readElementText();
             stack.pop_back();  // readElementText consumed the end tag
-            out.texts.push_back(m.mapRect(QRectF(base.x(), base.y() - fm.ascent(), fm.horizontalAdvance(text),
-                                                 fm.ascent() + fm.descent())));
+            out.texts.push_back(m.mapRect(
+                QRectF(base.x(), base.y() - fm.ascent(), fm.horizontalAdvance(text), fm.ascent() + fm.descent())));
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -225,8 +225,8 @@ TEST(WholeBeam, PdfPageShowsEveryLabelInsideItsMargins)
         QStringList seen;
         for (const PdfWord& w : pages[0].words) {
             seen.push_back(w.text);
-            EXPECT_TRUE(inside(printable(pages[0]), w.box)) << describe(b) << ": " << w.text.toStdString() << " at "
-                                                            << str(w.box);
+            EXPECT_TRUE(inside(printable(pages[0]), w.box))
+                << describe(b) << ": " << w.text.toStdString() << " at " << str(w.box);
         }
         EXPECT_EQ(missingWords(wordsOf(s.drawing), seen), QStringList()) << describe(b);
     }

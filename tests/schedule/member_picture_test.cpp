@@ -63,7 +63,8 @@ TEST(MemberPicture, EveryBarIsNamedByItsRow)
             const PictureBar* b = barOf(p, row.mark);
             ASSERT_TRUE(b) << "detail " << detail << ": " << row.mark << " is not drawn";
             EXPECT_EQ(b->label, barLabel(row));
-            const auto drawn = std::count_if(p.bars.begin(), p.bars.end(), [&](const PictureBar& x) { return x.mark == row.mark; });
+            const auto drawn = std::count_if(p.bars.begin(), p.bars.end(),
+                                             [&](const PictureBar& x) { return x.mark == row.mark; });
             EXPECT_EQ(drawn, static_cast<long>(row.at.size())) << row.mark << ": once at each bay or support";
         }
         // The calculator's lengths give way to the labels; its bay captions stay.

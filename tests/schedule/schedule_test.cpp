@@ -88,9 +88,9 @@ TEST(Schedule, MarksMergeIdenticalBarsOfAMemberAndCarryTheWindowsLengths)
 
 TEST(Schedule, MassPerMetreFollowsTheNominalSection)
 {
-    const double tables[][2] = {{6, 0.222}, {8, 0.395}, {10, 0.617}, {12, 0.888}, {16, 1.579},
-                                {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413}, {14, 1.208},
-                                {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
+    const double tables[][2] = {{6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {16, 1.579},
+                                {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413},
+                                {14, 1.208}, {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
     for (const auto& [d, kg] : tables) EXPECT_EQ(massPerMetre(static_cast<int>(d)), kg) << d;
     // The tables round their own way in the last decimal (Ø25, Ø40); never further off.
     for (int d : kBarDiameters) EXPECT_NEAR(massPerMetre(d), M_PI * d * d / 4 * 0.00785, 0.0011) << d;
@@ -141,8 +141,9 @@ TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
     Member empty = member("B2", 4, {"400", ""});
     Member zero = member("B3", 1, {"0"});
     zero.texts.supports = {"0", "0"};
-    for (const auto& [bad, message] : {std::pair{empty, "member \"B2\": please input all data"},
-                                       std::pair{zero, "member \"B3\": the total length of the beam must be more than 0 cm"}}) {
+    for (const auto& [bad, message] :
+         {std::pair{empty, "member \"B2\": please input all data"},
+          std::pair{zero, "member \"B3\": the total length of the beam must be more than 0 cm"}}) {
         Project p;
         p.members = {ok, bad};
         const ScheduleResult r = makeSchedule(p);
@@ -225,7 +226,7 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
     const struct {
         int length, lap, longest;
         bool staggered;
-        Pieces pieces, other;  // no pieces: no split
+        Pieces pieces, other;                     // no pieces: no split
         std::optional<NoLap> why = std::nullopt;  // and why not
     } cases[] = {
         // Two pieces of 660 lapped at 560-660; every other bar at 430-530, 30 cm clear.
@@ -331,7 +332,8 @@ TEST(Laps, ABarAddedToAYardNeverLeavesALapShort)
         SCOPED_TRACE(writeYard(yard));
         Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
         ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
-        const bool lapped = std::any_of(s.rows.begin(), s.rows.end(), [](const ScheduleRow& r) { return r.lap.has_value(); });
+        const bool lapped = std::any_of(s.rows.begin(), s.rows.end(),
+                                        [](const ScheduleRow& r) { return r.lap.has_value(); });
         EXPECT_EQ(lapped, c.lapped);
         for (const DiameterPlan& plan : *s.stockPlan) EXPECT_TRUE(plan.shortage.empty()) << shortageText(plan);
     }
@@ -347,7 +349,8 @@ TEST(Laps, ALapNotMadeSaysWhy)
     } cases[] = {
         {"1300", 1200, "its splice (1300 cm) is not shorter than the stock bar"},
         {"1", 10, "it would take more than 99 pieces"},
-        {"700", 1200, "its laps of 700 cm and those of the bar beside it cannot lie apart in pieces of at most 1200 cm"},
+        {"700", 1200,
+         "its laps of 700 cm and those of the bar beside it cannot lie apart in pieces of at most 1200 cm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -367,7 +370,8 @@ TEST(Laps, ALapNotMadeSaysWhy)
     ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
     const ScheduleWarning* w = warningOf(s, "B22-01");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->message, "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
-                          "shorter than the stock bar");
+    EXPECT_EQ(w->message,
+              "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
+              "shorter than the stock bar");
     EXPECT_TRUE(s.stockPlan->front().shortage.empty());
 }

@@ -90,25 +90,27 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                     ASSERT_TRUE(solved.ok());
                     const MemberPicture picture = memberPicture(project.members[i], *solved.solution, r.schedule->rows);
                     for (const QImage* device : {&screen, &pdf}) {
-                        const render::MemberElevation e(picture, device,
-                                                        render::deviceStyle(device->logicalDpiY()));
+                        const render::MemberElevation e(picture, device, render::deviceStyle(device->logicalDpiY()));
                         const std::string where = project.members[i].name + " detail " + std::to_string(detail) + ", " +
-                                                  std::to_string(spans) + " spans: " + project.members[i].texts.spans[0] +
-                                                  ", stock " + std::to_string(stock);
+                                                  std::to_string(spans) +
+                                                  " spans: " + project.members[i].texts.spans[0] + ", stock " +
+                                                  std::to_string(stock);
                         const auto named = std::count_if(picture.bars.begin(), picture.bars.end(),
                                                          [](const PictureBar& b) { return !b.label.empty(); });
                         ASSERT_EQ(static_cast<long>(e.labels().size()), named) << where;
                         // A bay's caption too short for its bay moves off the support strokes.
                         for (const QRectF& t : e.textBoxes())
                             for (const QLineF& support : e.supportLines())
-                                ASSERT_FALSE(crosses(t.adjusted(0.5, 0.5, -0.5, -0.5), support)) << where << ": a caption";
+                                ASSERT_FALSE(crosses(t.adjusted(0.5, 0.5, -0.5, -0.5), support))
+                                    << where << ": a caption";
                         const auto& ls = e.labels();
                         for (std::size_t a = 0; a < ls.size(); ++a) {
                             ++labels;
                             EXPECT_TRUE(labelForm.match(ls[a].text).hasMatch()) << ls[a].text.toStdString();
                             for (std::size_t b = a + 1; b < ls.size(); ++b)
                                 ASSERT_FALSE(ls[a].box.intersects(ls[b].box))
-                                    << where << ": " << ls[a].text.toStdString() << " over " << ls[b].text.toStdString();
+                                    << where << ": " << ls[a].text.toStdString() << " over "
+                                    << ls[b].text.toStdString();
                             for (const QRectF& t : e.textBoxes())
                                 ASSERT_FALSE(ls[a].box.intersects(t)) << where << ": " << ls[a].text.toStdString();
                             for (const QLineF& support : e.supportLines())
@@ -143,9 +145,14 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: case PdmHeight: return 2000;
-        case PdmWidthMM: case PdmHeightMM: return 2000 * 254 / 720;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
+        case PdmWidth:
+        case PdmHeight: return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 2000 * 254 / 720;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
         case PdmDepth: return 32;
         case PdmNumColors: return INT_MAX;
         case PdmDevicePixelRatio: return 1;
@@ -319,14 +326,16 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
         ASSERT_EQ(lines.size(), 1u) << row.mark;
         QTest::mouseClick(elevation, Qt::LeftButton, {}, fit.map(lines.front().center()).toPoint());
         EXPECT_EQ(elevation->selectedBar().toStdString(), row.mark);
-        EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(), row.mark);
+        EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(),
+                  row.mark);
     }
 
     // A double click shows the row in the Schedule tab.
     const QPoint first = fit.map(e.labels().front().box.center()).toPoint();
     QTest::mouseDClick(elevation, Qt::LeftButton, {}, first);
     EXPECT_EQ(tabs->currentWidget(), table->parentWidget());
-    EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(), e.labels().front().mark);
+    EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(),
+              e.labels().front().mark);
 
     const int spanTop = rowOf("B25-02b");
     ASSERT_GE(spanTop, 0);

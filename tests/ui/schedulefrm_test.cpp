@@ -93,7 +93,10 @@ protected:
             if (r.member == member) lengths.push_back(r.length);
         return lengths;
     }
-    bool waitForPlan() { return QTest::qWaitFor([this] { return window().planReady(); }, 20000); }
+    bool waitForPlan()
+    {
+        return QTest::qWaitFor([this] { return window().planReady(); }, 20000);
+    }
     // Triggers the window's menu entry `text` ("&Open…"), as a click on it does.
     void trigger(const QString& text)
     {
@@ -457,7 +460,8 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
         for (const CutPattern& c : d.patterns) remnant = remnant || c.remnant;
         if (!d.shortage.empty()) {
             shortage = true;
-            EXPECT_TRUE(summary->text().contains(QString::fromStdString(shortageText(d)))) << summary->text().toStdString();
+            EXPECT_TRUE(summary->text().contains(QString::fromStdString(shortageText(d))))
+                << summary->text().toStdString();
         }
     }
     EXPECT_TRUE(remnant) << "the remnants are cut";
@@ -479,7 +483,8 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     const std::size_t asked = prompts.asked.size();
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
-    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path)) << prompts.asked.back().text.toStdString();
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path))
+        << prompts.asked.back().text.toStdString();
     EXPECT_EQ(window().document().yard(), yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
     ASSERT_TRUE(QDir().rmdir(path));
@@ -521,7 +526,8 @@ TEST_F(ScheduleWindow, BarsAreLappedAgainstTheLongestBarTheyAreCutFrom)
     EXPECT_FALSE(lapped());
     Yard yard;
     for (const ScheduleRow& r : window().schedule()->rows)
-        if (std::none_of(yard.bars.begin(), yard.bars.end(), [&](const YardBar& b) { return b.diameter == r.diameter; }))
+        if (std::none_of(yard.bars.begin(), yard.bars.end(),
+                         [&](const YardBar& b) { return b.diameter == r.diameter; }))
             yard.bars.push_back({r.diameter, 450, std::nullopt, false});
     const QString path = dir.filePath("short.vekyard");
     {
@@ -723,7 +729,12 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
 TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
 {
     Project floor;
-    floor.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1"
+    floor.looseBars = {{"\xC3\x9C"
+                        "1",
+                        12, 2, 300},
+                       {"\xC3\x96"
+                        "1",
+                        12, 2, 300}};  // Ü1, Ö1: both "1"
     const QString project = dir.filePath("alike.vek");
     QFile f(project);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -739,7 +750,8 @@ TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
         if (a->text() == "&Bending machine (BVBS)…") a->trigger();
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'")) << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'"))
+        << prompts.asked[0].text.toStdString();
 }
 
 // Print previews the exported document itself, every page in its own
@@ -756,7 +768,8 @@ TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
         if (a->text() == "&Print…") a->trigger();
     ASSERT_EQ(prompts.previews, 1);
     const auto pages = [](const QByteArray& pdf) {
-        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
+        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+               pdf.count("/Type /Page/");
     };
     const QByteArray exported = render::schedulePdf(window().project(), *window().schedule(), QDate::currentDate());
     EXPECT_TRUE(prompts.previewed.startsWith("%PDF"));
@@ -781,8 +794,9 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     // Read back as a spreadsheet program would: its sheets and the whole mass.
     QProcess python;
     python.start("/usr/bin/python3",
-                 {"-c", "import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], data_only=True); "
-                        "t = b['Totals']; print('|'.join(b.sheetnames)); print(t.cell(t.max_row, 4).value)",
+                 {"-c",
+                  "import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], data_only=True); "
+                  "t = b['Totals']; print('|'.join(b.sheetnames)); print(t.cell(t.max_row, 4).value)",
                   path});
     ASSERT_TRUE(python.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
@@ -845,7 +859,8 @@ TEST_F(ScheduleWindow, AProjectSetAsideLeavesNoMemberInTheEditor)
     prompts.unsavedAnswer = Prompts::Unsaved::discard;
     const std::vector<std::pair<std::string, std::function<void()>>> ways = {
         {"New", [this] { trigger("&New"); }},
-        {"Open", [this, &empty] {
+        {"Open",
+         [this, &empty] {
              prompts.openName = empty;
              trigger("&Open…");
          }},
@@ -903,8 +918,8 @@ TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplac
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
     const std::vector<std::pair<QString, QString>> ways = {
-        {"Save &As…", "vek"},     {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"},
-        {"&Bending machine (BVBS)…", "abs"}, {"&Workbook…", "xlsx"},  {"Bar &tags…", "pdf"},
+        {"Save &As…", "vek"},   {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"}, {"&Bending machine (BVBS)…", "abs"},
+        {"&Workbook…", "xlsx"}, {"Bar &tags…", "pdf"},
     };
     for (const auto& [action, ending] : ways) {
         const QString typed = dir.filePath("lap1");
@@ -939,7 +954,8 @@ TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplac
         prompts.fileName = dir.filePath("kept");
         trigger(action);
         ASSERT_FALSE(prompts.asked.empty());
-        EXPECT_TRUE(prompts.asked.back().text.endsWith(full + ": it is write-protected (mode 444), so it is not replaced"))
+        EXPECT_TRUE(
+            prompts.asked.back().text.endsWith(full + ": it is write-protected (mode 444), so it is not replaced"))
             << prompts.asked.back().text.toStdString();
         EXPECT_EQ(contents(full), "kept") << action.toStdString();
     }
@@ -1031,8 +1047,10 @@ TEST_F(ScheduleWindow, ARefusedTakeWritesNothing)
     };
     const std::vector<Case> cases = {
         {"in use",
-         [&] { return std::optional<files::FileLock>(std::in_place, QFile::encodeName(path).toStdString(),
-                                                     std::chrono::milliseconds(0), "vek-schedule --take other.vek"); },
+         [&] {
+             return std::optional<files::FileLock>(std::in_place, QFile::encodeName(path).toStdString(),
+                                                   std::chrono::milliseconds(0), "vek-schedule --take other.vek");
+         },
          "is in use (by ", writeYard(yard)},
         {"changed",
          [&] {
@@ -1137,7 +1155,8 @@ TEST_F(ScheduleWindow, UndoTakePutsTheYardBackAsItWas)
 // and what for, and the rest works on: the schedule, its BVBS, the calculator.
 TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
 {
-    if (!qEnvironmentVariableIsSet("VEK_MODULE_DIR")) GTEST_SKIP() << "run with the modules away: ctest -R ui_without_modules";
+    if (!qEnvironmentVariableIsSet("VEK_MODULE_DIR"))
+        GTEST_SKIP() << "run with the modules away: ctest -R ui_without_modules";
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
     const auto warned = [this](const std::string& text) {

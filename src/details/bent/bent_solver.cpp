@@ -58,7 +58,7 @@ BentBays bendAndRun(const BeamInput& beam, const Faces& f, const BendGeometry& g
 {
     const int n = beam.spanCount;
     const double T = f.totalLength();
-    const auto a = [&](int k) { return f.rightFace(k); };    // left face of span k
+    const auto a = [&](int k) { return f.rightFace(k); };     // left face of span k
     const auto b = [&](int k) { return f.leftFace(k + 1); };  // right face of span k
     const auto L = [&](int k) { return beam.L(k); };
     const auto E = [&](int j) { return e[static_cast<std::size_t>(j)]; };
@@ -80,7 +80,8 @@ BentBays bendAndRun(const BeamInput& beam, const Faces& f, const BendGeometry& g
             p.Q = b(k) - atLeast(k == n ? L(k) / 7 : L(k) / 5, g.m);
         }
         out.bends.push_back(p);
-        out.leftTop.push_back(k == 1 ? makeRun((p.P - g.r) - 5, true) : makeRun((p.P - g.r) - (b(k - 1) - E(k)), false));
+        out.leftTop.push_back(k == 1 ? makeRun((p.P - g.r) - 5, true)
+                                     : makeRun((p.P - g.r) - (b(k - 1) - E(k)), false));
         out.rightTop.push_back(k == n ? makeRun((T - 5) - (p.Q + g.r), true)
                                       : makeRun((a(k + 1) + E(k + 1)) - (p.Q + g.r), false));
         out.bottom.push_back(makeRun(p.Q - p.P, true));
@@ -129,7 +130,8 @@ std::vector<Bar> straightBarsOf(const BeamInput& beam, const Faces& f, const std
         return {laid(two[0], true), laid(two[1], false)};
     }
     for (const Bar& bar : bottomBars(beam, f)) bars.push_back(laid(bar, true));
-    const EndTopBarSum last = layout.lastTopBarFromTotal ? EndTopBarSum::lastFromTotal : EndTopBarSum::coverThenExtension;
+    const EndTopBarSum last = layout.lastTopBarFromTotal ? EndTopBarSum::lastFromTotal
+                                                         : EndTopBarSum::coverThenExtension;
     for (const Bar& bar : spanTopBars(beam, f, e, EndTopBarSum::coverThenExtension, last))
         bars.push_back(laid(bar, false));
     return bars;
@@ -165,7 +167,8 @@ void drawBent(const BeamInput& beam, const Faces& f, const std::vector<double>& 
         const auto i = static_cast<std::size_t>(k - 1);
         d.bar(bays.bends[i].P, bays.bends[i].Q, bay(k).bottomRun.bar, bay(k).bentColour);
         keep(k);
-        runLabel(bays.bends[i].P + 0.45 * bays.bottom[i].whole, bay(k).bottomRun.label, bays.bottom[i], bay(k).bentColour);
+        runLabel(bays.bends[i].P + 0.45 * bays.bottom[i].whole, bay(k).bottomRun.label, bays.bottom[i],
+                 bay(k).bentColour);
     }
     for (int k = 1; k <= n; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
