@@ -46,6 +46,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMaxRecent = 8;
 constexpr int kPlanWaitShownAfterMs = 500;
+constexpr char kLayoutGroup[] = "scheduleWindow";  // the window's place and layout in the settings
 
 Member memberFrom(const BeamTexts& texts, int detail, std::string name)
 {
@@ -97,17 +98,22 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     editor_ = new MemberEditor(*doc_);
     editor_->setObjectName("memberEditor");
 
-    auto* split = new QSplitter(Qt::Vertical);
-    auto* top = new QSplitter(Qt::Horizontal);
-    top->addWidget(members_);
-    top->addWidget(editor_);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-    split->addWidget(top);
-    split->addWidget(buildTabs());
-    split->setStretchFactor(1, 2);
-    setCentralWidget(split);
+    // The members and editor above the tabs, or beside them, or out of the way.
+    split_ = new QSplitter(Qt::Vertical);
+    split_->setObjectName("mainSplitter");
+    panel_ = new QSplitter(Qt::Horizontal);
+    panel_->setObjectName("membersPanel");
+    panel_->addWidget(members_);
+    panel_->addWidget(editor_);
+    panel_->setStretchFactor(0, 3);
+    panel_->setStretchFactor(1, 2);
+    split_->addWidget(panel_);
+    split_->addWidget(buildTabs());
+    split_->setStretchFactor(1, 2);
+    split_->setCollapsible(1, false);
+    setCentralWidget(split_);
     buildMenus();
+    restoreLayout();
     statusBar()->setObjectName("status");
     takenStatus_ = new QLabel;
     takenStatus_->setObjectName("takenStatus");
@@ -151,6 +157,7 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
         const std::optional<CalculatorBeam> beam = calculatorBeam_ ? calculatorBeam_() : std::nullopt;
         updateSelected(beam ? beam->texts : BeamTexts{}, beam ? std::optional<int>(beam->detail) : std::nullopt);
     });
+    connect(scheduleView_, &ScheduleView::memberChosen, this, &ScheduleForm::selectMember);
     connect(editor_, &MemberEditor::duplicateRequested, this, &ScheduleForm::duplicate);
     connect(editor_, &MemberEditor::removeRequested, doc_, &ProjectDocument::removeMember);
 
@@ -232,6 +239,66 @@ void ScheduleForm::buildMenus()
 
     QMenu* projectMenu = menuBar()->addMenu("&Project");
     add(projectMenu, "&Properties…", QKeySequence(), [this] { showProperties(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    panelAction_ = add(view, "&Members and editor", QKeySequence(Qt::Key_F9), [this](bool on) {
+        panel_->setVisible(on);
+    });
+    panelAction_->setObjectName("showMembersPanel");
+    panelAction_->setCheckable(true);
+    panelAction_->setChecked(true);
+    besideAction_ = add(view, "Members at the &side", QKeySequence(Qt::CTRL | Qt::Key_F9), [this](bool on) {
+        placePanel(on);
+    });
+    besideAction_->setObjectName("membersBeside");
+    besideAction_->setCheckable(true);
+    view->addSeparator();
+    // Tabs by key wherever the focus is: the tables keep Ctrl+PgUp/PgDn for nothing else.
+    add(view, "&Next tab", QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count()); });
+    add(view, "Pre&vious tab", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); });
+    const QString tabNames[] = {"&1 Schedule", "&2 Stock plan", "&3 Loose bars", "&4 Elevation"};
+    for (int i = 0; i < 4; ++i)
+        add(view, tabNames[i], QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)),
+            [this, i] { tabs_->setCurrentIndex(i); });
+}
+
+void ScheduleForm::placePanel(bool beside)
+{
+    if (besideAction_->isChecked() != beside) besideAction_->setChecked(beside);
+    split_->setOrientation(beside ? Qt::Horizontal : Qt::Vertical);
+    panel_->setOrientation(beside ? Qt::Vertical : Qt::Horizontal);
+    const int whole = beside ? std::max(width(), 800) : std::max(height(), 600);
+    const int part = beside ? std::min(360, whole * 2 / 5) : whole * 2 / 5;
+    split_->setSizes({part, whole - part});
+}
+
+void ScheduleForm::restoreLayout()
+{
+    QSettings settings("Vek", "Vek");
+    settings.beginGroup(kLayoutGroup);
+    placePanel(settings.value("membersBeside", false).toBool());
+    split_->restoreState(settings.value("mainSplitter").toByteArray());
+    panel_->restoreState(settings.value("membersPanel").toByteArray());
+    scheduleView_->splitter()->restoreState(settings.value("scheduleSplitter").toByteArray());
+    const bool shown = settings.value("membersShown", true).toBool();
+    panelAction_->setChecked(shown);
+    panel_->setVisible(shown);
+    tabs_->setCurrentIndex(std::clamp(settings.value("tab", 0).toInt(), 0, tabs_->count() - 1));
+}
+
+void ScheduleForm::saveLayout()
+{
+    QSettings settings("Vek", "Vek");
+    settings.beginGroup(kLayoutGroup);
+    settings.setValue("geometry", saveGeometry());
+    settings.setValue("membersBeside", besideAction_->isChecked());
+    settings.setValue("membersShown", panelAction_->isChecked());
+    settings.setValue("mainSplitter", split_->saveState());
+    settings.setValue("membersPanel", panel_->saveState());
+    settings.setValue("scheduleSplitter", scheduleView_->splitter()->saveState());
+    settings.setValue("tab", tabs_->currentIndex());
 }
 
 QWidget* ScheduleForm::buildTabs()
@@ -284,6 +351,9 @@ void ScheduleForm::showEvent(QShowEvent* e)
     doc_->ensurePlan();
     if (placed_) return;
     placed_ = true;
+    // Where the user left it, if that is still on a screen.
+    const QByteArray geometry = QSettings("Vek", "Vek").value(QString(kLayoutGroup) + "/geometry").toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) return;
     // Centred over the calculator, or the screen, and wholly on that screen.
     QScreen* screen = calculator_ && calculator_->isVisible() ? calculator_->screen() : this->screen();
     if (!screen) return;
@@ -671,6 +741,7 @@ void ScheduleForm::closeEvent(QCloseEvent* e)
     }
     // Nobody waits for a plan of a closed window.
     doc_->planner().cancel();
+    saveLayout();
     e->accept();
     emit closed();
 }

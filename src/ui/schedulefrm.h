@@ -14,6 +14,7 @@
 
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QUndoStack;
 
@@ -102,6 +103,11 @@ protected:
 
 private:
     void buildMenus();
+    // The members and editor beside the tabs (at the left) or above them.
+    void placePanel(bool beside);
+    // The splitters, the panel's place and the tab as the user left them (QSettings).
+    void restoreLayout();
+    void saveLayout();
     QWidget* buildTabs();
     void currentChanged(int member);
     void updateTitle();
@@ -128,6 +134,10 @@ private:
     bool placed_ = false;
     int calculatorMember_ = -1;
 
+    QSplitter* split_ = nullptr;
+    QSplitter* panel_ = nullptr;
+    QAction* panelAction_ = nullptr;
+    QAction* besideAction_ = nullptr;
     MemberList* members_ = nullptr;
     MemberEditor* editor_ = nullptr;
     QTabWidget* tabs_ = nullptr;

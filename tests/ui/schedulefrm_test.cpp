@@ -7,6 +7,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QRegularExpression>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +32,7 @@
 
 #include <sys/stat.h>
 
+#include "../../bench/floor.h"
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "render/schedule_document.h"
@@ -38,6 +44,7 @@
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 #include "ui/frenchbarform.h"
+#include "ui/natural_sort.h"
 #include "ui/project_document.h"
 #include "ui/schedulefrm.h"
 #include "ui_fixture.h"
@@ -64,6 +71,8 @@ protected:
 
     void SetUp() override
     {
+        // Each test starts from the window's own layout, not the last test's.
+        QSettings("Vek", "Vek").remove("scheduleWindow");
         shell.start();
         shell.splashExpired();
     }
@@ -107,6 +116,15 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    // `p` written to a file and opened in the window (the calculator's beam first), planned.
+    void openProject(const Project& p, const QString& name = "floor.vek")
+    {
+        const QString path = dir.filePath(name);
+        write(path, QByteArray::fromStdString(writeProject(p)));
+        addBeam(1, 1);
+        ASSERT_TRUE(window().openFile(path));
+        ASSERT_TRUE(waitForPlan());
     }
     void write(const QString& path, const QByteArray& bytes)
     {
@@ -1174,4 +1192,202 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     EXPECT_TRUE(lastSaid().contains("SVG drawings (Qt SVG) (vek-svg.so)")) << lastSaid().toStdString();
     calculator().showBeam(BeamTexts::defaults(7), 6);
     EXPECT_EQ(calculator().solved()->spanCount, 7);
+}
+
+// Marks and names sort as a reader counts: runs of digits by their value.
+TEST(NaturalOrder, RunsOfDigitsCompareByValue)
+{
+    const std::vector<std::pair<QString, QString>> before = {
+        {"B2-01", "B10-01"}, {"B1-05", "B1-10"}, {"B9", "B10"}, {"b2", "B3"}, {"B1-02", "B1-02a"},
+        {"B007", "B8"},      {"L2", "M1"},       {"B1", "B01"}};
+    for (const auto& [a, b] : before) {
+        EXPECT_TRUE(naturalLess(a, b)) << a.toStdString() << " before " << b.toStdString();
+        EXPECT_FALSE(naturalLess(b, a)) << b.toStdString() << " after " << a.toStdString();
+    }
+    EXPECT_FALSE(naturalLess("B12", "B12"));
+}
+
+// A floor of 200 members in nine diameters at 1024 x 768: twenty rows and more
+// in view, member and mark in view scrolled sideways, the long shape text
+// elided and whole in its tooltip, rows and warnings leading to their member.
+TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
+{
+    openProject(bench::floorOfBeams(200, 9));
+    ScheduleForm& w = window();
+    w.resize(1024 - 10, 768 - 50);  // the screen less the window's frame and a panel
+    w.show();
+    child<QTabWidget>(&w, "scheduleTabs")->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* table = child<QTableView>(&w, "scheduleTable");
+    const auto rowsInView = [table] {
+        QApplication::processEvents();
+        const int first = table->rowAt(0), last = table->rowAt(table->viewport()->height() - 1);
+        return last < 0 ? table->model()->rowCount() - first : last - first + 1;
+    };
+    // The members and editor out of the way, or beside the tabs: twenty rows at least either way.
+    trigger("&Members and editor");
+    EXPECT_GE(rowsInView(), 20);
+    trigger("&Members and editor");
+    trigger("Members at the &side");
+    EXPECT_GE(rowsInView(), 20);
+
+    // Scrolled right to the end, member and mark stay at the left.
+    auto* frozen = child<QTableView>(table, "frozenColumns");
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(table->horizontalScrollBar()->maximum(), 0) << "the table is wider than the window";
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->geometry().left(), table->frameWidth());
+    EXPECT_EQ(frozen->indexAt(QPoint(4, 4)).column(), 0);
+    EXPECT_EQ(frozen->indexAt(QPoint(table->columnWidth(0) + 4, 4)).column(), 1);
+
+    // The shape: as wide as a column may be, its text whole in the tooltip.
+    int shape = -1;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->headerData(c, Qt::Horizontal).toString() == "shape") shape = c;
+    ASSERT_GE(shape, 0);
+    int longest = 0;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        const QModelIndex i = table->model()->index(r, shape);
+        EXPECT_EQ(i.data(Qt::ToolTipRole), i.data());
+        longest = std::max(longest, table->fontMetrics().horizontalAdvance(i.data().toString()));
+    }
+    EXPECT_LE(table->columnWidth(shape), std::min(longest + 20, 220));
+
+    // Marks sorted naturally: B2-.. before B10-.., each member's marks in order.
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QStringList marks;
+    for (int r = 0; r < table->model()->rowCount(); ++r) marks.push_back(table->model()->index(r, 1).data().toString());
+    ASSERT_TRUE(marks.contains("B2-01") && marks.contains("B10-01"));
+    EXPECT_LT(marks.indexOf("B2-01"), marks.indexOf("B10-01"));
+    EXPECT_LT(marks.indexOf("B9-01"), marks.indexOf("B10-01"));
+    for (int r = 1; r < marks.size(); ++r) EXPECT_FALSE(naturalLess(marks[r], marks[r - 1])) << marks[r].toStdString();
+
+    // The member list sorts by any column, and the member chosen is still the project's.
+    auto* members = child<QTableView>(&w, "members");
+    members->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(members->model()->index(0, 0).data().toString(), "B200");
+    members->selectRow(0);
+    EXPECT_EQ(w.selectedMember(), 199);
+    members->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(members->model()->index(0, 1).data().toInt(), 1);
+
+    // A row chosen chooses its member.
+    const int row = static_cast<int>(marks.indexOf("B57-02"));
+    ASSERT_GE(row, 0);
+    table->setCurrentIndex(table->model()->index(row, 3));
+    EXPECT_EQ(w.selectedMember(), 56);
+    EXPECT_EQ(w.project().members[static_cast<std::size_t>(w.selectedMember())].name, "B57");
+
+    // Each warning about a bar names its mark, and choosing it chooses its row.
+    auto* warnings = child<QListWidget>(&w, "warnings");
+    ASSERT_GT(warnings->count(), 0);
+    const std::vector<ScheduleWarning>& all = w.schedule()->warnings;
+    ASSERT_EQ(warnings->count(), static_cast<int>(all.size()));
+    int chosen = -1;
+    for (int i = 0; i < warnings->count(); ++i) {
+        const ScheduleWarning& warning = all[static_cast<std::size_t>(i)];
+        if (!warning.mark) continue;
+        EXPECT_TRUE(warnings->item(i)->text().contains(QString::fromStdString(*warning.mark)))
+            << warnings->item(i)->text().toStdString();
+        if (chosen < 0 && warning.member != std::optional<std::string>("B1")) chosen = i;
+    }
+    ASSERT_GE(chosen, 0);
+    warnings->setCurrentRow(chosen);
+    const ScheduleWarning& warning = all[static_cast<std::size_t>(chosen)];
+    EXPECT_EQ(table->currentIndex().siblingAtColumn(1).data().toString(), QString::fromStdString(*warning.mark));
+    EXPECT_EQ(w.project().members[static_cast<std::size_t>(w.selectedMember())].name, *warning.member);
+}
+
+// An edit leaves the plan on screen, dimmed and scrolled where it was, and the
+// warnings as they were, until the new plan comes.
+TEST_F(ScheduleWindow, AnEditKeepsThePlanInViewUntilTheNewOneComes)
+{
+    openProject(bench::floorOfBeams(60, 9));
+    ScheduleForm& w = window();
+    w.resize(1014, 718);
+    w.show();
+    child<QTabWidget>(&w, "scheduleTabs")->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* drawing = child<QWidget>(&w, "planView");
+    QScrollArea* scroll = nullptr;
+    for (QScrollArea* a : w.findChildren<QScrollArea*>())
+        if (a->widget() == drawing) scroll = a;
+    ASSERT_TRUE(scroll);
+    QScrollBar* down = scroll->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 400) << "a plan longer than the tab";
+    down->setValue(down->maximum() / 2);
+    const int at = down->value();
+    auto* warnings = child<QListWidget>(&w, "warnings");
+    const int warned = warnings->count();
+    ASSERT_GT(warned, 10);
+    const QString before = child<QLabel>(&w, "planSummary")->text();
+
+    Member m = w.project().members[3];
+    m.count += 1;
+    w.document().setMember(3, m, "Count of B4", ProjectDocument::Field::count);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.planReady());
+    EXPECT_TRUE(drawing->property("updating").toBool());
+    EXPECT_EQ(down->value(), at) << "the plan keeps its place";
+    EXPECT_EQ(warnings->count(), warned) << "the warnings stay while the plan is made";
+    EXPECT_TRUE(child<QLabel>(&w, "planSummary")->text().contains(before));
+
+    ASSERT_TRUE(waitForPlan());
+    QApplication::processEvents();
+    EXPECT_FALSE(drawing->property("updating").toBool());
+    EXPECT_EQ(down->value(), at);
+    EXPECT_EQ(warnings->count(), static_cast<int>(w.schedule()->warnings.size()));
+}
+
+// Bent bars longer than the stock are left out of the plan: the Stock plan tab
+// and the PDF say so per diameter, and with a yard they are no yard shortage.
+TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
+{
+    Project p = bench::floorOfBeams(12, 3);
+    p.stock = {600};
+    openProject(p);
+    ScheduleForm& w = window();
+    const Schedule planned = *w.schedule();
+    // What the plan must say: the bent bars per diameter longer than the stock.
+    std::map<int, std::pair<long long, long long>> bent;  // diameter: bars, cm
+    for (const ScheduleRow& r : planned.rows)
+        if (r.member && r.bent && cutPiece(r, planned.cutAt) > 600) {
+            bent[r.diameter].first += r.total;
+            bent[r.diameter].second += static_cast<long long>(cutPiece(r, planned.cutAt)) * r.total;
+        }
+    ASSERT_FALSE(bent.empty());
+    const QString summary = child<QLabel>(&w, "planSummary")->text();
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(summary.contains(QString("Ø%1: not in this plan: %2 bent bars, %3 m: longer than the stock, they need laps")
+                                         .arg(d)
+                                         .arg(sum.first)
+                                         .arg(QLocale(QLocale::English).toString((sum.second + 50) / 100))))
+            << d << ": " << summary.toStdString();
+    // The PDF's stock plan says the same.
+    const QString pdf = dir.filePath("plan.pdf");
+    write(pdf, render::schedulePdf(w.project(), planned, QDate(2026, 12, 14)));
+    QProcess text;
+    text.start("pdftotext", {"-raw", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput()).replace('\n', ' ');
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(pages.contains(QString("Ø%1: not in this plan: %2 bent bars").arg(d).arg(sum.first))) << d;
+
+    // A yard holding every diameter in 600 cm bars without limit: nothing is
+    // short, and the bent bars are left out for their laps all the same.
+    Yard yard;
+    for (const DiameterTotal& t : planned.totals) yard.bars.push_back({t.diameter, 600, std::nullopt, false});
+    const QString path = dir.filePath("plenty.vekyard");
+    write(path, QByteArray::fromStdString(writeYard(yard)));
+    prompts.openName = path;
+    click(&w, "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    for (const DiameterPlan& d : *w.schedule()->stockPlan) EXPECT_TRUE(d.shortage.empty()) << d.diameter;
+    const QString fromYard = child<QLabel>(&w, "planSummary")->text();
+    EXPECT_FALSE(fromYard.contains("cannot be cut from the yard")) << fromYard.toStdString();
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(fromYard.contains(QString("Ø%1: not in this plan: %2 bent bars").arg(d).arg(sum.first)) &&
+                    fromYard.contains("longer than the yard's longest bar (600 cm), they need laps"))
+            << fromYard.toStdString();
 }
