@@ -272,6 +272,7 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     warnings_->setObjectName("warnings");
     warnings_->setUniformItemSizes(true);
     warnings_->setTextElideMode(Qt::ElideRight);
+    warnings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // elided, whole in the tooltip
     QPalette red = warnings_->palette();
     red.setColor(QPalette::Text, QColor(160, 0, 0));
     warnings_->setPalette(red);

@@ -278,7 +278,11 @@ void ScheduleForm::restoreLayout()
 {
     QSettings settings("Vek", "Vek");
     settings.beginGroup(kLayoutGroup);
-    placePanel(settings.value("membersBeside", false).toBool());
+    // On a screen of little height the members go beside the tabs, so that the
+    // schedule shows a good many rows; the user's own choice is kept.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const bool small = shown && shown->availableGeometry().height() < 900;
+    placePanel(settings.value("membersBeside", small).toBool());
     split_->restoreState(settings.value("mainSplitter").toByteArray());
     panel_->restoreState(settings.value("membersPanel").toByteArray());
     scheduleView_->splitter()->restoreState(settings.value("scheduleSplitter").toByteArray());
