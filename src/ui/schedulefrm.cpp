@@ -280,8 +280,8 @@ void ScheduleForm::restoreLayout()
     settings.beginGroup(kLayoutGroup);
     // On a screen of little height the members go beside the tabs, so that the
     // schedule shows a good many rows; the user's own choice is kept.
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const bool small = shown && shown->availableGeometry().height() < 900;
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const bool small = on && on->availableGeometry().height() < 900;
     placePanel(settings.value("membersBeside", small).toBool());
     split_->restoreState(settings.value("mainSplitter").toByteArray());
     panel_->restoreState(settings.value("membersPanel").toByteArray());
