@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "files/whole_file.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
@@ -104,7 +108,14 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     panel_ = new QSplitter(Qt::Horizontal);
     panel_->setObjectName("membersPanel");
     panel_->addWidget(members_);
-    panel_->addWidget(editor_);
+    // The editor scrolls where the panel is narrower or lower than it: beside
+    // the tabs on a small screen the panel leaves them their room.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor_);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    panel_->addWidget(editorScroll);
     panel_->setStretchFactor(0, 3);
     panel_->setStretchFactor(1, 2);
     split_->addWidget(panel_);
@@ -609,17 +620,77 @@ void ScheduleForm::exportTo(const QString& caption, const QString& ending,
     });
 }
 
+void ScheduleForm::exportAway(const QString& caption, const QString& ending, const QString& what, ExportWork work)
+{
+    const std::optional<Schedule> s = plannedSchedule();
+    if (!s) return;
+    const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
+    const QString path = chooseSaveFile(prompts_, this, caption, base + "." + ending,
+                                        QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
+    if (path.isEmpty()) return;
+    // The file dialog is gone and the window painted before the work starts;
+    // the work has copies of the project and schedule, never the window's.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto* progress = new QProgressDialog(QString("Writing %1 to %2…").arg(what, QFileInfo(path).fileName()), "Cancel",
+                                         0, 0, this);
+    progress->setObjectName("exportProgress");
+    progress->setWindowTitle(caption);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
+    progress->show();
+    ++exporting_;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, progress, cancelled, path, what] {
+        --exporting_;
+        const QString why = watcher->result();
+        const bool stopped = cancelled->load();
+        watcher->deleteLater();
+        progress->disconnect(this);  // closed now, it is no Cancel
+        progress->close();
+        progress->deleteLater();
+        if (stopped)
+            statusBar()->showMessage(QString("Cancelled: %1 not written.").arg(path), 8000);
+        else if (!why.isEmpty())
+            message(QString("Cannot write %1: %2").arg(path, why));
+        else
+            statusBar()->showMessage(QString("Wrote %1 to %2.").arg(what, path), 8000);
+    });
+    watcher->setFuture(QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
+        // Written through a file of its own beside the target, which takes the
+        // target's place only when whole and not cancelled.
+        return QString::fromStdString(files::writeWholeFileVia(
+            QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
+                QString why;
+                const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
+                if (cancelled->load()) return "cancelled";
+                if (!why.isEmpty()) return why.toStdString();
+                if (bytes.isNull()) return {};  // the work wrote the file itself
+                return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
+            }));
+    }));
+}
+
+bool ScheduleForm::exporting() const { return exporting_ > 0; }
+
 void ScheduleForm::exportWorkbook()
 {
-    exportVia("Export workbook", "xlsx", [](const Schedule& s, const QString& path) {
-        return QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
-    });
+    exportAway("Export workbook", "xlsx", "the workbook",
+               [](const Project&, const Schedule& s, const QString& path, const std::atomic<bool>&, QString* why) {
+                   *why = QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
+                   return QByteArray();
+               });
 }
 
 void ScheduleForm::exportPdf()
 {
-    exportTo("Export PDF", "pdf",
-             [this](const Schedule& s) { return render::schedulePdf(project(), s, QDate::currentDate()); });
+    exportAway("Export PDF", "pdf", "the schedule",
+               [today = QDate::currentDate()](const Project& p, const Schedule& s, const QString&,
+                                              const std::atomic<bool>&, QString*) {
+                   return render::schedulePdf(p, s, today);
+               });
 }
 
 void ScheduleForm::exportCsv()
@@ -641,12 +712,13 @@ void ScheduleForm::exportBvbs()
 
 void ScheduleForm::exportTags()
 {
-    exportTo("Export bar tags", "pdf", [this](const Schedule& s) {
-        QString why;
-        const QByteArray pdf = render::barTagsPdf(project(), s, &why);
-        if (pdf.isEmpty()) message("Cannot make the bar tags: " + why);
-        return pdf;
-    });
+    exportAway("Export bar tags", "pdf", "the bar tags",
+               [](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&, QString* why) {
+                   QString refused;
+                   const QByteArray pdf = render::barTagsPdf(p, s, &refused);
+                   if (pdf.isEmpty()) *why = "cannot make the bar tags: " + refused;
+                   return pdf;
+               });
 }
 
 void ScheduleForm::print()

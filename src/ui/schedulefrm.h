@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -79,6 +81,8 @@ public:
     bool save();
     void saveAsChosen();  // Save As…: asks where, and whether to replace
     bool saveAs(const QString& path);
+    // The PDF, the bar tags and the workbook are written away from the window,
+    // behind a progress dialog with Cancel; the window paints on meanwhile.
     void exportPdf();
     void exportCsv();
     void exportBvbs();  // records for bending machines
@@ -86,6 +90,8 @@ public:
     void exportWorkbook();
     void print();
     void showProperties();
+    // An export is being written (exportPdf, exportTags, exportWorkbook).
+    bool exporting() const;
 
     // The current stock plan, waited for behind a progress dialog with Cancel
     // when it takes longer than half a second; none when cancelled.
@@ -122,6 +128,14 @@ private:
                    const std::function<QString(const Schedule&, const QString& path)>& write);
     void exportTo(const QString& caption, const QString& ending,
                   const std::function<QByteArray(const Schedule&)>& contents);
+    // Asks where, then runs `work` on a worker thread with copies of the
+    // project and the planned schedule: it returns the file's bytes, or writes
+    // the file at the path it is given itself and returns a null array, or
+    // sets why not. The target is replaced only when the work is whole and was
+    // not cancelled.
+    using ExportWork = std::function<QByteArray(const Project&, const Schedule&, const QString& path,
+                                                const std::atomic<bool>& cancelled, QString* why)>;
+    void exportAway(const QString& caption, const QString& ending, const QString& what, ExportWork work);
     void duplicate(int member);
     void addRecent(const QString& path);
     void fillRecentMenu();
@@ -149,6 +163,8 @@ private:
     QLabel* takenStatus_ = nullptr;
     QAction* duplicateAction_ = nullptr;
     QAction* removeAction_ = nullptr;
+    int exporting_ = 0;
+    QThreadPool exportPool_;  // declared last: gone first, waiting for an export still being written
 };
 
 }  // namespace vek::ui

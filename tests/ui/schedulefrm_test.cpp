@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -111,7 +113,10 @@ protected:
             if (a->text() == text) found = a;
         ASSERT_TRUE(found) << text.toStdString();
         found->trigger();
+        waitForExports();
     }
+    // The exports written away from the window are done.
+    void waitForExports() { ASSERT_TRUE(QTest::qWaitFor([this] { return !window().exporting(); }, 60000)); }
     QByteArray contents(const QString& path)
     {
         QFile f(path);
@@ -732,6 +737,7 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     prompts.fileName = tags;
     for (QAction* a : window().findChildren<QAction*>())
         if (a->text() == "Bar &tags…") a->trigger();
+    waitForExports();
     QFile pdf(tags);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
@@ -796,6 +802,7 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
         if (a->text() == "&Workbook…") workbook = a;
     ASSERT_TRUE(workbook);
     workbook->trigger();
+    waitForExports();
     // Read back as a spreadsheet program would: its sheets and the whole mass.
     QProcess python;
     python.start("/usr/bin/python3",
@@ -1167,6 +1174,7 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     const auto trigger = [this](QWidget* on, const QString& text) {
         for (QAction* a : on->findChildren<QAction*>())
             if (a->text() == text) a->trigger();
+        waitForExports();
     };
     const auto lastSaid = [this] { return prompts.asked.empty() ? QString() : prompts.asked.back().text; };
     const struct {
@@ -1225,10 +1233,17 @@ TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
         return last < 0 ? table->model()->rowCount() - first : last - first + 1;
     };
     // The members and editor out of the way, or beside the tabs: twenty rows at least either way.
-    trigger("&Members and editor");
+    const auto set = [&w](const QString& name, bool on) {
+        auto* a = w.findChild<QAction*>(name);
+        ASSERT_TRUE(a);
+        if (a->isChecked() != on) a->trigger();
+        EXPECT_EQ(a->isChecked(), on);
+    };
+    set("membersBeside", false);
+    set("showMembersPanel", false);
     EXPECT_GE(rowsInView(), 20);
-    trigger("&Members and editor");
-    trigger("Members at the &side");
+    set("showMembersPanel", true);
+    set("membersBeside", true);
     EXPECT_GE(rowsInView(), 20);
 
     // Scrolled right to the end, member and mark stay at the left.
@@ -1390,4 +1405,53 @@ TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
         EXPECT_TRUE(fromYard.contains(QString("Ø%1: not in this plan: %2 bent bars").arg(d).arg(sum.first)) &&
                     fromYard.contains("longer than the yard's longest bar (600 cm), they need laps"))
             << fromYard.toStdString();
+}
+
+// The bar tags, the PDF and the workbook are written away from the window:
+// the export returns at once with a progress dialog showing and the window's
+// events running; the file comes whole, or with Cancel not at all.
+TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
+{
+    openProject(bench::floorOfBeams(200, 9));
+    const struct {
+        QString action, file;
+        QByteArray starts;
+    } exports[] = {{"Bar &tags…", "tags.pdf", "%PDF"}, {"Export P&DF…", "floor.pdf", "%PDF"}, {"&Workbook…", "floor.xlsx", "PK"}};
+    for (const auto& e : exports) {
+        prompts.fileName = dir.filePath(e.file);
+        QAction* action = nullptr;
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == e.action) action = a;
+        ASSERT_TRUE(action);
+        action->trigger();
+        EXPECT_TRUE(window().exporting()) << e.file.toStdString();
+        auto* progress = window().findChild<QProgressDialog*>("exportProgress");
+        ASSERT_TRUE(progress);
+        EXPECT_TRUE(progress->isVisible());
+        // The window's own events run while the file is written.
+        bool ticked = false;
+        QTimer::singleShot(0, &window(), [&ticked] { ticked = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 1000));
+        waitForExports();
+        EXPECT_TRUE(contents(prompts.fileName).startsWith(e.starts)) << e.file.toStdString();
+        QApplication::processEvents();
+        for (auto* p : window().findChildren<QProgressDialog*>("exportProgress")) EXPECT_FALSE(p->isVisible());
+    }
+
+    // Cancelled: the file that was there stays as it was, and no other is left.
+    prompts.fileName = dir.filePath("tags.pdf");
+    write(prompts.fileName, "kept");
+    prompts.answer = true;  // replace it
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "Bar &tags…") a->trigger();
+    QProgressDialog* progress = nullptr;
+    for (auto* p : window().findChildren<QProgressDialog*>("exportProgress"))
+        if (p->isVisible()) progress = p;
+    ASSERT_TRUE(progress);
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    waitForExports();
+    EXPECT_EQ(contents(prompts.fileName), "kept");
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"})) << "no temporary file left";
 }
