@@ -3,12 +3,14 @@
 #include <charconv>
 
 #include "cli/options.h"
+#include "files/output_formats.h"
 #include "details/solution_text.h"
 
 namespace vek {
 
 namespace {
 
+const std::string kFormatHelp = formatHelp(kCutlistFormats);
 const cli::Option kOptions[] = {
     {.name = "--detail", .value = "D", .help = "1 to 6 (4 to 6 are the bent-bar details and need --depth)",
      .required = true},
@@ -17,8 +19,7 @@ const cli::Option kOptions[] = {
     {.name = "--splice", .value = "S", .help = "splice length of the top bars in cm", .required = true},
     {.name = "--depth", .value = "H", .help = "overall beam depth in cm"},
     {.name = "--real-length", .help = "print the calculated lengths instead of the cut lengths"},
-    {.name = "--format", .value = "F", .help = "table (default), csv or json; or the drawing as svg, pdf or png",
-     .choices = {"table", "csv", "json", "svg", "pdf", "png"}},
+    {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kCutlistFormats)},
     {.name = "--output", .value = "FILE", .help = "the file the drawing goes to (- writes SVG to standard output)"},
 };
 const cli::CommandLine kCommand = {.program = "vek-cutlist", .options = kOptions};
@@ -69,9 +70,9 @@ Call parseCall(const cli::Arguments& given)
 
     call.realLength = given.has("--real-length");
     call.format = given.value("--format", "table");
-    const bool drawing = call.format == "svg" || call.format == "pdf" || call.format == "png";
+    const bool drawing = findFormat(kCutlistFormats, call.format)->toFile;
     if (given.has("--output")) {
-        if (!drawing) throw UsageError{"--output goes with --format svg, pdf or png"};
+        if (!drawing) throw UsageError{"--output goes with --format " + fileFormatNames(kCutlistFormats)};
         call.output = given.value("--output");
     }
     if (drawing && call.output.empty()) throw UsageError{"--format " + call.format + " needs --output FILE"};

@@ -6,7 +6,6 @@
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
-#include "schedule/bending/bvbs.h"
 
 namespace vek {
 
@@ -47,11 +46,7 @@ std::string HeadlessWriters::scheduleDocument(const std::string& format, const P
 {
     startQt();
     QByteArray bytes;
-    if (format == "bvbs") {
-        std::string why;
-        bytes = QByteArray::fromStdString(bvbsFile(project, schedule, &why));
-        if (!why.empty()) return why;
-    } else if (format == "tags") {
+    if (format == "tags") {
         QString why;
         bytes = render::barTagsPdf(project, schedule, &why);
         if (bytes.isEmpty()) return why.toStdString();

@@ -6,6 +6,7 @@
 #include "files/file_lock.h"
 #include "files/whole_file.h"
 #include "modules/module.h"
+#include "files/output_formats.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
@@ -17,13 +18,11 @@ namespace vek {
 
 namespace {
 
+const std::string kFormatHelp = formatHelp(kScheduleFormats);
+const std::string kOutputHelp = "the file that " + fileFormatNames(kScheduleFormats) + " go to";
 const cli::Option kOptions[] = {
-    {.name = "--format", .value = "F",
-     .help = "table (default), csv or json; pdf: the schedule as a printed document;\n"
-             "bvbs: records for bending machines (.abs); tags: bar tags to print (PDF);\n"
-             "xlsx: a workbook for spreadsheets",
-     .choices = {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx"}},
-    {.name = "--output", .value = "FILE", .help = "the file the PDF, BVBS, tags or workbook go to"},
+    {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kScheduleFormats)},
+    {.name = "--output", .value = "FILE", .help = kOutputHelp},
     {.name = "--stock", .value = "L1,L2,...", .help = "stock lengths in cm to cut from, instead of the project's own"},
     {.name = "--csv-locale", .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
@@ -54,7 +53,8 @@ struct Call {
 // The formats that go to a file of their own rather than to the standard output.
 bool writesFile(const std::string& format)
 {
-    return format == "pdf" || format == "bvbs" || format == "tags" || format == "xlsx";
+    const OutputFormat* f = findFormat(kScheduleFormats, format);
+    return f && f->toFile;
 }
 
 Call parseCall(const cli::Arguments& given)
@@ -82,7 +82,7 @@ Call parseCall(const cli::Arguments& given)
     call.project = operands[0];
     call.format = given.value("--format", "table");
     if (given.has("--output")) {
-        if (!writesFile(call.format)) throw UsageError{"--output goes with --format pdf, bvbs, tags or xlsx"};
+        if (!writesFile(call.format)) throw UsageError{"--output goes with --format " + fileFormatNames(kScheduleFormats)};
         call.output = given.value("--output");
     }
     if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
@@ -230,9 +230,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
     };
     if (writesFile(call.format)) {
-        // BVBS is plain text and the workbook has a writer of its own; PDF and tags need Qt.
-        const bool plain = call.format == "xlsx" || call.format == "bvbs";
-        if (!writeDocument && !plain) {
+        if (!writeDocument && findFormat(kScheduleFormats, call.format)->needsQt) {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }

@@ -76,6 +76,9 @@ double cutMetres(const ScheduleRow& row, CutAt cutAt);
 // The piece (cm) the stock plan cuts: the calculator's length, or the true length
 // up to the whole centimetre.
 int cutPiece(const ScheduleRow& row, CutAt cutAt);
+// Fills in what follows from a row's bar, counts and diameter: a straight bar's
+// shape, the total count, the mass per metre and the mass.
+void finishRow(ScheduleRow& row, CutAt cutAt);
 
 struct DiameterTotal {
     int diameter = 0;
@@ -149,34 +152,6 @@ private:
     std::map<int, int> byDiameter_;
     std::map<int, std::vector<YardStock>> bars_;
 };
-
-// How a straight bar longer than the longest stock is cut into pieces joined by
-// laps: the fewest pieces that fit, each piece but the last the bar plus its
-// laps shared out and rounded up to whole 5 cm, the last taking the rest.
-// Where bars lie side by side (`staggered`), every other bar has its laps moved
-// towards the left end by 1.3 laps, up to whole 5 cm (its first piece shorter,
-// its last longer), so that no lap of one shares a section with a lap of the
-// other; when that bar's pieces do not fit, both take one piece more. Each
-// piece is [from, to] in cm along the bar from its left end.
-struct LapSplit {
-    struct Piece {
-        int from = 0;
-        int to = 0;
-        bool operator==(const Piece&) const = default;
-    };
-    std::vector<Piece> pieces;
-    std::vector<Piece> staggered;  // every other bar's pieces; empty when the bars are not staggered
-};
-// Why a bar is not lapped.
-enum class NoLap {
-    noSplice,       // a lap of 0 or less
-    spliceTooLong,  // a lap not shorter than the stock
-    tooManyPieces,  // more than 99 pieces
-    lapsTooClose,   // the pieces cannot keep the laps of one bar (or of two bars side by side) apart
-};
-// Nothing when a lap cannot join pieces of this stock, and then `why` (when
-// given) says why not.
-std::optional<LapSplit> splitForLaps(int length, int lap, int longest, bool staggered, NoLap* why = nullptr);
 
 // Solves every member with cut lengths ("Real Length" unticked) and marks its
 // bars; a straight bar of a member longer than the bars it is lapped against is

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "schedule/member_rules.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
@@ -15,15 +16,6 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 enum Column { mark, diameter, count, length, columns };
-
-// A whole number typed into a cell, within limits.
-std::optional<int> whole(const QString& text, int low, int high)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok || v < low || v > high) return std::nullopt;
-    return v;
-}
 
 }  // namespace
 
@@ -78,54 +70,25 @@ void LooseBarsView::cellEdited(int row, int column)
     if (filling_) return;
     std::vector<LooseBar> bars = doc_.project().looseBars;
     if (row < 0 || row >= static_cast<int>(bars.size())) return;
-    LooseBar& b = bars[static_cast<std::size_t>(row)];
+    const LooseBar& b = bars[static_cast<std::size_t>(row)];
+    if (column < 0 || column >= columns) return;
     const QString text = table_->item(row, column)->text().trimmed();
-    QString why;
-    QString what;
-    switch (column) {
-    case mark: {
-        const std::string m = text.toStdString();
-        const bool taken = std::any_of(doc_.project().looseBars.begin(), doc_.project().looseBars.end(),
-                                       [&](const LooseBar& o) { return &o - doc_.project().looseBars.data() != row && o.mark == m; });
-        const std::string fault = plainTextFault(m);
-        if (m.empty() || taken || !fault.empty())
-            why = m.empty()         ? QString("A loose bar needs a mark.")
-                  : !fault.empty() ? QString("The mark %1.").arg(q(fault))
-                                   : QString("There is already a loose bar marked %1.").arg(text);
-        else
-            what = QString("Mark loose bar %1 as %2").arg(q(b.mark), text), b.mark = m;
-        break;
-    }
-    case diameter: {
-        const auto d = whole(text.startsWith(QChar(0x00D8)) ? text.mid(1) : text, 1, 100);
-        if (!d || !isBarDiameter(*d))
-            why = QString("%1 is not a bar diameter.").arg(text);
-        else
-            what = QString("Set %1 to Ø%2").arg(q(b.mark)).arg(*d), b.diameter = *d;
-        break;
-    }
-    case count: {
-        const auto n = whole(text, 1, kMaxLooseCount);
-        if (!n)
-            why = QString("A count is a whole number from 1 to %1.").arg(kMaxLooseCount);
-        else
-            what = QString("Set %1 count to %2").arg(q(b.mark)).arg(*n), b.count = *n;
-        break;
-    }
-    case length: {
-        const auto l = whole(text, 1, kMaxLength);
-        if (!l)
-            why = QString("A length is whole centimetres from 1 to %1.").arg(kMaxLength);
-        else
-            what = QString("Set %1 length to %2 cm").arg(q(b.mark)).arg(*l), b.length = *l;
-        break;
-    }
-    }
-    if (!why.isEmpty()) {
+    constexpr LooseField kFields[] = {LooseField::mark, LooseField::diameter, LooseField::count, LooseField::length};
+    const LooseField field = kFields[column];
+    const LooseEdit edit = editLooseBar(doc_.project(), row, field, text.toStdString());
+    if (!edit.bar) {
         refresh();
-        emit refused(why);
+        emit refused(q(edit.why));
         return;
     }
+    QString what;
+    switch (field) {
+    case LooseField::mark: what = QString("Mark loose bar %1 as %2").arg(q(b.mark), q(edit.bar->mark)); break;
+    case LooseField::diameter: what = QString("Set %1 to Ø%2").arg(q(b.mark)).arg(edit.bar->diameter); break;
+    case LooseField::count: what = QString("Set %1 count to %2").arg(q(b.mark)).arg(edit.bar->count); break;
+    case LooseField::length: what = QString("Set %1 length to %2 cm").arg(q(b.mark)).arg(edit.bar->length); break;
+    }
+    bars[static_cast<std::size_t>(row)] = *edit.bar;
     doc_.setLooseBars(bars, what);
 }
 

@@ -33,17 +33,6 @@ const char* roleCaption(Role r)
     return "";
 }
 
-BarSet startingBars(Role r)
-{
-    switch (r) {
-    case Role::bottom: return {2, 16};
-    case Role::support: return {2, 16};
-    case Role::spanTop: return {2, 12};
-    case Role::bent: return {1, 16};
-    }
-    return {};
-}
-
 MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
     auto* form = new QFormLayout(this);
@@ -370,15 +359,9 @@ void MemberEditor::nameEdited()
     if (!m || filling_) return;
     const std::string name = name_->text().trimmed().toStdString();
     if (name == m->name) return;
-    const auto& members = doc_.project().members;
-    const bool taken = std::any_of(members.begin(), members.end(), [&](const Member& o) { return o.name == name; });
-    const std::string fault = plainTextFault(name);
-    if (name.empty() || taken || !fault.empty()) {
-        const QString why = name.empty()    ? QString("A member needs a name.")
-                            : !fault.empty() ? QString("The name %1.").arg(q(fault))
-                                             : QString("There is already a member named %1.").arg(q(name));
+    if (const std::string why = memberNameFault(doc_.project(), member_, name); !why.empty()) {
         setMember(member_);
-        emit refused(why);
+        emit refused(q(why));
         return;
     }
     Member after = *m;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "schedule/member_rules.h"
 #include "schedule/project.h"
 
 class QCheckBox;
@@ -94,7 +95,5 @@ private:
 
 // "Bottom bars", "Support bars", ...
 const char* roleCaption(Role r);
-// The bars a new member starts with, for each role its detail has.
-BarSet startingBars(Role r);
 
 }  // namespace vek::ui

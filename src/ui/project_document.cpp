@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "files/file_lock.h"
+#include "files/whole_file.h"
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 
@@ -160,6 +161,40 @@ void ProjectDocument::markSaved(const QString& path)
     path_ = path;
     undo_.setClean();
     emit fileChanged();
+}
+
+namespace {
+
+ProjectRead readFile(const QString& path) { return readProjectFile(QFile::encodeName(path).toStdString()); }
+
+QString notAProject(const QString& path, const std::string& why)
+{
+    return QString("%1 is not a project Vek can read:\n%2").arg(path, QString::fromStdString(why));
+}
+
+}  // namespace
+
+QString ProjectDocument::unreadable(const QString& path)
+{
+    const ProjectRead read = readFile(path);
+    return read.project ? QString() : notAProject(path, read.error);
+}
+
+QString ProjectDocument::open(const QString& path)
+{
+    ProjectRead read = readFile(path);
+    if (!read.project) return notAProject(path, read.error);
+    reset(std::move(*read.project), path);
+    return {};
+}
+
+QString ProjectDocument::saveAs(const QString& path)
+{
+    // The whole file or nothing: the previous file stays whole when this fails.
+    const std::string why = files::writeWholeFile(QFile::encodeName(path).toStdString(), writeProject(project_));
+    if (!why.empty()) return QString("Cannot save %1: %2").arg(path, QString::fromStdString(why));
+    markSaved(path);
+    return {};
 }
 
 void ProjectDocument::setMember(int index, const Member& after, const QString& text, Field field, int role)

@@ -51,6 +51,19 @@ public:
     // The project was written to `path`: this state is the clean one.
     void markSaved(const QString& path);
 
+    // Why the file at `path` cannot be opened as a project, naming the file and
+    // the place in it ("floor.vek is not a project Vek can read:\n..."); empty
+    // when it can.
+    static QString unreadable(const QString& path);
+    // Reads the project file at `path` as it stands and makes it the project
+    // (the undo history starts again). Empty when opened; otherwise why not, as
+    // unreadable() says it, and nothing changes.
+    QString open(const QString& path);
+    // Writes the project whole to `path` and makes this state the clean one,
+    // saved there. Empty when written; otherwise why not ("Cannot save ...:
+    // ..."), the file as it was left whole and nothing changed.
+    QString saveAs(const QString& path);
+
     // Edits, each one undo step named by `text`. Edits of the same member and
     // field in a row merge into one step. Nothing is pushed when nothing changes.
     enum class Field { name, count, bars, beam, detail, whole, links };

@@ -52,39 +52,6 @@ constexpr int kMaxRecent = 8;
 constexpr int kPlanWaitShownAfterMs = 500;
 constexpr char kLayoutGroup[] = "scheduleWindow";  // the window's place and layout in the settings
 
-Member memberFrom(const BeamTexts& texts, int detail, std::string name)
-{
-    Member m;
-    m.name = std::move(name);
-    m.detail = detail;
-    m.texts = texts;
-    if (Detail::numbered(detail).family == Family::straight) m.texts.depth.clear();
-    for (Role r : kRoles)
-        if (detailHasRole(detail, r)) m.barsOf(r) = startingBars(r);
-    return m;
-}
-
-bool nameTaken(const Project& p, const std::string& name)
-{
-    return std::any_of(p.members.begin(), p.members.end(), [&](const Member& m) { return m.name == name; });
-}
-
-std::string unusedName(const Project& p)
-{
-    for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
-        const std::string name = std::string("B").append(std::to_string(i));
-        if (!nameTaken(p, name)) return name;
-    }
-}
-
-// "B3 copy", "B3 copy 2", ...
-std::string copyName(const Project& p, const std::string& of)
-{
-    std::string name = of + " copy";
-    for (int i = 2; nameTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
-    return name;
-}
-
 QString spansText(const BeamTexts& t)
 {
     QStringList spans;
@@ -391,7 +358,7 @@ void ScheduleForm::selectMember(int index)
 void ScheduleForm::addMember(const BeamTexts& texts, int detail)
 {
     const int index = static_cast<int>(project().members.size());
-    const Member m = memberFrom(texts, detail, unusedName(project()));
+    const Member m = newMember(texts, detail, unusedName(project()));
     doc_->insertMember(index, m, QString("Add %1").arg(q(m.name)));
     calculatorMember_ = index;  // the calculator holds the new member's beam
     selectMember(index);
@@ -419,20 +386,7 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
         return false;
     }
     const Member& before = project().members[static_cast<std::size_t>(i)];
-    Member m = before;
-    const Member fresh = memberFrom(texts, *detail, m.name);
-    m.texts = fresh.texts;
-    if (fresh.detail != m.detail) {
-        // Roles the new detail has keep their bars; new ones start as usual.
-        for (Role r : kRoles)
-            if (!detailHasRole(fresh.detail, r))
-                m.barsOf(r).reset();
-            else if (!m.barsOf(r))
-                m.barsOf(r) = startingBars(r);
-        m.detail = fresh.detail;
-    }
-    // A straight-bar beam has no depth; the links keep the one they are bent to.
-    if (m.links && m.texts.depth.empty()) m.texts.depth = before.texts.depth;
+    const Member m = withBeam(before, texts, *detail);
     if (const std::optional<LinkFault> fault = linkFault(m)) {
         message(QString("%1 keeps its beam: with the calculator's, its links (%2) %3.")
                     .arg(q(m.name), q(fault->where), q(fault->what)));
@@ -511,30 +465,21 @@ void ScheduleForm::openChosen()
 
 bool ScheduleForm::openAsked(const QString& path)
 {
-    const auto refused = [this, &path](const ProjectRead& read) {
-        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+    // A file that is no project is refused before the changes in hand are asked about.
+    if (const QString why = ProjectDocument::unreadable(path); !why.isEmpty()) {
+        message(why);
         return false;
-    };
-    ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) return refused(read);
-    const bool modified = doc_->isModified();
-    if (!maySetAside(true)) return false;
-    // Saved just now, perhaps as that very file: it is read as it now stands.
-    if (modified && !doc_->isModified()) read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) return refused(read);
-    doc_->reset(*read.project, path);
-    addRecent(path);
-    return true;
+    }
+    return maySetAside(true) && openFile(path);
 }
 
 bool ScheduleForm::openFile(const QString& path)
 {
-    const ProjectRead read = readProjectFile(QFile::encodeName(path).toStdString());
-    if (!read.project) {
-        message(QString("%1 is not a project Vek can read:\n%2").arg(path, q(read.error)));
+    // Read as it stands now: saved just now, it may be that very file.
+    if (const QString why = doc_->open(path); !why.isEmpty()) {
+        message(why);
         return false;
     }
-    doc_->reset(*read.project, path);
     addRecent(path);
     return true;
 }
@@ -557,13 +502,10 @@ bool ScheduleForm::saveAs(const QString& path) { return writeTo(withEnding(path,
 
 bool ScheduleForm::writeTo(const QString& path)
 {
-    // The whole file or nothing: the previous file stays whole when this fails.
-    const QString why = render::writeWholeFile(path, QByteArray::fromStdString(writeProject(project())));
-    if (!why.isEmpty()) {
-        message(QString("Cannot save %1: %2").arg(path, why));
+    if (const QString why = doc_->saveAs(path); !why.isEmpty()) {
+        message(why);
         return false;
     }
-    doc_->markSaved(path);
     addRecent(path);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "cli/schedule_cli.h"
+#include "files/output_formats.h"
 #include "schedule/project.h"
 #include "schedule/schedule_text.h"
 
@@ -177,6 +178,34 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(records));
+}
+
+// A build without the GUI has no document writer: every format that needs no
+// Qt is written all the same, and each that does says so and writes nothing.
+TEST(ScheduleCli, WithoutTheDocumentWriterEveryPlainFormatIsWritten)
+{
+    const std::string example = file("plain.vek", writeProject(exampleProject()));
+    for (const OutputFormat& f : kScheduleFormats) {
+        SCOPED_TRACE(std::string(f.name));
+        const std::string output = file("plain." + std::string(f.name), "");
+        std::filesystem::remove(output);
+        std::vector<std::string> args = {example, "--format", std::string(f.name)};
+        if (f.toFile) args.insert(args.end(), {"--output", output});
+        const Outcome r = run(args);
+        if (f.needsQt) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "vek-schedule: this build cannot write documents\n");
+            EXPECT_FALSE(std::filesystem::exists(output));
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (f.toFile) {
+            EXPECT_GT(std::filesystem::file_size(output), 100u);
+            std::filesystem::remove(output);
+        } else {
+            EXPECT_GT(r.out.size(), 100u);
+        }
+    }
 }
 
 TEST(ScheduleCli, SaysWhatAFileIsWhenItIsNoProjectAtOnce)

@@ -6,6 +6,7 @@
 
 #include "details/solution.h"
 #include "random_beams.h"
+#include "schedule/laps.h"
 #include "schedule/schedule.h"
 #include "details/bent/length_query.h"
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <random>
 
+#include "files/scratch_folder.h"
 #include "ui/plan_runner.h"
 #include "ui/project_document.h"
 
@@ -86,6 +87,47 @@ TEST(ProjectDocument, RandomEditsUndoToTheSavedFileByteForByteAndRedoToTheLast)
         ASSERT_TRUE(doc.schedule());
         EXPECT_EQ(doc.schedule()->rows.size(), makeSchedule(doc.project()).schedule->rows.size());
     }
+}
+
+// The document opens and saves its own file: what cannot be read or written is
+// said naming the file, and nothing of the project in hand changes.
+TEST(ProjectDocument, OpensAndSavesItsFileAndARefusalChangesNothing)
+{
+    test::ScratchFolder folder;
+    const QString saved = QString::fromStdString((folder / "floor.vek").string());
+    ProjectDocument doc;
+    doc.reset(exampleProject(), {});
+    Member m = doc.project().members[0];
+    m.count = 7;
+    doc.setMember(0, m, "count", ProjectDocument::Field::count);
+    ASSERT_EQ(doc.saveAs(saved), "");
+    EXPECT_EQ(doc.path(), saved);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::contents(folder / "floor.vek"), writeProject(doc.project()));
+
+    std::ofstream(folder / "notes.vek") << "{ \"members\": 12 }";
+    const std::string inHand = writeProject(doc.project());
+    m.count = 8;
+    doc.setMember(0, m, "count", ProjectDocument::Field::count);
+    for (const std::string name : {"notes.vek", "missing.vek", ""}) {
+        const QString path = QString::fromStdString((folder / name).string());
+        const QString why = doc.open(path);
+        EXPECT_TRUE(why.startsWith(path + " is not a project Vek can read:\n")) << why.toStdString();
+        EXPECT_EQ(ProjectDocument::unreadable(path), why);
+        EXPECT_EQ(doc.path(), saved);
+        EXPECT_TRUE(doc.isModified()) << "the edit in hand is kept";
+        EXPECT_EQ(doc.project().members[0].count, 8);
+    }
+    const QString nowhere = QString::fromStdString((folder / "no such folder" / "floor.vek").string());
+    EXPECT_TRUE(doc.saveAs(nowhere).startsWith("Cannot save " + nowhere + ": "));
+    EXPECT_EQ(doc.path(), saved);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(test::contents(folder / "floor.vek"), inHand) << "the saved file is left as it was";
+
+    ASSERT_EQ(doc.open(saved), "");
+    EXPECT_EQ(writeProject(doc.project()), inHand);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.undoStack()->canUndo());
 }
 
 TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)

@@ -1,0 +1,142 @@
+#include "schedule/member_rules.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "details/solution.h"
+
+namespace vek {
+
+BarSet startingBars(Role r)
+{
+    switch (r) {
+    case Role::bottom: return {2, 16};
+    case Role::support: return {2, 16};
+    case Role::spanTop: return {2, 12};
+    case Role::bent: return {1, 16};
+    }
+    return {};
+}
+
+Member newMember(const BeamTexts& texts, int detail, std::string name)
+{
+    Member m;
+    m.name = std::move(name);
+    m.detail = detail;
+    m.texts = texts;
+    if (Detail::numbered(detail).family == Family::straight) m.texts.depth.clear();
+    for (Role r : kRoles)
+        if (detailHasRole(detail, r)) m.barsOf(r) = startingBars(r);
+    return m;
+}
+
+namespace {
+
+// Whether a member other than `except` is named `name`.
+bool nameTaken(const Project& p, const std::string& name, int except = -1)
+{
+    for (std::size_t i = 0; i < p.members.size(); ++i)
+        if (static_cast<int>(i) != except && p.members[i].name == name) return true;
+    return false;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A whole number from low to high as typed (spaces around it allowed).
+std::optional<int> whole(std::string_view typed, int low, int high)
+{
+    typed = trimmed(typed);
+    if (!typed.empty() && typed.front() == '+') typed.remove_prefix(1);
+    int v = 0;
+    const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), v);
+    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string unusedName(const Project& p)
+{
+    for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
+        std::string name = "B" + std::to_string(i);
+        if (!nameTaken(p, name)) return name;
+    }
+}
+
+std::string copyName(const Project& p, const std::string& of)
+{
+    std::string name = of + " copy";
+    for (int i = 2; nameTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
+    return name;
+}
+
+std::string memberNameFault(const Project& p, int member, const std::string& name)
+{
+    if (name.empty()) return "A member needs a name.";
+    if (const std::string fault = plainTextFault(name); !fault.empty()) return "The name " + fault + ".";
+    if (nameTaken(p, name, member)) return "There is already a member named " + name + ".";
+    return {};
+}
+
+Member withBeam(const Member& before, const BeamTexts& texts, int detail)
+{
+    Member m = before;
+    const Member fresh = newMember(texts, detail, m.name);
+    m.texts = fresh.texts;
+    if (fresh.detail != m.detail) {
+        for (Role r : kRoles)
+            if (!detailHasRole(fresh.detail, r))
+                m.barsOf(r).reset();
+            else if (!m.barsOf(r))
+                m.barsOf(r) = startingBars(r);
+        m.detail = fresh.detail;
+    }
+    if (m.links && m.texts.depth.empty()) m.texts.depth = before.texts.depth;
+    return m;
+}
+
+LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed)
+{
+    if (row < 0 || row >= static_cast<int>(p.looseBars.size())) return {std::nullopt, "There is no such loose bar."};
+    LooseBar b = p.looseBars[static_cast<std::size_t>(row)];
+    const std::string text(trimmed(typed));
+    switch (field) {
+    case LooseField::mark: {
+        if (text.empty()) return {std::nullopt, "A loose bar needs a mark."};
+        if (const std::string fault = plainTextFault(text); !fault.empty()) return {std::nullopt, "The mark " + fault + "."};
+        for (std::size_t i = 0; i < p.looseBars.size(); ++i)
+            if (static_cast<int>(i) != row && p.looseBars[i].mark == text)
+                return {std::nullopt, "There is already a loose bar marked " + text + "."};
+        b.mark = text;
+        break;
+    }
+    case LooseField::diameter: {
+        constexpr std::string_view kSign = "\u00d8";
+        const std::string_view digits = text.rfind(kSign, 0) == 0 ? std::string_view(text).substr(kSign.size()) : text;
+        const std::optional<int> d = whole(digits, 1, 100);
+        if (!d || !isBarDiameter(*d)) return {std::nullopt, text + " is not a bar diameter."};
+        b.diameter = *d;
+        break;
+    }
+    case LooseField::count: {
+        const std::optional<int> n = whole(text, 1, kMaxLooseCount);
+        if (!n) return {std::nullopt, "A count is a whole number from 1 to " + std::to_string(kMaxLooseCount) + "."};
+        b.count = *n;
+        break;
+    }
+    case LooseField::length: {
+        const std::optional<int> l = whole(text, 1, kMaxLength);
+        if (!l) return {std::nullopt, "A length is whole centimetres from 1 to " + std::to_string(kMaxLength) + "."};
+        b.length = *l;
+        break;
+    }
+    }
+    return {b, {}};
+}
+
+}  // namespace vek

@@ -1,0 +1,47 @@
+// The rules a project's members and loose bars follow as they are added, named
+// and changed, whatever face edits them: the starting bars, a new member's
+// name and a copy's, what a name or a mark may be, what a member keeps when
+// its beam or detail changes, and the values a loose bar takes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "schedule/project.h"
+
+namespace vek {
+
+// The bars a role starts with: two Ø16 at the bottom and over the supports,
+// two Ø12 at the span tops, one bent Ø16.
+BarSet startingBars(Role r);
+
+// A member of the beam `texts` solved as `detail`: a straight-bar detail reads
+// no depth, and every role of the detail starts with its starting bars.
+Member newMember(const BeamTexts& texts, int detail, std::string name);
+
+// "B<n>" for the first n from the count of members up that no member is named.
+std::string unusedName(const Project& p);
+// "B3 copy", then "B3 copy 2", ...: the first no member is named.
+std::string copyName(const Project& p, const std::string& of);
+
+// Why member `member` cannot be named `name` (a name in use by another member,
+// empty, or not plain text), as a sentence; empty when it can.
+std::string memberNameFault(const Project& p, int member, const std::string& name);
+
+// Member `before` with the beam `texts` of `detail`: the roles the new detail
+// has keep their bars and new ones start with the starting bars; links keep the
+// depth they are bent to when the new beam reads none.
+Member withBeam(const Member& before, const BeamTexts& texts, int detail);
+
+// A loose bar's value as typed into column `field` of loose bar `row`: the bar
+// with it set, or why not as a sentence ("A count is a whole number from 1 to
+// 99999."). A diameter may be typed with its Ø.
+enum class LooseField { mark, diameter, count, length };
+struct LooseEdit {
+    std::optional<LooseBar> bar;
+    std::string why;
+};
+LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed);
+
+}  // namespace vek

@@ -1,0 +1,213 @@
+// The project file: a project read with every value checked, and written so
+// that reading gives the same project.
+#include <charconv>
+#include <cmath>
+
+#include "details/solution.h"
+#include "files/whole_file.h"
+#include "schedule/json_reading.h"
+#include "schedule/links_file.h"
+#include "schedule/project.h"
+
+namespace vek {
+
+using namespace json_reading;
+
+namespace {
+
+BarSet readBarSet(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    BarSet b;
+    b.count = wholeNumber(o.require("count"), o.at("count"), 0, kMaxBarsPerRole);
+    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    o.finish();
+    return b;
+}
+
+Member readMember(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    Member m;
+    m.name = plainText(o.require("name"), o.at("name"));
+    if (m.name.empty()) throw Refused{o.at("name"), "must not be empty"};
+    if (const Json* c = o.find("count")) m.count = wholeNumber(*c, o.at("count"), 1, kMaxMemberCount);
+    m.detail = wholeNumber(o.require("detail"), o.at("detail"), 1, 6);
+    m.texts.spans = boxTexts(o.require("spans"), o.at("spans"), kMinSpans, kMaxSpans);
+    const std::size_t n = m.texts.spans.size();
+    m.texts.supports = boxTexts(o.require("supports"), o.at("supports"), n + 1, n + 1);
+    m.texts.splice = boxText(o.require("splice"), o.at("splice"));
+    if (const Json* d = o.find("depth")) m.texts.depth = boxText(*d, o.at("depth"));
+    if (const Json* bars = o.find("bars")) {
+        ObjectReader b(*bars, o.at("bars"));
+        for (Role r : kRoles) {
+            const Json* set = b.find(roleKey(r));
+            if (!set) continue;
+            if (!detailHasRole(m.detail, r))
+                throw Refused{b.at(roleKey(r)), "detail " + std::to_string(m.detail) + " has no " +
+                                                    (r == Role::support ? "support" : "bent") + " bars"};
+            m.barsOf(r) = readBarSet(*set, b.at(roleKey(r)));
+        }
+        b.finish();
+    }
+    if (const Json* links = o.find("links")) {
+        LinksRead read = readLinks(*links, o.at("links"));
+        if (!read.links) throw Refused{read.fault.where, read.fault.what};
+        m.links = read.links;
+        if (const auto fault = linkFault(m)) throw Refused{o.at(fault->where), fault->what};
+    }
+    o.finish();
+    return m;
+}
+
+LooseBar readLooseBar(const Json& j, const std::string& where)
+{
+    ObjectReader o(j, where);
+    LooseBar b;
+    b.mark = plainText(o.require("mark"), o.at("mark"));
+    if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
+    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
+    b.length = wholeNumber(o.require("length"), o.at("length"), 1, kMaxLength, "cm");
+    o.finish();
+    return b;
+}
+
+Project readProjectJson(const Json& j)
+{
+    ObjectReader o(j, "");
+    if (text(o.require("format"), "format") != "vek-project")
+        throw Refused{"format", "must be \"vek-project\"; this is not a Vek project file"};
+    const int version = wholeNumber(o.require("version"), "version", 0, 1 << 30);
+    if (version != 1) throw Refused{"version", std::to_string(version) + " is not a version this Vek reads (1)"};
+
+    Project p;
+    if (const Json* n = o.find("name")) p.name = plainText(*n, "name");
+    if (const Json* d = o.find("drawing")) p.drawing = text(*d, "drawing");
+    if (const Json* r = o.find("revision")) p.revision = text(*r, "revision");
+    if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");
+    if (const Json* c = o.find("cutAt")) {
+        const std::string at = text(*c, "cutAt");
+        if (at == cutAtKey(CutAt::trueLength)) p.cutAt = CutAt::trueLength;
+        else if (at != cutAtKey(CutAt::calculator))
+            throw Refused{"cutAt", describe(*c) + " must be \"calculator\" or \"trueLength\""};
+    }
+    if (const Json* s = o.find("stock")) {
+        if (!s->is_array() || s->empty()) throw Refused{"stock", "must be a list of one or more stock lengths in cm"};
+        p.stock.clear();
+        for (std::size_t i = 0; i < s->size(); ++i)
+            p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength, "cm"));
+    }
+    if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength, "cm");
+    if (const Json* k = o.find("kerf")) p.kerf = wholeNumber(*k, "kerf", 0, kMaxKerf, "mm");
+
+    const Json& members = o.require("members");
+    if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string where = "members[" + std::to_string(i) + "]";
+        p.members.push_back(readMember(members[i], where));
+        if (!names.insert(p.members.back().name).second)
+            throw Refused{where + ".name", "\"" + p.members.back().name + "\" names another member too"};
+    }
+    if (const Json* loose = o.find("looseBars")) {
+        if (!loose->is_array()) throw Refused{"looseBars", "must be a list, not " + describe(*loose)};
+        std::set<std::string> marks;
+        for (std::size_t i = 0; i < loose->size(); ++i) {
+            const std::string where = "looseBars[" + std::to_string(i) + "]";
+            p.looseBars.push_back(readLooseBar((*loose)[i], where));
+            if (!marks.insert(p.looseBars.back().mark).second)
+                throw Refused{where + ".mark", "\"" + p.looseBars.back().mark + "\" marks another loose bar too"};
+        }
+    }
+    o.finish();
+    return p;
+}
+
+}  // namespace
+
+ProjectRead readProject(std::string_view text)
+{
+    std::optional<Project> project;
+    std::string error = readJsonText(text, [&project](const Json& j) { project = readProjectJson(j); });
+    return {std::move(project), std::move(error)};
+}
+
+ProjectRead readProjectFile(const std::string& path)
+{
+    files::FileRead file = files::readWholeFile(path, "a project");
+    if (!file.bytes) return {std::nullopt, file.error};
+    return readProject(*file.bytes);
+}
+std::string writeProject(const Project& p)
+{
+    Json j;
+    j["format"] = "vek-project";
+    j["version"] = 1;
+    j["name"] = p.name;
+    j["drawing"] = p.drawing;
+    j["revision"] = p.revision;
+    j["grade"] = p.grade;
+    j["cutAt"] = std::string(cutAtKey(p.cutAt));
+    j["stock"] = p.stock;
+    j["keepOffcut"] = p.keepOffcut;
+    if (p.kerf) j["kerf"] = p.kerf;  // sheared bars lose nothing: no key
+    j["members"] = Json::array();
+    for (const Member& m : p.members) {
+        Json jm;
+        jm["name"] = m.name;
+        jm["count"] = m.count;
+        jm["detail"] = m.detail;
+        jm["spans"] = m.texts.spans;
+        jm["supports"] = m.texts.supports;
+        jm["splice"] = m.texts.splice;
+        if (isBentDetail(m.detail) || !m.texts.depth.empty()) jm["depth"] = m.texts.depth;
+        Json bars = Json::object();
+        for (Role r : kRoles)
+            if (const auto& set = m.barsOf(r))
+                bars[std::string(roleKey(r))] = Json{{"count", set->count}, {"diameter", set->diameter}};
+        jm["bars"] = bars;
+        if (m.links) jm["links"] = linksJson(*m.links);
+        j["members"].push_back(jm);
+    }
+    j["looseBars"] = Json::array();
+    for (const LooseBar& b : p.looseBars)
+        j["looseBars"].push_back(
+            Json{{"mark", b.mark}, {"diameter", b.diameter}, {"count", b.count}, {"length", b.length}});
+    std::string out;
+    writeJson(j, "", out);
+    return out + "\n";
+}
+
+StockListRead readStockList(std::string_view text)
+{
+    StockListRead read;
+    const auto trim = [](std::string_view s) {
+        const auto first = s.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    };
+    if (trim(text).empty()) return {{}, "no stock length given"};
+    for (int entry = 1;; ++entry) {
+        const auto comma = text.find(',');
+        const std::string_view item = trim(text.substr(0, comma));
+        int v = 0;
+        const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+        if (item.empty()) return {{}, "entry " + std::to_string(entry) + " is empty"};
+        if (ec != std::errc() || ptr != item.data() + item.size() || v < 1 || v > kMaxLength)
+            return {{}, "entry " + std::to_string(entry) + " (" + quoted(item) +
+                            ") is not a whole number of cm from 1 to " + std::to_string(kMaxLength)};
+        read.lengths.push_back(v);
+        if (comma == std::string_view::npos) return read;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string stockListText(const std::vector<int>& lengths)
+{
+    std::string text;
+    for (int length : lengths) (text += text.empty() ? "" : ", ") += std::to_string(length);
+    return text;
+}
+
+}  // namespace vek

@@ -1,0 +1,109 @@
+// The rules of members and loose bars, as any face that edits a project
+// follows them: names, what a changed beam keeps, and typed loose-bar values.
+#include <gtest/gtest.h>
+
+#include "schedule/member_rules.h"
+
+using namespace vek;
+
+namespace {
+
+Project projectOf(std::initializer_list<const char*> names)
+{
+    Project p;
+    for (const char* name : names) p.members.push_back(newMember(BeamTexts::defaults(2), 1, name));
+    return p;
+}
+
+}  // namespace
+
+TEST(MemberRules, NewNamesAndCopiesAreNeverInUse)
+{
+    EXPECT_EQ(unusedName(projectOf({})), "B1");
+    // The count plus one, unless taken: then the next free number after it.
+    EXPECT_EQ(unusedName(projectOf({"B1", "B2"})), "B3");
+    EXPECT_EQ(unusedName(projectOf({"B3", "B4"})), "B5");
+    EXPECT_EQ(copyName(projectOf({"B3"}), "B3"), "B3 copy");
+    EXPECT_EQ(copyName(projectOf({"B3", "B3 copy", "B3 copy 2"}), "B3"), "B3 copy 3");
+}
+
+TEST(MemberRules, ANameIsRefusedWithTheReason)
+{
+    const Project p = projectOf({"B1", "B2"});
+    struct Case {
+        int member;
+        std::string name;
+        std::string why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, "B2", ""},  // its own name
+             {1, "B7", ""},
+             {-1, "B2", "There is already a member named B2."},
+             {0, "B2", "There is already a member named B2."},
+             {0, "", "A member needs a name."},
+             {0, "B\t1", "The name holds the control character U+0009; names and marks are plain text."},
+             {0, "B\xff", "The name is not UTF-8 text (byte 0xFF at byte 2); names and marks are plain text."},
+         })
+        EXPECT_EQ(memberNameFault(p, c.member, c.name), c.why) << c.name;
+}
+
+TEST(MemberRules, ANewBeamKeepsTheBarsOfRolesItStillHasAndTheLinksDepth)
+{
+    // A bent member (detail 4) with its own bars and links, given a straight beam (detail 1).
+    Member bent = newMember(BeamTexts::defaults(3), 4, "B1");
+    ASSERT_FALSE(bent.texts.depth.empty());
+    ASSERT_FALSE(bent.barsOf(Role::support)) << "a bent detail has no support bars";
+    bent.barsOf(Role::bottom) = BarSet{4, 20};
+    bent.links = Links{};
+    const Member straight = withBeam(bent, BeamTexts::defaults(2), 1);
+    EXPECT_EQ(straight.detail, 1);
+    EXPECT_EQ(straight.name, "B1");
+    EXPECT_EQ(straight.barsOf(Role::bottom), (BarSet{4, 20})) << "kept: the straight detail has bottom bars too";
+    EXPECT_FALSE(straight.barsOf(Role::bent));
+    EXPECT_EQ(straight.barsOf(Role::support), startingBars(Role::support)) << "new to the detail: starts as usual";
+    EXPECT_EQ(straight.texts.depth, bent.texts.depth) << "the links keep the depth they are bent to";
+    EXPECT_EQ(straight.texts.spans.size(), 2u);
+
+    // Without links a straight beam reads no depth.
+    bent.links.reset();
+    EXPECT_TRUE(withBeam(bent, BeamTexts::defaults(2), 1).texts.depth.empty());
+}
+
+TEST(MemberRules, TypedLooseBarValuesAreTakenOrRefusedWithTheReason)
+{
+    Project p;
+    p.looseBars = {{"L1", 12, 4, 300}, {"L2", 16, 2, 600}};
+    struct Case {
+        int row;
+        LooseField field;
+        std::string typed;
+        std::optional<LooseBar> bar;
+        std::string why;
+    };
+    const LooseBar l1 = p.looseBars[0];
+    const auto with = [&l1](auto set) {
+        LooseBar b = l1;
+        set(b);
+        return b;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, LooseField::mark, " L9 ", with([](LooseBar& b) { b.mark = "L9"; }), ""},
+             {0, LooseField::mark, "L1", l1, ""},
+             {0, LooseField::mark, "L2", std::nullopt, "There is already a loose bar marked L2."},
+             {0, LooseField::mark, " ", std::nullopt, "A loose bar needs a mark."},
+             {0, LooseField::diameter, "\u00d825", with([](LooseBar& b) { b.diameter = 25; }), ""},
+             {0, LooseField::diameter, "20", with([](LooseBar& b) { b.diameter = 20; }), ""},
+             {0, LooseField::diameter, "13", std::nullopt, "13 is not a bar diameter."},
+             {0, LooseField::diameter, "1e1", std::nullopt, "1e1 is not a bar diameter."},
+             {0, LooseField::count, "99999", with([](LooseBar& b) { b.count = 99999; }), ""},
+             {0, LooseField::count, "0", std::nullopt, "A count is a whole number from 1 to 99999."},
+             {0, LooseField::count, "2.5", std::nullopt, "A count is a whole number from 1 to 99999."},
+             {0, LooseField::length, "100001", std::nullopt, "A length is whole centimetres from 1 to 100000."},
+             {0, LooseField::length, "1200", with([](LooseBar& b) { b.length = 1200; }), ""},
+             {5, LooseField::length, "1200", std::nullopt, "There is no such loose bar."},
+         }) {
+        const LooseEdit e = editLooseBar(p, c.row, c.field, c.typed);
+        EXPECT_EQ(e.bar, c.bar) << c.typed;
+        EXPECT_EQ(e.why, c.why) << c.typed;
+    }
+}
