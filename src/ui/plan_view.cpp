@@ -137,10 +137,10 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     chooseYard->setObjectName("chooseYard");
     chooseYard->setToolTip("Cut from the bars of a yard file (.vekyard), remnants first");
     connect(chooseYard, &QPushButton::clicked, this, &PlanView::chooseYard);
-    useStock_ = new QPushButton("Use stock &lengths");
+    useStock_ = new QPushButton("Use &stock lengths");
     useStock_->setObjectName("useStockLengths");
     connect(useStock_, &QPushButton::clicked, &doc_, &ProjectDocument::dropYard);
-    take_ = new QPushButton("Take &from yard…");
+    take_ = new QPushButton("Take fr&om yard…");
     take_->setObjectName("takeFromYard");
     take_->setToolTip("Write the yard file with the bars of this plan taken out and its kept offcuts added");
     connect(take_, &QPushButton::clicked, this, &PlanView::takeFromYard);
@@ -200,8 +200,11 @@ void PlanView::showSummary(const QString& text)
 
 void PlanView::chooseYard()
 {
-    const QString path = prompts_.openFileName(this, "Yard", "Vek yards (*.vekyard);;All files (*)");
+    const QString path = prompts_.openFileName(this, "Yard", "Vek yards (*.vekyard);;All files (*)",
+                                               doc_.yardPath().isEmpty() ? startFolder(doc_.path())
+                                                                         : QFileInfo(doc_.yardPath()).absolutePath());
     if (path.isEmpty()) return;
+    rememberFolder(path);
     if (const QString why = doc_.chooseYard(path); !why.isEmpty()) emit refused(why);
 }
 

@@ -71,7 +71,10 @@ public:
         : QUndoCommand(text), doc_(doc), setting_(s), before_(std::move(before)), after_(std::move(after))
     {
     }
-    int id() const override { return kSettingIds + static_cast<int>(setting_); }
+    int id() const override
+    {
+        return setting_ == ProjectDocument::Setting::properties ? -1 : kSettingIds + static_cast<int>(setting_);
+    }
     bool mergeWith(const QUndoCommand* other) override
     {
         after_ = static_cast<const SettingStep*>(other)->after_;
@@ -108,6 +111,9 @@ Project settingsOf(const Project& p)
     s.stock = p.stock;
     s.keepOffcut = p.keepOffcut;
     s.kerf = p.kerf;
+    s.drawing = p.drawing;
+    s.revision = p.revision;
+    s.grade = p.grade;
     return s;
 }
 
@@ -257,6 +263,21 @@ void ProjectDocument::setKerf(int kerf)
                                QString("Set the saw kerf to %1 mm").arg(kerf)));
 }
 
+void ProjectDocument::setProperties(const Project& settings)
+{
+    Project after = settingsOf(project_);
+    after.name = settings.name;
+    if (!settings.stock.empty()) after.stock = settings.stock;
+    after.keepOffcut = settings.keepOffcut;
+    after.kerf = settings.kerf;
+    after.drawing = settings.drawing;
+    after.revision = settings.revision;
+    after.grade = settings.grade;
+    if (after == settingsOf(project_)) return;
+    undo_.push(new SettingStep(*this, Setting::properties, settingsOf(project_), std::move(after),
+                               "Change the project's properties"));
+}
+
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)
 {
     if (bars == project_.looseBars) return;
@@ -293,6 +314,15 @@ void ProjectDocument::applySetting(Setting s, const Project& from)
     case Setting::stock: project_.stock = from.stock; break;
     case Setting::keepOffcut: project_.keepOffcut = from.keepOffcut; break;
     case Setting::kerf: project_.kerf = from.kerf; break;
+    case Setting::properties:
+        project_.name = from.name;
+        project_.stock = from.stock;
+        project_.keepOffcut = from.keepOffcut;
+        project_.kerf = from.kerf;
+        project_.drawing = from.drawing;
+        project_.revision = from.revision;
+        project_.grade = from.grade;
+        break;
     }
     reschedule();
     emit changed(-1);

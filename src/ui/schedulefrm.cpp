@@ -4,6 +4,11 @@
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +146,7 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
 
     // It fits a 1024 x 768 screen whatever the project: the tables scroll.
     setMinimumSize(760, 520);
+    setAcceptDrops(true);
     resize(1000, 700);
     updateTitle();
     updateTaken();
@@ -349,6 +355,38 @@ void ScheduleForm::showEvent(QShowEvent* e)
     move(r.topLeft());
 }
 
+namespace {
+
+// The one local project file dropped, or empty.
+QString droppedProject(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(".vek", Qt::CaseInsensitive) ? path : QString();
+}
+
+}  // namespace
+
+void ScheduleForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!droppedProject(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void ScheduleForm::dropEvent(QDropEvent* e)
+{
+    const QString path = droppedProject(e->mimeData());
+    if (path.isEmpty()) return;
+    e->acceptProposedAction();
+    // Opened once the drop is over: the questions it may ask are no part of the drag.
+    QTimer::singleShot(0, this, [this, path] {
+        raise();
+        activateWindow();
+        openAsked(path);
+    });
+}
+
 void ScheduleForm::selectMember(int index)
 {
     members_->select(index);
@@ -459,8 +497,11 @@ void ScheduleForm::newProject()
 
 void ScheduleForm::openChosen()
 {
-    const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)");
-    if (!path.isEmpty()) openAsked(path);
+    const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)",
+                                               startFolder(filePath()));
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    openAsked(path);
 }
 
 bool ScheduleForm::openAsked(const QString& path)
@@ -487,14 +528,16 @@ bool ScheduleForm::openFile(const QString& path)
 bool ScheduleForm::save()
 {
     if (!filePath().isEmpty()) return writeTo(filePath());
-    const QString path = chooseSaveFile(prompts_, this, "Save project", "floor.vek", "Vek projects (*.vek)", "vek");
+    const QString path = chooseSaveFile(prompts_, this, "Save project", QDir(startFolder({})).filePath("floor.vek"),
+                                        "Vek projects (*.vek)", "vek");
     return !path.isEmpty() && writeTo(path);
 }
 
 void ScheduleForm::saveAsChosen()
 {
     const QString path = chooseSaveFile(prompts_, this, "Save project as",
-                                        filePath().isEmpty() ? "floor.vek" : filePath(), "Vek projects (*.vek)", "vek");
+                                        filePath().isEmpty() ? QDir(startFolder({})).filePath("floor.vek") : filePath(),
+                                        "Vek projects (*.vek)", "vek");
     if (!path.isEmpty()) writeTo(path);
 }
 
@@ -544,7 +587,8 @@ void ScheduleForm::exportVia(const QString& caption, const QString& ending,
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
+    const QString base = QDir(startFolder(filePath()))
+                             .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
     const QString full = chooseSaveFile(prompts_, this, caption, base + "." + ending,
                                         QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
     if (full.isEmpty()) return;
@@ -566,7 +610,8 @@ void ScheduleForm::exportAway(const QString& caption, const QString& ending, con
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
+    const QString base = QDir(startFolder(filePath()))
+                             .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
     const QString path = chooseSaveFile(prompts_, this, caption, base + "." + ending,
                                         QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
     if (path.isEmpty()) return;
@@ -674,7 +719,9 @@ void ScheduleForm::print()
     });
 }
 
-// The project's name, stock lengths, kept offcut and saw kerf; each change one undo step.
+// The project's name, drawing, revision and grade (they go into the bending
+// machine's records and the PDF), stock lengths, kept offcut and saw kerf:
+// OK makes one undo step of them all.
 void ScheduleForm::showProperties()
 {
     auto* dialog = new QDialog(this);
@@ -682,11 +729,17 @@ void ScheduleForm::showProperties()
     dialog->setWindowTitle("Project properties");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout(dialog);
-    auto* name = new QLineEdit(q(project().name));
-    name->setObjectName("projectName");
-    auto* stock = new QLineEdit;
-    stock->setObjectName("propertiesStock");
-    stock->setText(q(stockListText(project().stock)));
+    const auto line = [](const std::string& text, const QString& name, const QString& tip = {}) {
+        auto* l = new QLineEdit(q(text));
+        l->setObjectName(name);
+        l->setToolTip(tip);
+        return l;
+    };
+    auto* name = line(project().name, "projectName");
+    auto* drawing = line(project().drawing, "propertiesDrawing", "The drawing's number, in the bending machine's records");
+    auto* revision = line(project().revision, "propertiesRevision", "The drawing's revision, in the bending machine's records");
+    auto* grade = line(project().grade, "propertiesGrade", "The steel grade, in the bending machine's records");
+    auto* stock = line(stockListText(project().stock), "propertiesStock");
     auto* keep = new QSpinBox;
     keep->setObjectName("propertiesKeepOffcut");
     keep->setRange(0, kMaxLength);
@@ -698,31 +751,44 @@ void ScheduleForm::showProperties()
     kerf->setToolTip("What each cut takes of the bar: 0 for bars sheared, the blade's width for a saw");
     kerf->setValue(project().kerf);
     form->addRow("&Name", name);
+    form->addRow("&Drawing", drawing);
+    form->addRow("&Revision", revision);
+    form->addRow("&Grade", grade);
     form->addRow("&Stock lengths (cm)", stock);
     form->addRow("&Keep offcuts from", keep);
     form->addRow("K&erf (mm)", kerf);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep, kerf] {
+    connect(buttons, &QDialogButtonBox::accepted, dialog,
+            [this, dialog, name, drawing, revision, grade, stock, keep, kerf] {
         const StockListRead lengths = readStockList(stock->text().toStdString());
         if (!lengths.error.empty()) {
             message(QString("Stock lengths: %1.").arg(q(lengths.error)));
             return;
         }
-        const std::string newName = name->text().trimmed().toStdString();
-        if (newName.empty()) {
+        Project settings = project();
+        settings.name = name->text().trimmed().toStdString();
+        if (settings.name.empty()) {
             message("A project needs a name.");
             return;
         }
-        if (const std::string fault = plainTextFault(newName); !fault.empty()) {
-            message(QString("The name %1.").arg(q(fault)));
-            return;
-        }
-        doc_->setName(newName);
-        doc_->setStock(lengths.lengths);
-        doc_->setKeepOffcut(keep->value());
-        doc_->setKerf(kerf->value());
+        settings.drawing = drawing->text().trimmed().toStdString();
+        settings.revision = revision->text().trimmed().toStdString();
+        settings.grade = grade->text().trimmed().toStdString();
+        const std::pair<const char*, const std::string*> texts[] = {{"The name", &settings.name},
+                                                                    {"The drawing", &settings.drawing},
+                                                                    {"The revision", &settings.revision},
+                                                                    {"The grade", &settings.grade}};
+        for (const auto& [what, text] : texts)
+            if (const std::string fault = plainTextFault(*text); !fault.empty()) {
+                message(QString("%1 %2.").arg(what, q(fault)));
+                return;
+            }
+        settings.stock = lengths.lengths;
+        settings.keepOffcut = keep->value();
+        settings.kerf = kerf->value();
+        doc_->setProperties(settings);
         dialog->accept();
     });
     dialog->open();

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -1454,4 +1457,172 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, QStringList({"floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"})) << "no temporary file left";
+}
+
+// What a desktop program does: file dialogs start where the project is, a
+// dropped project opens (asking about the changes in hand), Properties is one
+// undo step with the drawing, revision and grade, every mnemonic is unique,
+// keys switch the tabs, and the layout is kept for the next window.
+TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
+{
+    openProject(bench::floorOfBeams(3, 3), "first.vek");
+    ScheduleForm& w = window();
+    // The open dialog starts in the project's folder; a save in another folder is remembered.
+    prompts.openName.clear();
+    trigger("&Open…");
+    ASSERT_FALSE(prompts.openDirectories.isEmpty());
+    EXPECT_EQ(prompts.openDirectories.back(), dir.path());
+    EXPECT_TRUE(prompts.suggestedNames.isEmpty());
+    prompts.fileName.clear();
+    trigger("Export P&DF…");
+    ASSERT_FALSE(prompts.suggestedNames.isEmpty());
+    EXPECT_EQ(prompts.suggestedNames.back(), dir.filePath("first.pdf"));
+
+    // Properties: the drawing, revision and grade, and all of it one undo step.
+    const int steps = w.undoStack()->count();
+    trigger("&Properties…");
+    auto* dialog = w.findChild<QDialog*>("projectProperties");
+    ASSERT_TRUE(dialog);
+    setText(dialog, "projectName", "Level 2");
+    setText(dialog, "propertiesDrawing", "S-201");
+    setText(dialog, "propertiesRevision", "C");
+    setText(dialog, "propertiesGrade", "B500C");
+    setText(dialog, "propertiesStock", "1200, 600");
+    child<QSpinBox>(dialog, "propertiesKerf")->setValue(3);
+    child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(w.undoStack()->count(), steps + 1);
+    EXPECT_EQ(w.project().name, "Level 2");
+    EXPECT_EQ(w.project().drawing, "S-201");
+    EXPECT_EQ(w.project().revision, "C");
+    EXPECT_EQ(w.project().grade, "B500C");
+    EXPECT_EQ(w.project().stock, (std::vector<int>{1200, 600}));
+    EXPECT_EQ(w.project().kerf, 3);
+    EXPECT_NE(bvbsFile(w.project(), *w.schedule()).find("@rS-201@iC@"), std::string::npos);
+    w.undoStack()->undo();
+    EXPECT_EQ(w.project().drawing, "1");
+    EXPECT_EQ(w.project().grade, "B500B");
+    EXPECT_EQ(w.project().name, "Benchmark floor");
+    w.undoStack()->redo();
+
+    // A project dropped on the window: the changes in hand are asked about first.
+    Project other = exampleProject();
+    other.name = "Dropped";
+    const QString dropped = dir.filePath("dropped.vek");
+    write(dropped, QByteArray::fromStdString(writeProject(other)));
+    const auto drop = [&w](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropEvent(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &dropEvent);
+        QApplication::processEvents();
+        return true;
+    };
+    EXPECT_FALSE(drop(dir.filePath("notes.txt"))) << "only a project is taken";
+    prompts.unsavedAnswer = Prompts::Unsaved::cancel;
+    ASSERT_TRUE(drop(dropped));
+    EXPECT_EQ(prompts.unsavedAsked.size(), 1);
+    EXPECT_EQ(w.project().name, "Level 2");
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    ASSERT_TRUE(drop(dropped));
+    EXPECT_EQ(w.project().name, "Dropped");
+    EXPECT_EQ(w.filePath(), dropped);
+
+    // A one-span beam has no support bars to offer.
+    addBeam(1, 1);
+    w.selectMember(static_cast<int>(w.project().members.size()) - 1);
+    ASSERT_TRUE(detailHasRole(1, Role::support));
+    EXPECT_FALSE(child<QWidget>(&w, "supportCount")->isVisibleTo(&w));
+    addBeam(3, 1);
+    w.selectMember(static_cast<int>(w.project().members.size()) - 1);
+    EXPECT_TRUE(child<QWidget>(&w, "supportCount")->isVisibleTo(&w));
+
+    // Every mnemonic of the window once, whichever tab is shown.
+    w.show();
+    auto* tabs = child<QTabWidget>(&w, "scheduleTabs");
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        std::map<QString, QStringList> owners;
+        for (QAction* menu : w.menuBar()->actions()) owners[QKeySequence::mnemonic(menu->text()).toString()] << menu->text();
+        for (QWidget* widget : w.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&w)) continue;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(widget); l && l->buddy()) text = l->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(widget); g && g->isCheckable()) text = g->title();
+            const QString key = QKeySequence::mnemonic(text).toString();
+            if (!key.isEmpty()) owners[key] << text;
+        }
+        for (const auto& [key, texts] : owners)
+            EXPECT_EQ(texts.size(), 1) << tabs->tabText(t).toStdString() << ": " << key.toStdString() << " is "
+                                       << texts.join(" and ").toStdString();
+    }
+
+    // Keys switch the tabs.
+    tabs->setCurrentIndex(0);
+    QTest::keyClick(&w, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+
+    // The tab, the panel's place and its splitter are there again in the next window.
+    w.findChild<QAction*>("membersBeside")->setChecked(false);
+    w.findChild<QAction*>("membersBeside")->trigger();  // beside
+    auto* split = child<QSplitter>(&w, "mainSplitter");
+    split->setSizes({250, 700});
+    const QList<int> sizes = split->sizes();
+    ASSERT_TRUE(w.close());
+    ScheduleForm next(prompts);
+    EXPECT_EQ(child<QTabWidget>(&next, "scheduleTabs")->currentIndex(), 2);
+    EXPECT_TRUE(next.findChild<QAction*>("membersBeside")->isChecked());
+    EXPECT_EQ(child<QSplitter>(&next, "mainSplitter")->orientation(), Qt::Horizontal);
+    next.resize(w.size());
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(child<QSplitter>(&next, "mainSplitter")->sizes(), sizes);
+}
+
+// The print preview goes page by page, to a page typed, and zooms.
+TEST_F(ScheduleWindow, ThePrintPreviewGoesPageByPageAndZooms)
+{
+    openProject(bench::floorOfBeams(20, 3));
+    const QByteArray pdf = render::schedulePdf(window().project(), *window().schedule(), QDate(2026, 12, 14));
+    bool looked = false;
+    QTimer::singleShot(300, [&looked] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        auto* page = dialog->findChild<QSpinBox*>("previewPage");
+        ASSERT_TRUE(page);
+        const int pages = page->maximum();
+        EXPECT_GT(pages, 3);
+        EXPECT_EQ(page->value(), 1);
+        const auto act = [dialog](const char* name) { dialog->findChild<QAction*>(name)->trigger(); };
+        act("nextPage");
+        EXPECT_EQ(page->value(), 2);
+        act("lastPage");
+        EXPECT_EQ(page->value(), pages);
+        act("previousPage");
+        EXPECT_EQ(page->value(), pages - 1);
+        act("firstPage");
+        EXPECT_EQ(page->value(), 1);
+        page->setValue(3);
+        act("nextPage");
+        EXPECT_EQ(page->value(), 4);
+        auto* zoom = dialog->findChild<QLabel*>("previewZoom");
+        EXPECT_EQ(zoom->text(), "Fit width");
+        act("zoomIn");
+        EXPECT_TRUE(zoom->text().endsWith("%")) << zoom->text().toStdString();
+        act("fitWidth");
+        EXPECT_EQ(zoom->text(), "Fit width");
+        looked = true;
+        dialog->close();
+    });
+    MessageBoxPrompts().documentPreview(&window(), pdf, [](QPrinter&) {});
+    EXPECT_TRUE(looked);
 }
