@@ -61,7 +61,9 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
     };
     const auto action = [&dialog, bar](const QString& text, const QString& name, QStyle::StandardPixmap icon,
                                        const QList<QKeySequence>& keys, auto slot) {
-        QAction* a = bar->addAction(dialog.style()->standardIcon(icon), text);
+        // Pages by arrows, the zoom by words: an arrow says nothing of a zoom.
+        QAction* a = icon == QStyle::SP_CustomBase ? bar->addAction(text)
+                                                   : bar->addAction(dialog.style()->standardIcon(icon), text);
         a->setObjectName(name);
         a->setShortcuts(keys);
         a->setToolTip(keys.isEmpty() ? text : QString("%1 (%2)").arg(text, keys.front().toString(QKeySequence::NativeText)));
@@ -89,10 +91,13 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
     bar->addSeparator();
     auto* zoom = new QLabel;
     zoom->setObjectName("previewZoom");
-    zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance("Fit width  "));
+    zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance("whole page") + 16);
+    zoom->setAlignment(Qt::AlignCenter);
+    zoom->setFrameShape(QFrame::StyledPanel);
+    zoom->setToolTip("The zoom");
     const auto showZoom = [view, zoom] {
-        zoom->setText(view->zoomMode() == QPdfView::ZoomMode::FitToWidth ? "Fit width"
-                      : view->zoomMode() == QPdfView::ZoomMode::FitInView ? "Whole page"
+        zoom->setText(view->zoomMode() == QPdfView::ZoomMode::FitToWidth ? "page width"
+                      : view->zoomMode() == QPdfView::ZoomMode::FitInView ? "whole page"
                                                                           : QString("%1%").arg(qRound(view->zoomFactor() * 100)));
     };
     const auto step = [view](int direction) {
@@ -111,14 +116,15 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
         view->setZoomMode(QPdfView::ZoomMode::Custom);
         view->setZoomFactor(to);
     };
-    action("Zoom out", "zoomOut", QStyle::SP_ArrowDown, {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+    action("Zoom out", "zoomOut", QStyle::SP_CustomBase, {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
            [step] { step(-1); });
-    action("Zoom in", "zoomIn", QStyle::SP_ArrowUp, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-           [step] { step(+1); });
     bar->addWidget(zoom);
-    action("Fit width", "fitWidth", QStyle::SP_ToolBarHorizontalExtensionButton, {QKeySequence(Qt::CTRL | Qt::Key_2)},
+    action("Zoom in", "zoomIn", QStyle::SP_CustomBase, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+           [step] { step(+1); });
+    bar->addSeparator();
+    action("Fit width", "fitWidth", QStyle::SP_CustomBase, {QKeySequence(Qt::CTRL | Qt::Key_2)},
            [view] { view->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
-    action("Whole page", "fitPage", QStyle::SP_TitleBarMaxButton, {QKeySequence(Qt::CTRL | Qt::Key_1)},
+    action("Whole page", "fitPage", QStyle::SP_CustomBase, {QKeySequence(Qt::CTRL | Qt::Key_1)},
            [view] { view->setZoomMode(QPdfView::ZoomMode::FitInView); });
     QObject::connect(view, &QPdfView::zoomFactorChanged, zoom, showZoom);
     QObject::connect(view, &QPdfView::zoomModeChanged, zoom, showZoom);

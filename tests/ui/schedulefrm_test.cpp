@@ -1615,11 +1615,13 @@ TEST_F(ScheduleWindow, ThePrintPreviewGoesPageByPageAndZooms)
         act("nextPage");
         EXPECT_EQ(page->value(), 4);
         auto* zoom = dialog->findChild<QLabel*>("previewZoom");
-        EXPECT_EQ(zoom->text(), "Fit width");
+        EXPECT_EQ(zoom->text(), "page width");
         act("zoomIn");
         EXPECT_TRUE(zoom->text().endsWith("%")) << zoom->text().toStdString();
+        act("fitPage");
+        EXPECT_EQ(zoom->text(), "whole page");
         act("fitWidth");
-        EXPECT_EQ(zoom->text(), "Fit width");
+        EXPECT_EQ(zoom->text(), "page width");
         looked = true;
         dialog->close();
     });
