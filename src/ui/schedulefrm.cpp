@@ -728,6 +728,7 @@ void ScheduleForm::showProperties()
     dialog->setObjectName("projectProperties");
     dialog->setWindowTitle("Project properties");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance('M') * 36);
     auto* form = new QFormLayout(dialog);
     const auto line = [](const std::string& text, const QString& name, const QString& tip = {}) {
         auto* l = new QLineEdit(q(text));
