@@ -273,9 +273,31 @@ void ProjectDocument::setProperties(const Project& settings)
     after.drawing = settings.drawing;
     after.revision = settings.revision;
     after.grade = settings.grade;
-    if (after == settingsOf(project_)) return;
-    undo_.push(new SettingStep(*this, Setting::properties, settingsOf(project_), std::move(after),
-                               "Change the project's properties"));
+    const Project before = settingsOf(project_);
+    if (after == before) return;
+    // The step named by what changed: the one setting's own words, or the settings changed.
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    QStringList stock;
+    for (int length : after.stock) stock.push_back(QString::number(length));
+    const std::pair<bool, std::pair<QString, QString>> changes[] = {
+        {after.name != before.name, {"name", QString("Name the project %1").arg(q(after.name))}},
+        {after.drawing != before.drawing, {"drawing", QString("Set the drawing to %1").arg(q(after.drawing))}},
+        {after.revision != before.revision, {"revision", QString("Set the revision to %1").arg(q(after.revision))}},
+        {after.grade != before.grade, {"grade", QString("Set the steel grade to %1").arg(q(after.grade))}},
+        {after.stock != before.stock, {"stock lengths", QString("Set stock lengths to %1 cm").arg(stock.join(", "))}},
+        {after.keepOffcut != before.keepOffcut,
+         {"kept offcuts", QString("Keep offcuts from %1 cm").arg(after.keepOffcut)}},
+        {after.kerf != before.kerf, {"saw kerf", QString("Set the saw kerf to %1 mm").arg(after.kerf)}},
+    };
+    QStringList what;
+    QString text;
+    for (const auto& [changed, words] : changes)
+        if (changed) {
+            what.push_back(words.first);
+            text = words.second;
+        }
+    if (what.size() > 1) text = QString("Set the project's %1").arg(what.join(", "));
+    undo_.push(new SettingStep(*this, Setting::properties, before, std::move(after), text));
 }
 
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)

@@ -1491,6 +1491,7 @@ TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
     child<QSpinBox>(dialog, "propertiesKerf")->setValue(3);
     child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(w.undoStack()->count(), steps + 1);
+    EXPECT_EQ(w.undoStack()->undoText(), "Set the project's name, drawing, revision, grade, stock lengths, saw kerf");
     EXPECT_EQ(w.project().name, "Level 2");
     EXPECT_EQ(w.project().drawing, "S-201");
     EXPECT_EQ(w.project().revision, "C");
