@@ -714,7 +714,33 @@ void ScheduleForm::print()
     if (!s) return;
     const Project p = project();
     const QDate today = QDate::currentDate();
-    prompts_.documentPreview(this, render::schedulePdf(p, *s, today), [&p, &s, today](QPrinter& printer) {
+    // The document is laid out away from the window, which paints on; a
+    // dialog with Cancel shows when that takes long enough to notice.
+    QFutureWatcher<QByteArray> made;
+    QEventLoop loop;
+    connect(&made, &QFutureWatcher<QByteArray>::finished, &loop, &QEventLoop::quit);
+    made.setFuture(QtConcurrent::run(&exportPool_, [p, s = *s, today] { return render::schedulePdf(p, s, today); }));
+    QProgressDialog wait("Laying out the document to print…", "Cancel", 0, 0, this);
+    wait.setObjectName("printWait");
+    wait.setWindowTitle("Print");
+    wait.setWindowModality(Qt::WindowModal);
+    wait.setMinimumDuration(0);
+    wait.hide();
+    QTimer shower;
+    shower.setSingleShot(true);
+    connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
+    shower.start(kPlanWaitShownAfterMs);
+    bool cancelled = false;
+    connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
+        cancelled = true;
+        loop.quit();
+    });
+    if (!made.isFinished()) loop.exec();
+    shower.stop();
+    wait.disconnect(&loop);
+    wait.hide();
+    if (cancelled) return;  // the layout ends on its own; nobody waits for it
+    prompts_.documentPreview(this, made.result(), [&p, &s, today](QPrinter& printer) {
         render::printSchedule(printer, p, *s, today);
     });
 }
