@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config dpkg-dev file ccache help2man time xvfb openbox
+    g++ cmake make pkg-config dpkg-dev file ccache mold help2man time xvfb openbox
     libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-pdf-dev poppler-utils
     libzint-dev libzxing-dev
     libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl

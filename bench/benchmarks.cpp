@@ -34,8 +34,8 @@ BENCHMARK(solve)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {1, 7}})->ArgNames({"detail",
 
 QImage bandImage()
 {
-    QImage image(static_cast<int>(kRestWidth / ui::kTwipsPerPixel), static_cast<int>(kSurfaceHeight / ui::kTwipsPerPixel),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(kRestWidth / ui::kTwipsPerPixel),
+                 static_cast<int>(kSurfaceHeight / ui::kTwipsPerPixel), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
 }

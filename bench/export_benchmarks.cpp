@@ -12,7 +12,7 @@
 #include "render/bar_tags.h"
 #include "render/schedule_document.h"
 #include "schedule/schedule_workbook.h"
-#include "floor.h"
+#include "random_floor.h"
 
 using namespace vek;
 
@@ -62,7 +62,7 @@ struct Planned {
 const Planned& planned()
 {
     static const Planned p = [] {
-        Planned out{bench::floorOfBeams(2000, 9), {}};
+        Planned out{test::regularFloor(2000, 9), {}};
         ScheduleResult r = makeSchedule(out.project);
         planStock(*r.schedule, out.project.stock, out.project.keepOffcut);
         out.schedule = std::move(*r.schedule);
@@ -102,7 +102,8 @@ void workbookOfTwoThousandMembers(benchmark::State& state)
 {
     const Planned& p = planned();
     const QString path = QDir::temp().filePath("vek-bench-floor.xlsx");
-    for (auto _ : state) benchmark::DoNotOptimize(writeScheduleWorkbook(p.schedule, QFile::encodeName(path).toStdString()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeScheduleWorkbook(p.schedule, QFile::encodeName(path).toStdString()));
     state.counters["MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
     QFile::remove(path);
 }

@@ -8,20 +8,20 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "floor.h"
+#include "random_floor.h"
 #include "schedule/project.h"
 #include "schedule/schedule.h"
 #include "ui/plan_runner.h"
 #include "ui/schedulefrm.h"
 
 using namespace vek;
-using vek::bench::floorOfBeams;
+using vek::test::regularFloor;
 
 namespace {
 
 void readAndSchedule(benchmark::State& state)
 {
-    const std::string text = writeProject(floorOfBeams(static_cast<int>(state.range(0))));
+    const std::string text = writeProject(regularFloor(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         const ProjectRead read = readProject(text);
         benchmark::DoNotOptimize(makeSchedule(*read.project));
@@ -45,7 +45,7 @@ void scheduleWindowEdit(benchmark::State& state)
     const QString path = dir.filePath("floor.vek");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray::fromStdString(writeProject(floorOfBeams(200))));
+    file.write(QByteArray::fromStdString(writeProject(regularFloor(200))));
     file.close();
     form.openFile(path);
     form.show();
@@ -81,7 +81,7 @@ public:
     void waitForPlan() { arrived_.exec(); }
 
 private:
-    Project project_ = floorOfBeams(200, 9);
+    Project project_ = regularFloor(200, 9);
     ui::PlanRunner runner_;
     QEventLoop arrived_;
 };

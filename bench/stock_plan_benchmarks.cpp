@@ -10,7 +10,7 @@
 #include <random>
 
 #include "details/solution.h"
-#include "floor.h"
+#include "random_floor.h"
 #include "schedule/schedule.h"
 #include "schedule/stock_plan.h"
 #include "details/bent/length_query.h"
@@ -110,9 +110,8 @@ void planFromYardFloor(benchmark::State& state)
     const std::vector<Demand> demands = randomFloor(1, 5000);
     long long length = 0;
     for (const Demand& d : demands) length += d.length * d.count;
-    std::vector<YardStock> yard = {{1200, length / 2 / 1200, false},
-                                   {1400, length * 3 / 10 / 1400, false},
-                                   {600, length * 4 / 10 / 600, false}};
+    std::vector<YardStock> yard = {
+        {1200, length / 2 / 1200, false}, {1400, length * 3 / 10 / 1400, false}, {600, length * 4 / 10 / 600, false}};
     std::mt19937 rng(7);
     for (int r = 0; r < 50; ++r) yard.push_back({150 + 15 * r, static_cast<long long>(rng() % 2 + 1), true});
     const int kerf = static_cast<int>(state.range(0));
@@ -181,7 +180,7 @@ Yard largeYard(long long entries)
 void planFromLargeYard(benchmark::State& state)
 {
     const Yard yard = largeYard(state.range(0));
-    const Project project = bench::floorOfBeams(200);
+    const Project project = test::regularFloor(200);
     Schedule s;
     for (auto _ : state) {
         s = *makeSchedule(project, LongestStock(yard)).schedule;
@@ -205,7 +204,13 @@ void planFromLargeYard(benchmark::State& state)
     state.counters["exactDiameters"] = exact;
     state.counters["yardMB"] = static_cast<double>(writeYard(yard).size()) / 1e6;
 }
-BENCHMARK(planFromLargeYard)->Arg(30)->Arg(100000)->Arg(850000)->ArgName("entries")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(planFromLargeYard)
+    ->Arg(30)
+    ->Arg(100000)
+    ->Arg(850000)
+    ->ArgName("entries")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void readLargeYard(benchmark::State& state)
 {

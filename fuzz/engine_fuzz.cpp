@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The rest: one text per line, spans, supports, splice, depth; missing ones are empty.
     std::vector<std::string> fields(1);
     for (std::size_t i = 2; i < size; ++i) {
-        if (data[i] == '\n') fields.emplace_back();
-        else fields.back() += static_cast<char>(data[i]);
+        if (data[i] == '\n')
+            fields.emplace_back();
+        else
+            fields.back() += static_cast<char>(data[i]);
     }
     std::size_t next = 0;
     const auto take = [&] { return next < fields.size() ? fields[next++] : std::string(); };

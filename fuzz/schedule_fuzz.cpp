@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const long long pieces = std::accumulate(c.pieces.begin(), c.pieces.end(), 0LL);
             const double cuts = static_cast<double>(c.pieces.size()) - (c.offcut > 0 ? 0 : 1);
             check(c.offcut >= 0 && c.count > 0);
-            check(std::abs(static_cast<double>(pieces) + c.offcut + cuts * kerf / 10.0 - c.stock) < (kerf ? kerf / 10.0 : 1e-9));
+            check(std::abs(static_cast<double>(pieces) + c.offcut + cuts * kerf / 10.0 - c.stock) <
+                  (kerf ? kerf / 10.0 : 1e-9));
         }
     }
     return 0;

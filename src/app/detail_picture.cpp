@@ -106,7 +106,8 @@ void DetailPicture::paintEvent(QPaintEvent*)
     big.setBold(true);
     p.setFont(big);
     p.setPen(QColor(128, 0, 0));
-    p.drawText(QRectF(12, 4, width() - 24, top), Qt::AlignRight | Qt::AlignVCenter, QString("DETAIL %1").arg(detail_.number()));
+    p.drawText(QRectF(12, 4, width() - 24, top), Qt::AlignRight | Qt::AlignVCenter,
+               QString("DETAIL %1").arg(detail_.number()));
 }
 
 }  // namespace vek::app

@@ -148,6 +148,9 @@ void DetailsForm::showDetail(int detail)
 
 void DetailsForm::setRunCaption(const QString& caption) { run_->setText(caption); }
 
-void DetailsForm::clockTick() { clock_->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)); }
+void DetailsForm::clockTick()
+{
+    clock_->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+}
 
 }  // namespace vek::app

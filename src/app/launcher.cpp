@@ -14,7 +14,7 @@ bool ProcessLauncher::startDetached(const QString& path, const QStringList& argu
 
 const QStringList& calculatorPrograms()
 {
-    static const QStringList programs = {"gnome-calculator", "kcalc",        "galculator",
+    static const QStringList programs = {"gnome-calculator", "kcalc",         "galculator",
                                          "mate-calc",        "qalculate-gtk", "xcalc"};
     return programs;
 }

@@ -137,8 +137,8 @@ void MainForm::buildInformation()
         top += 330;
     }
     colouredRule(this, 200, top + 60, 5300, QColor(190, 0, 100));
-    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150,
-          makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150, makeFont("Arial", 8),
+          QColor(60, 60, 60));
     label(this, "questions and notes: the Vek team", 250, top + 400, makeFont("Arial", 8), QColor(60, 60, 60));
     label(this, "December 2026", 250, top + 650, makeFont("Arial", 8), QColor(60, 60, 60));
 }

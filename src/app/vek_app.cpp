@@ -17,8 +17,7 @@ namespace {
 
 ui::Prompt quitQuestion()
 {
-    return {"Exit", "  Thank u 4 use my program , Are you Sure you Want to Exit ? ", ui::Prompt::Icon::question,
-            true};
+    return {"Exit", "  Thank u 4 use my program , Are you Sure you Want to Exit ? ", ui::Prompt::Icon::question, true};
 }
 
 ui::Prompt farewell() { return {"Exit", "  Thank u 4 use my program ", ui::Prompt::Icon::question, false}; }
@@ -34,8 +33,7 @@ ui::Prompt noCalculator()
 
 VekApp::VekApp(ui::Prompts& prompts, Launcher& launcher, std::function<void()> quit)
     : prompts_(prompts), launcher_(launcher), quit_(std::move(quit))
-{
-}
+{}
 
 VekApp::~VekApp() = default;
 
@@ -62,8 +60,7 @@ void VekApp::createCalculator()
 {
     calculator_ = std::make_unique<ui::FrenchBarForm>(prompts_);
     calculator_->installEventFilter(this);
-    connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this,
-            [this] { showGallery("back to vek"); });
+    connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this, [this] { showGallery("back to vek"); });
     connect(calculator_.get(), &ui::FrenchBarForm::calculatorRequested, this, &VekApp::startSystemCalculator);
     connect(calculator_.get(), &ui::FrenchBarForm::quitRequested, this, [this] { askQuit(calculator_.get()); });
 

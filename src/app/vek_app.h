@@ -15,7 +15,7 @@ class QWidget;
 namespace vek::ui {
 class FrenchBarForm;
 class ScheduleForm;
-}
+}  // namespace vek::ui
 
 namespace vek::app {
 
@@ -37,9 +37,9 @@ public:
 
     // The calculator, made the first time it is needed (during the splash).
     ui::FrenchBarForm* calculator();
-    WelcomeForm* splash() const { return splash_.get(); }  // null when started on a project
-    MainForm* mainMenu() const { return menu_.get(); }      // null until first shown
-    DetailsForm* gallery() const { return gallery_.get(); }  // null until first shown
+    WelcomeForm* splash() const { return splash_.get(); }                 // null when started on a project
+    MainForm* mainMenu() const { return menu_.get(); }                    // null until first shown
+    DetailsForm* gallery() const { return gallery_.get(); }               // null until first shown
     ui::ScheduleForm* scheduleWindow() const { return schedule_.get(); }  // null until first used
     int startupCounter() const { return startupCounter_; }
 

@@ -12,7 +12,9 @@ namespace {
 
 const std::string kFormatHelp = formatHelp(kCutlistFormats);
 const cli::Option kOptions[] = {
-    {.name = "--detail", .value = "D", .help = "1 to 6 (4 to 6 are the bent-bar details and need --depth)",
+    {.name = "--detail",
+     .value = "D",
+     .help = "1 to 6 (4 to 6 are the bent-bar details and need --depth)",
      .required = true},
     {.name = "--spans", .value = "L1,...,Ln", .help = "1 to 7 clear spans in cm, comma-separated", .required = true},
     {.name = "--supports", .value = "X1,...,X(n+1)", .help = "the n + 1 support widths in cm", .required = true},
@@ -139,8 +141,7 @@ int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     // JSON carries its warnings; every other output says them on stderr.
     if (call.format != "json")
-        for (const Reading& w : warnings)
-            err << readingLine(w) << '\n';
+        for (const Reading& w : warnings) err << readingLine(w) << '\n';
     return 0;
 }
 

@@ -139,8 +139,9 @@ std::string usage(const CommandLine& command)
         if (!o.required && !o.alone) add(synopsis(o));
     out += '\n';
     for (const Option& o : command.options)
-        if (o.alone) out += std::string(head.size() - command.program.size(), ' ') + std::string(command.program) + ' ' +
-                            std::string(o.name) + '\n';
+        if (o.alone)
+            out += std::string(head.size() - command.program.size(), ' ') + std::string(command.program) + ' ' +
+                   std::string(o.name) + '\n';
 
     std::size_t column = std::string_view("--help").size();
     for (const Option& o : command.options) column = std::max(column, o.name.size());

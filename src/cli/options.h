@@ -11,12 +11,12 @@
 namespace vek::cli {
 
 struct Option {
-    std::string_view name = {};   // "--detail"
-    std::string_view value = {};  // what the value is called in the usage ("D"); empty: a flag, no value
-    std::string_view help = {};   // what --help says of it; "\n" starts another line
-    bool required = false;        // the call is wrong without it
-    bool repeats = false;         // may be given more than once; otherwise twice is a call error
-    bool alone = false;           // a call of its own ("--new"): nothing else may come with it
+    std::string_view name = {};                  // "--detail"
+    std::string_view value = {};                 // what the value is called in the usage ("D"); empty: a flag, no value
+    std::string_view help = {};                  // what --help says of it; "\n" starts another line
+    bool required = false;                       // the call is wrong without it
+    bool repeats = false;                        // may be given more than once; otherwise twice is a call error
+    bool alone = false;                          // a call of its own ("--new"): nothing else may come with it
     std::vector<std::string_view> choices = {};  // the only values it takes; empty: any value
 };
 

@@ -24,14 +24,17 @@ const cli::Option kOptions[] = {
     {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kScheduleFormats)},
     {.name = "--output", .value = "FILE", .help = kOutputHelp},
     {.name = "--stock", .value = "L1,L2,...", .help = "stock lengths in cm to cut from, instead of the project's own"},
-    {.name = "--csv-locale", .value = "L",
+    {.name = "--csv-locale",
+     .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
      .choices = {"en", "de"}},
     {.name = "--yard", .value = "YARD", .help = "plan from the bars of this yard file (.vekyard), remnants first"},
-    {.name = "--take", .help = "write the yard back after the plan: bars used taken out, offcuts kept added;\n"
-                               "the take is logged in the yard, and the yard is locked while it plans"},
-    {.name = "--undo-take", .help = "with --yard and no project: put back the yard's last take, while the yard\n"
-                                    "still holds the remnants it kept"},
+    {.name = "--take",
+     .help = "write the yard back after the plan: bars used taken out, offcuts kept added;\n"
+             "the take is logged in the yard, and the yard is locked while it plans"},
+    {.name = "--undo-take",
+     .help = "with --yard and no project: put back the yard's last take, while the yard\n"
+             "still holds the remnants it kept"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
@@ -82,7 +85,8 @@ Call parseCall(const cli::Arguments& given)
     call.project = operands[0];
     call.format = given.value("--format", "table");
     if (given.has("--output")) {
-        if (!writesFile(call.format)) throw UsageError{"--output goes with --format " + fileFormatNames(kScheduleFormats)};
+        if (!writesFile(call.format))
+            throw UsageError{"--output goes with --format " + fileFormatNames(kScheduleFormats)};
         call.output = given.value("--output");
     }
     if (writesFile(call.format) && (call.output.empty() || call.output == "-"))
@@ -97,7 +101,8 @@ Call parseCall(const cli::Arguments& given)
     call.yard = given.value("--yard", "");
     call.take = given.has("--take");
     if (call.take && call.yard.empty()) throw UsageError{"--take goes with --yard YARD"};
-    if (!call.yard.empty() && call.stock) throw UsageError{"--stock and --yard are two ways to give the stock: give one"};
+    if (!call.yard.empty() && call.stock)
+        throw UsageError{"--stock and --yard are two ways to give the stock: give one"};
     return call;
 }
 
@@ -143,8 +148,8 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
         return n;
     };
     const std::string said = "put back the take of " + undone.project + " (" + undone.file + ") at " + undone.time +
-                             ": " + std::to_string(bars(undone.out)) + " bars back, " + std::to_string(bars(undone.in)) +
-                             " remnants out\n";
+                             ": " + std::to_string(bars(undone.out)) + " bars back, " +
+                             std::to_string(bars(undone.in)) + " remnants out\n";
     return printed(out, said) ? 0 : 2;
 }
 
@@ -249,7 +254,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         sayWarnings();
     } else {
-        const std::string text = call.format == "json" ? scheduleJson(s)
+        const std::string text = call.format == "json"  ? scheduleJson(s)
                                  : call.format == "csv" ? scheduleCsv(s, call.dialect)
                                                         : scheduleTable(s);
         if (!printed(out, text)) return 2;

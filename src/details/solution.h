@@ -53,14 +53,22 @@ struct BentBars {
     std::int32_t beamDepth = 0;
 };
 
+// One bay's bent bar as the elevation draws it: its top runs, legs, bottom
+// run and hooks, the very lines of the drawing.
+struct BentPath {
+    int bay = 0;
+    Drawing lines;
+};
+
 struct Solution {
     int detail = 0;
     int spanCount = 0;
     bool realLength = false;
     double totalLength = 0;
     double elevationScale = 0;
-    std::vector<Bar> bars;          // straight bars in drawing order
-    std::optional<BentBars> bent;   // details 4 to 6
+    std::vector<Bar> bars;            // straight bars in drawing order
+    std::optional<BentBars> bent;     // details 4 to 6
+    std::vector<BentPath> bentPaths;  // details 4 to 6: bays 1..n
     Drawing drawing;
 };
 
@@ -86,10 +94,7 @@ struct Detail {
     // The detail's number, 1 to 6, as the buttons, files and command lines name it.
     int number() const { return (family == Family::bent ? 3 : 0) + variant; }
     // Detail 1 to 6 by its number.
-    static Detail numbered(int number)
-    {
-        return {number >= 4 ? Family::bent : Family::straight, (number - 1) % 3 + 1};
-    }
+    static Detail numbered(int number) { return {number >= 4 ? Family::bent : Family::straight, (number - 1) % 3 + 1}; }
     bool operator==(const Detail&) const = default;
 };
 

@@ -91,9 +91,9 @@ std::string cuttingListJson(const Solution& s, const std::vector<Reading>& warni
     for (std::size_t i = 0; i < s.bars.size(); ++i) {
         const Bar& b = s.bars[i];
         out << (i ? ",\n" : "\n") << "    {\"kind\": \"" << barKindName(b.kind) << "\", \"index\": " << b.index
-            << ", \"real\": " << num(b.real) << ", \"cut\": " << num(b.cut)
-            << ", \"shown\": " << b.shown(s.realLength) << ", \"from\": " << num(b.from)
-            << ", \"to\": " << num(b.to) << ", \"colour\": \"" << colourName(b.colour) << "\"}";
+            << ", \"real\": " << num(b.real) << ", \"cut\": " << num(b.cut) << ", \"shown\": " << b.shown(s.realLength)
+            << ", \"from\": " << num(b.from) << ", \"to\": " << num(b.to) << ", \"colour\": \"" << colourName(b.colour)
+            << "\"}";
     }
     out << (s.bars.empty() ? "],\n" : "\n  ],\n");
     out << "  \"bentBars\": [";
@@ -116,8 +116,8 @@ std::string cuttingListJson(const Solution& s, const std::vector<Reading>& warni
     }
     out << "  \"warnings\": [";
     for (std::size_t i = 0; i < warnings.size(); ++i)
-        out << (i ? ",\n" : "\n") << "    {\"field\": \"" << warnings[i].name << "\", \"text\": "
-            << jsonString(warnings[i].text) << ", \"readAs\": " << num(warnings[i].readAs) << "}";
+        out << (i ? ",\n" : "\n") << "    {\"field\": \"" << warnings[i].name
+            << "\", \"text\": " << jsonString(warnings[i].text) << ", \"readAs\": " << num(warnings[i].readAs) << "}";
     out << (warnings.empty() ? "],\n" : "\n  ],\n");
     out << "  \"drawing\": " << drawingJson(s.drawing) << "\n}\n";
     return out.str();
@@ -150,17 +150,15 @@ std::string cuttingListTable(const Solution& s)
 {
     std::ostringstream out;
     char line[256];
-    out << "Detail " << s.detail << ", " << s.spanCount << (s.spanCount == 1 ? " span" : " spans")
-        << ", total length " << readable(s.totalLength) << " cm; labels show "
-        << (s.realLength ? "real lengths" : "cut lengths") << "\n\n";
+    out << "Detail " << s.detail << ", " << s.spanCount << (s.spanCount == 1 ? " span" : " spans") << ", total length "
+        << readable(s.totalLength) << " cm; labels show " << (s.realLength ? "real lengths" : "cut lengths") << "\n\n";
     std::snprintf(line, sizeof line, "%-26s %12s %10s %10s %12s %12s\n", "bar", "real (cm)", "cut (cm)", "shown",
                   "from (cm)", "to (cm)");
     out << line;
     for (const Bar& b : s.bars) {
         std::snprintf(line, sizeof line, "%-26s %12s %10s %10lld %12s %12s\n", barName(b, s.spanCount).c_str(),
-                      readable(b.real).c_str(), readable(b.cut).c_str(),
-                      static_cast<long long>(b.shown(s.realLength)), readable(b.from).c_str(),
-                      readable(b.to).c_str());
+                      readable(b.real).c_str(), readable(b.cut).c_str(), static_cast<long long>(b.shown(s.realLength)),
+                      readable(b.from).c_str(), readable(b.to).c_str());
         out << line;
     }
     if (!s.bent) return out.str();
@@ -188,7 +186,8 @@ std::string cuttingListTable(const Solution& s)
 std::string cuttingListTabs(const Solution& s)
 {
     std::string text = "bar\treal\tcut\n";
-    for (const Bar& b : s.bars) text += barName(b, s.spanCount) + '\t' + readable(b.real) + '\t' + readable(b.cut) + '\n';
+    for (const Bar& b : s.bars)
+        text += barName(b, s.spanCount) + '\t' + readable(b.real) + '\t' + readable(b.cut) + '\n';
     if (s.bent)
         for (int bay = 1; bay <= static_cast<int>(s.bent->bays.size()); ++bay)
             text += "bent bar, bay " + std::to_string(bay) + '\t' +
@@ -197,9 +196,6 @@ std::string cuttingListTabs(const Solution& s)
     return text;
 }
 
-std::string readingLine(const Reading& r)
-{
-    return r.name + ": " + jsonString(r.text) + " read as " + num(r.readAs);
-}
+std::string readingLine(const Reading& r) { return r.name + ": " + jsonString(r.text) + " read as " + num(r.readAs); }
 
 }  // namespace vek

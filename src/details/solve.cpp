@@ -17,10 +17,7 @@ std::string_view barKindName(BarKind k)
     return "";
 }
 
-std::int64_t Bar::shown(bool realLength) const
-{
-    return toWhole(labelValue(real, cut, realLength));
-}
+std::int64_t Bar::shown(bool realLength) const { return toWhole(labelValue(real, cut, realLength)); }
 
 std::string refusalMessage(Refusal r)
 {

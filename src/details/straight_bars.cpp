@@ -71,8 +71,8 @@ std::vector<Bar> supportBars(const BeamInput& beam, const Faces& f, const std::v
     return bars;
 }
 
-std::vector<Bar> spanTopBars(const BeamInput& beam, const Faces& f, const std::vector<double>& e,
-                             EndTopBarSum firstBay, EndTopBarSum lastBay)
+std::vector<Bar> spanTopBars(const BeamInput& beam, const Faces& f, const std::vector<double>& e, EndTopBarSum firstBay,
+                             EndTopBarSum lastBay)
 {
     const int n = beam.spanCount;
     const double T = f.totalLength();

@@ -94,8 +94,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std:
         if (Clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    error_ = "is in use" + (heldBy.empty() ? std::string() : " (by " + heldBy + ")") +
-             "; try again when that is done";
+    error_ = "is in use" + (heldBy.empty() ? std::string() : " (by " + heldBy + ")") + "; try again when that is done";
 }
 
 FileLock::FileLock(FileLock&& other) noexcept

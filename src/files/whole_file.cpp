@@ -185,7 +185,8 @@ void removeStaleParts(const std::string& dir, const std::string& base)
         const std::string rest = name.substr(prefix.size());
         const auto dash = rest.find('-');
         if (dash == std::string::npos || dash == 0 || dash > 9) continue;
-        if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dash), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dash),
+                         [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
@@ -328,8 +329,10 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
     if (error.empty()) {
         // The writer may have made a new file under the name: sync what is there now.
         Fd fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0) error = why(errno);
-        else if (::fsync(fd.get()) != 0) error = why(errno);
+        if (fd.get() < 0)
+            error = why(errno);
+        else if (::fsync(fd.get()) != 0)
+            error = why(errno);
         if (fd.get() >= 0) {
             if (const std::string closed = fd.close(); error.empty()) error = closed;
         }
@@ -344,7 +347,8 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
 bool isDescriptorName(const std::string& path)
 {
     return path == "/dev/stdout" || path == "/dev/stderr" || path == "/dev/stdin" || path.rfind("/dev/fd/", 0) == 0 ||
-           path.rfind("/proc/self/fd/", 0) == 0 || (path.rfind("/proc/", 0) == 0 && path.find("/fd/") != std::string::npos);
+           path.rfind("/proc/self/fd/", 0) == 0 ||
+           (path.rfind("/proc/", 0) == 0 && path.find("/fd/") != std::string::npos);
 }
 
 std::string writeProtection(const std::string& path)
@@ -395,7 +399,8 @@ bool isSystemFile(int fd)
 
 std::string mebibytes(std::size_t bytes)
 {
-    return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+    return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                               : std::to_string(bytes) + " bytes";
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ double textValue(std::string_view text)
 
 std::vector<NamedText> boxesRead(const BeamTexts& texts, Family family)
 {
-    const auto numbered = [](char letter, std::size_t i) { return std::string(1, letter).append(std::to_string(i + 1)); };
+    const auto numbered = [](char letter, std::size_t i) {
+        return std::string(1, letter).append(std::to_string(i + 1));
+    };
     std::vector<NamedText> boxes;
     for (std::size_t i = 0; i < texts.spans.size(); ++i) boxes.push_back({numbered('L', i), texts.spans[i]});
     for (std::size_t j = 0; j < texts.supports.size(); ++j) boxes.push_back({numbered('X', j), texts.supports[j]});

@@ -89,7 +89,7 @@ struct BeamInput {
     std::vector<double> spans;     // L1..Ln
     std::vector<double> supports;  // X1..X(n+1)
     double splice = 0;
-    double depth = 0;              // read by the bent-bar details only
+    double depth = 0;  // read by the bent-bar details only
 
     double L(int i) const { return spans[static_cast<std::size_t>(i - 1)]; }
     double X(int j) const { return supports[static_cast<std::size_t>(j - 1)]; }

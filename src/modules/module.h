@@ -37,8 +37,5 @@ const Table& table(std::string_view name, std::string_view purpose)
 
 // What a module's source defines once: its table, exported under the one name
 // the loader looks for. Every other symbol of a module stays hidden.
-#define VEK_MODULE_ENTRY(table)                                                                  \
-    extern "C" __attribute__((visibility("default"))) const void* vek_module_entry()             \
-    {                                                                                            \
-        return &(table);                                                                         \
-    }
+#define VEK_MODULE_ENTRY(table) \
+    extern "C" __attribute__((visibility("default"))) const void* vek_module_entry() { return &(table); }

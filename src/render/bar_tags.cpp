@@ -39,10 +39,7 @@ bool dark(const zint_symbol& symbol, int row, int column)
 }
 
 // The height of the symbol in modules (its rows are alike in height).
-double symbolHeight(const zint_symbol& symbol)
-{
-    return symbol.height > 0 ? symbol.height : 3.0 * symbol.rows;
-}
+double symbolHeight(const zint_symbol& symbol) { return symbol.height > 0 ? symbol.height : 3.0 * symbol.rows; }
 
 // The record as a PDF417 symbol (libzint) that is as large as `box` allows:
 // of the column counts that hold the record, the one whose narrowest bar
@@ -156,8 +153,8 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
         return;
     }
     if (module < kLeastModuleMm * kPointsPerMm) {
-        paintNoSymbol(p, context, box, QString("the record is %1 characters, too many for a symbol that scans")
-                                           .arg(record.size()));
+        paintNoSymbol(p, context, box,
+                      QString("the record is %1 characters, too many for a symbol that scans").arg(record.size()));
         return;
     }
     const QPointF origin(box.center().x() - symbol->width * module / 2,

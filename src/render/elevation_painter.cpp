@@ -59,9 +59,9 @@ void paintDrawing(QPainter& painter, const Canvas& canvas, const Drawing& drawin
             const QFont f = primitiveFont(base, p, style);
             painter.setFont(f);
             // The point is the text's top-left corner.
-            painter.drawText(QPointF(pixelX(canvas, p.x1),
-                                     pixelY(canvas, p.y1) + QFontMetricsF(f, painter.device()).ascent()),
-                             QString::fromStdString(p.text));
+            painter.drawText(
+                QPointF(pixelX(canvas, p.x1), pixelY(canvas, p.y1) + QFontMetricsF(f, painter.device()).ascent()),
+                QString::fromStdString(p.text));
         }
     }
     painter.setFont(base);
@@ -107,12 +107,9 @@ void paintWhole(QPainter& painter, const QRectF& target, const Drawing& drawing,
 }
 
 FittedElevation::FittedElevation(const QRectF& target, double totalLength)
-    : origin_(target.topLeft()),
-      canvas_(wholeBeam(totalLength)),
-      sx_(target.width() / (kRestWidth / kTwipsPerPixel)),
+    : origin_(target.topLeft()), canvas_(wholeBeam(totalLength)), sx_(target.width() / (kRestWidth / kTwipsPerPixel)),
       sy_(target.height() / (kSurfaceHeight / kTwipsPerPixel))
-{
-}
+{}
 
 QPointF FittedElevation::at(double beamPosition, double heightFraction) const
 {

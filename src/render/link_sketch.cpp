@@ -36,14 +36,18 @@ double positionsHeight(const RenderContext& context, const ScheduleRow& row, dou
 {
     if (!row.links) return 0;
     return context.metrics(context.font(kLinePoints))
-               .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, positionsText(row))
-               .height();
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, positionsText(row))
+        .height();
 }
 
 }  // namespace
 
 double shapeRowHeight(const RenderContext& context, const ScheduleRow& row, double width, double least)
 {
+    // A piece of a lapped bar: its length, the line and its caption.
+    if (row.lap)
+        return std::max(least, 6 + context.metrics(context.font(kShapePoints)).height() + 3 +
+                                   pieceCaptionHeight(context, row, inner(QRectF(0, 0, width, least)).width()));
     if (row.role != RowRole::link) return least;
     const double text = positionsHeight(context, row, inner(QRectF(0, 0, width, least)).width());
     return std::max(least, 6 + kLabelRoom + kSketchHeight + 3 + text);

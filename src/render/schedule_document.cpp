@@ -10,6 +10,8 @@
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/link_sketch.h"
+#include "render/member_elevation.h"
+#include "schedule/member_picture.h"
 #include "schedule/schedule_text.h"
 
 namespace vek::render {
@@ -33,8 +35,8 @@ Qt::Alignment qtAlign(Align a)
 // pages, then again to paint them with "page n of m" known.
 class Flow {
 public:
-    Flow(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project,
-         const QDate& date, int pages)
+    Flow(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project, const QDate& date,
+         int pages)
         : pdf_(pdf), p_(p), context_(context), project_(project), date_(date), pages_(pages)
     {
         startPage();
@@ -79,10 +81,7 @@ public:
         ++page_;
         startPage();
     }
-    QRectF rest() const
-    {
-        return QRectF(kMargin, y_, width(), pageSize().height() - kMargin - y_);
-    }
+    QRectF rest() const { return QRectF(kMargin, y_, width(), pageSize().height() - kMargin - y_); }
 
 private:
     QSizeF pageSize() const { return landscape_ ? QSizeF(842, 595) : QSizeF(595, 842); }
@@ -97,8 +96,9 @@ private:
             p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
                          "Bar schedule: " + q(project_.name));
             p_->setFont(context_.font(8));
-            p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter,
-                         QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_));
+            p_->drawText(
+                QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter,
+                QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_));
             p_->drawLine(QPointF(kMargin, y_ + 22), QPointF(kMargin + w, y_ + 22));
         }
         y_ += kTitleHeight;
@@ -117,29 +117,38 @@ private:
 
 }  // namespace
 
+double pieceCaptionHeight(const RenderContext& context, const ScheduleRow& row, double width)
+{
+    if (!row.lap) return 0;
+    return context.metrics(context.font(kShapePoints))
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, q(pieceText(*row.lap)))
+        .height();
+}
+
 // A bar's shape, not to scale, with each segment's outside length in mm, as a
 // bending shop reads it: a straight bar as a line; a bent bar as its hooks, top
 // runs, inclined legs and bottom run.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row)
 {
     if (row.role == RowRole::link) return paintLinkShape(p, context, cell, row);
-    p.setFont(context.font(6.5));
+    p.setFont(context.font(kShapePoints));
     const QRectF r = cell.adjusted(6, 3, -6, -3);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     if (!row.bent) {
-        const double y = r.center().y() + 4;
+        // The length over the line; under it, for a piece of a lapped bar,
+        // which piece it is and where it lies, wrapped to the cell, never cut.
+        const QFontMetricsF m = context.metrics(p.font());
+        const QString caption = row.lap ? q(pieceText(*row.lap)) : QString();
+        const double below = row.lap ? pieceCaptionHeight(context, row, r.width()) : 0;
+        const double y = row.lap ? r.top() + std::max(0.0, (r.height() - m.height() - 2 - below) / 2) + m.height() + 1
+                                 : r.center().y() + 4;
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         p.setPen(Qt::black);
         p.drawText(QRectF(r.left(), r.top(), r.width(), y - r.top() - 1), Qt::AlignHCenter | Qt::AlignBottom,
                    QString::number(row.length * 10));
-        // A piece of a lapped bar: which piece, and where it lies along the bar (cm).
         if (row.lap)
-            p.drawText(QRectF(r.left(), y + 1, r.width(), r.bottom() + 3 - y), Qt::AlignHCenter | Qt::AlignTop,
-                       QString("%1 of %2, at %3–%4 cm")
-                           .arg(row.lap->piece)
-                           .arg(row.lap->of)
-                           .arg(row.lap->from)
-                           .arg(row.lap->to));
+            p.drawText(QRectF(r.left(), y + 1, r.width(), below + 1),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
         return;
     }
     // Segments: [hook] top run, leg, bottom run, leg, top run [hook].
@@ -152,8 +161,12 @@ void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, c
     const bool rightHook = s.size() - first == 6;  // a hook after the five bent parts
     const double top = r.top() + 9, bottom = r.bottom() - 1, hookEnd = top + 8;
     const double unit = r.width() / 9;  // top, leg, bottom (x3), leg, top: 2 + 1 + 3 + 1 + 2
-    const QPointF pts[] = {{r.left(), top}, {r.left() + 2 * unit, top}, {r.left() + 3 * unit, bottom},
-                           {r.left() + 6 * unit, bottom}, {r.left() + 7 * unit, top}, {r.right(), top}};
+    const QPointF pts[] = {{r.left(), top},
+                           {r.left() + 2 * unit, top},
+                           {r.left() + 3 * unit, bottom},
+                           {r.left() + 6 * unit, bottom},
+                           {r.left() + 7 * unit, top},
+                           {r.right(), top}};
     p.drawPolyline(pts, 6);
     if (leftHook) p.drawLine(pts[0], QPointF(pts[0].x(), hookEnd));
     if (rightHook) p.drawLine(pts[5], QPointF(pts[5].x(), hookEnd));
@@ -194,7 +207,8 @@ std::vector<double> columnWidths(const RenderContext& context, const Schedule& s
     for (const RowColumn* c : shownColumns()) {
         double w = c->pageWidth;
         if (!isShape(c)) {
-            for (const QString& word : q(c->heading()).split(' ')) w = std::max(w, heads.horizontalAdvance(word) + kCellPad);
+            for (const QString& word : q(c->heading()).split(' '))
+                w = std::max(w, heads.horizontalAdvance(word) + kCellPad);
             for (const ScheduleRow& r : s.rows) w = std::max(w, cells.horizontalAdvance(q(c->text(r))) + kCellPad);
             if (isMember(c)) w = std::min(w, std::max(c->pageWidth, kMemberWidest));
             used += w;
@@ -337,28 +351,24 @@ void paintElevations(Flow& f, const Project& project, const Schedule& s)
         f.newPage(true);
         if (!f.painting()) continue;
         const Solution& solution = *r.solution;
-        Drawing drawing = solution.drawing;
-        const Drawing ticks = linkTicks(m, solution);
-        drawing.insert(drawing.end(), ticks.begin(), ticks.end());
-        // The elevation paints in device pixels with its own font rule.
+        // The member as the schedule has it: each bar named, lapped bars in their pieces.
         QPainter& p = f.painter();
         const QRectF rest = p.transform().mapRect(f.rest());
         p.save();
         p.resetTransform();
-        const Elevation e{drawing, solution.totalLength,
-                          QString("Member %1 (%2 ×): detail %3, %4 %5")
-                              .arg(q(m.name))
-                              .arg(m.count)
-                              .arg(m.detail)
-                              .arg(solution.spanCount)
-                              .arg(solution.spanCount == 1 ? "span" : "spans")};
-        paintPage(p, rest, e);
+        const QString title = QString("Member %1 (%2 ×): detail %3, %4 %5")
+                                  .arg(q(m.name))
+                                  .arg(m.count)
+                                  .arg(m.detail)
+                                  .arg(solution.spanCount)
+                                  .arg(solution.spanCount == 1 ? "span" : "spans");
+        paintMemberPage(p, rest, memberPicture(m, solution, s.rows), title);
         p.restore();
     }
 }
 
-int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project,
-           const Schedule& s, const QDate& date, int pages)
+int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project, const Schedule& s,
+           const QDate& date, int pages)
 {
     Flow f(pdf, p, context, project, date, pages);
     f.widths = columnWidths(context, s, f.width());
@@ -390,7 +400,7 @@ QFontMetricsF RenderContext::metrics(const QFont& f) const
 
 namespace {
 
-constexpr double kPlanGap = 6;       // above a diameter's summary after another diameter
+constexpr double kPlanGap = 6;  // above a diameter's summary after another diameter
 constexpr double kPatternHeight = 18;
 constexpr double kCountWidth = 42;  // "12 ×" before a pattern's bar
 constexpr double kSummaryPoints = 8.5;
@@ -437,8 +447,7 @@ double planLineHeight(const PlanLine& line, double width, const RenderContext& c
     return gap + need.height() + 4;
 }
 
-void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int longestStock,
-                   const RenderContext& context)
+void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int longestStock, const RenderContext& context)
 {
     const QRectF r = box.adjusted(0, line.gapBefore ? kPlanGap : 0, 0, 0);
     p.setPen(Qt::black);
@@ -473,8 +482,8 @@ void printSchedule(QPagedPaintDevice& device, const Project& project, const Sche
     const QRect portrait = layout.paintRectPixels(device.logicalDpiX());
     layout.setOrientation(QPageLayout::Landscape);
     const QRect landscape = layout.paintRectPixels(device.logicalDpiX());
-    const double scale = std::min({portrait.width() / 595.0, portrait.height() / 842.0, landscape.width() / 842.0,
-                                   landscape.height() / 595.0});
+    const double scale = std::min(
+        {portrait.width() / 595.0, portrait.height() / 842.0, landscape.width() / 842.0, landscape.height() / 595.0});
     // Fonts are sized for the device's resolution; the painter's scale then maps them like the rest.
     const RenderContext context{&device, 72.0 / device.logicalDpiX()};
     const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0);

@@ -38,6 +38,10 @@ void printSchedule(QPagedPaintDevice& device, const Project& project, const Sche
 // A bar's shape in a cell, not to scale, each leg's outside length in mm: a
 // straight bar as a line, a bent bar as its hooks, runs and inclined legs.
 void paintShape(QPainter& p, const RenderContext& context, const QRectF& cell, const ScheduleRow& row);
+inline constexpr double kShapePoints = 6.5;  // the sketch's lengths and captions
+// How tall the caption of a piece of a lapped bar is under its line, wrapped
+// to `width` points (0 for any other row).
+double pieceCaptionHeight(const RenderContext& context, const ScheduleRow& row, double width);
 
 // The stock plan's lines (a diameter's summary, or one pattern drawn as a stock
 // bar cut into its pieces, the offcut shaded) as the document and the Stock

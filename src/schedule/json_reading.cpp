@@ -16,7 +16,8 @@ std::string describe(const Json& j)
     constexpr std::size_t kMax = 40;
     const auto primitive = [](const Json& v) {
         if (v.is_string() && v.get_ref<const std::string&>().size() > kMax)
-            return Json(v.get_ref<const std::string&>().substr(0, kMax)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return Json(v.get_ref<const std::string&>().substr(0, kMax))
+                .dump(-1, ' ', false, Json::error_handler_t::replace);
         return v.dump(-1, ' ', false, Json::error_handler_t::replace);
     };
     std::string s;
@@ -51,8 +52,9 @@ std::string describe(const Json& j)
 
 int wholeNumber(const Json& j, const std::string& where, long long lo, long long hi, std::string_view unit)
 {
-    const std::string range = "must be a whole number " + (unit.empty() ? std::string() : "of " + std::string(unit) + " ") +
-                              "from " + std::to_string(lo) + " to " + std::to_string(hi);
+    const std::string range = "must be a whole number " +
+                              (unit.empty() ? std::string() : "of " + std::string(unit) + " ") + "from " +
+                              std::to_string(lo) + " to " + std::to_string(hi);
     double v = 0;
     if (j.is_number_integer()) {
         const long long i = j.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
@@ -97,7 +99,8 @@ std::vector<std::string> boxTexts(const Json& j, const std::string& where, std::
 {
     if (!j.is_array()) throw Refused{where, "must be a list of box values, not " + describe(j)};
     if (j.size() < lo || j.size() > hi)
-        throw Refused{where, "must hold " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+        throw Refused{where, "must hold " +
+                                 (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                                  " values, not " + std::to_string(j.size())};
     std::vector<std::string> out;
     for (std::size_t i = 0; i < j.size(); ++i) out.push_back(boxText(j[i], where + "[" + std::to_string(i) + "]"));
@@ -155,9 +158,12 @@ std::string placeOfLevel(std::string_view text, int level)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inText) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inText = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
         } else if (c == '"') {
             inText = true;
         } else if (c == '[' || c == '{') {
@@ -193,7 +199,8 @@ std::string placeOfValue(std::string_view text, std::string_view path)
             }
             const char e = text[++at];
             if (e == 'u' && at + 4 < text.size()) {
-                const unsigned code = static_cast<unsigned>(std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16));
+                const unsigned code = static_cast<unsigned>(
+                    std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16));
                 out += code < 0x80 ? static_cast<char>(code) : '?';
                 at += 4;
             } else {
@@ -220,7 +227,8 @@ std::string placeOfValue(std::string_view text, std::string_view path)
             } else if (c == ',' || c == ':') {
                 ++at;
             } else {
-                while (at < text.size() && std::string_view(",:]} \t\r\n").find(text[at]) == std::string_view::npos) ++at;
+                while (at < text.size() && std::string_view(",:]} \t\r\n").find(text[at]) == std::string_view::npos)
+                    ++at;
             }
         } while (depth > 0);
     };
@@ -335,8 +343,8 @@ std::string readJsonText(std::string_view text, const std::function<void(const J
     } catch (const nlohmann::json::exception& e) {
         return parseMessage(e);
     } catch (const TooDeep&) {
-        return placeOfLevel(text, kMaxNesting + 1) + ": lists and objects nest deeper than " + std::to_string(kMaxNesting) +
-               " levels";
+        return placeOfLevel(text, kMaxNesting + 1) + ": lists and objects nest deeper than " +
+               std::to_string(kMaxNesting) + " levels";
     } catch (const DuplicateKey& d) {
         return "the key \"" + d.key + "\" is given twice in one object";
     } catch (const Refused& r) {

@@ -46,7 +46,10 @@ public:
                 throw Refused{at(it.key()), "is not a key of this format"};
     }
 
-    std::string at(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    std::string at(std::string_view key) const
+    {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
 
     const Json* find(std::string_view key)
     {

@@ -22,8 +22,10 @@ std::string lapsText(const std::vector<LapSplit::Piece>& pieces, int lap)
 {
     std::string at;
     for (std::size_t j = 0; j + 1 < pieces.size(); ++j)
-        at += std::string(j == 0 ? "" : j + 2 == pieces.size() ? " and " : ", ") + std::to_string(pieces[j + 1].from) +
-              "\u2013" + std::to_string(pieces[j].to);
+        at += std::string(j == 0                   ? ""
+                          : j + 2 == pieces.size() ? " and "
+                                                   : ", ") +
+              std::to_string(pieces[j + 1].from) + "\u2013" + std::to_string(pieces[j].to);
     return (pieces.size() > 2 ? "laps " : "lap ") + std::to_string(lap) + " cm at " + at + " cm from the left end";
 }
 
@@ -40,7 +42,8 @@ std::string noLapText(NoLap why, double splice, int lap, int longest, bool stagg
     switch (why) {
     case NoLap::noSplice: return "the member gives no splice length to lap with";
     case NoLap::spliceTooLong:
-        return "its splice" + (splice < 1e9 ? " (" + std::to_string(static_cast<long long>(splice)) + " cm)" : std::string()) +
+        return "its splice" +
+               (splice < 1e9 ? " (" + std::to_string(static_cast<long long>(splice)) + " cm)" : std::string()) +
                " is not shorter than the stock bar";
     case NoLap::tooManyPieces: return "it would take more than 99 pieces";
     case NoLap::lapsTooClose:
@@ -54,8 +57,8 @@ std::string noLapText(NoLap why, double splice, int lap, int longest, bool stagg
 // pieces joined by laps of the member's splice (the designer's lap, whole
 // centimetres up), each piece a mark of its own after the bar's. Nothing when
 // no lap can join its pieces, and `why` says why.
-std::optional<Laps> lapped(const ScheduleRow& bar, const Member& m, int sideBySide, const LapStock& against, CutAt cutAt,
-                           std::string& why)
+std::optional<Laps> lapped(const ScheduleRow& bar, const Member& m, int sideBySide, const LapStock& against,
+                           CutAt cutAt, std::string& why)
 {
     const double splice = std::ceil(textValue(m.texts.splice));
     const int lap = !(splice > 0) ? 0 : splice >= against.length ? against.length : static_cast<int>(splice);
@@ -77,8 +80,8 @@ std::optional<Laps> lapped(const ScheduleRow& bar, const Member& m, int sideBySi
             row.barsEach = barsEach;
             row.length = pieces[i].to - pieces[i].from;
             row.segments = {row.length};
-            row.lap = LapPiece{bar.mark, static_cast<int>(i) + 1, static_cast<int>(pieces.size()), lap,
-                               pieces[i].from, pieces[i].to};
+            row.lap = LapPiece{bar.mark, static_cast<int>(i) + 1, static_cast<int>(pieces.size()),
+                               lap,      pieces[i].from,          pieces[i].to};
             finishRow(row, cutAt);
             marks += (i ? " + " : "") + row.mark + " " + std::to_string(row.length);
             out.rows.push_back(std::move(row));
@@ -141,12 +144,15 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
     std::vector<int> counted;
     for (const YardStock& b : bars)
         if (!b.offcut) {
-            if (!b.count) unlimited = std::max(unlimited, b.length);
-            else if (*b.count > 0) counted.push_back(b.length);
+            if (!b.count)
+                unlimited = std::max(unlimited, b.length);
+            else if (*b.count > 0)
+                counted.push_back(b.length);
         }
     for (const MemberRows& m : members)
         for (const MemberRows::Row& r : m.rows)
-            if (r.row.diameter == diameter && !r.row.bent) longestStraight = std::max(longestStraight, cutPiece(r.row, cutAt));
+            if (r.row.diameter == diameter && !r.row.bent)
+                longestStraight = std::max(longestStraight, cutPiece(r.row, cutAt));
     std::sort(counted.begin(), counted.end(), std::greater<>());
     std::vector<int> candidates;
     for (int length : counted) {
@@ -154,7 +160,8 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
         if (!candidates.empty() && candidates.back() >= longestStraight && length >= longestStraight) continue;
         if (candidates.empty() || candidates.back() != length) candidates.push_back(length);
     }
-    const bool noneNeedsLaps = !candidates.empty() && candidates.back() >= longestStraight && unlimited >= longestStraight;
+    const bool noneNeedsLaps = !candidates.empty() && candidates.back() >= longestStraight &&
+                               unlimited >= longestStraight;
     if (unlimited > 0 && !noneNeedsLaps) candidates.push_back(unlimited);
     if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
 
@@ -167,7 +174,8 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
                 std::string why;
                 if (needsLap(r, length, cutAt))
                     if (const std::optional<Laps> laps = lapped(r.row, project[i], r.sideBySide, against, cutAt, why)) {
-                        for (const ScheduleRow& piece : laps->rows) demands.push_back({cutPiece(piece, cutAt), piece.total});
+                        for (const ScheduleRow& piece : laps->rows)
+                            demands.push_back({cutPiece(piece, cutAt), piece.total});
                         continue;
                     }
                 demands.push_back({cutPiece(r.row, cutAt), r.row.total});
@@ -190,7 +198,6 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
     }
     return best;
 }
-
 
 namespace {
 

@@ -98,7 +98,10 @@ std::string positionsText(const BayLinks& bay)
     return s;
 }
 
-int leastHookEnd(int diameter, int hook) { return hook == 90 ? std::max(10 * diameter, 70) : std::max(5 * diameter, 50); }
+int leastHookEnd(int diameter, int hook)
+{
+    return hook == 90 ? std::max(10 * diameter, 70) : std::max(5 * diameter, 50);
+}
 
 BarShape linkShape(int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength)
 {
@@ -165,10 +168,10 @@ std::optional<LinkFault> linkFault(const Member& m)
     if (sizes.size() > 1) {
         const int inner = sizes[1].b;
         if (inner < leastSide || inner > outer.b - 2 * d)
-            return LinkFault{"links.innerWidth", cm(l.innerWidth) + " cm: the inner link must fit inside the outer one (" +
-                                                     std::to_string(outer.b - 2 * d) +
-                                                     " mm at most) and each side needs " +
-                                                     std::to_string(leastSide) + " mm for its two bends"};
+            return LinkFault{"links.innerWidth",
+                             cm(l.innerWidth) + " cm: the inner link must fit inside the outer one (" +
+                                 std::to_string(outer.b - 2 * d) + " mm at most) and each side needs " +
+                                 std::to_string(leastSide) + " mm for its two bends"};
     }
     const int c = linkShape(d, outer.a, outer.b, l.hook, l.hookLength).dims.back().second;
     for (const LinkSize& s : sizes)
@@ -265,8 +268,7 @@ Drawing linkTicks(const Member& m, const Solution& solution)
         b.drawText(b.canvasX(face + 0.4 * beam.L(bay)), b.heightY(0.035),
                    std::to_string(links.count) + " \u00d8" + std::to_string(m.links->diameter) +
                        (m.links->legs == 4 ? ", 4 legs" : ""),
-                   Colour::darkBlue,
-                   kLengthTextSize, true);
+                   Colour::darkBlue, kLengthTextSize, true);
     }
     return out;
 }
@@ -295,7 +297,8 @@ double length(const Json& j, const std::string& where, double lo, bool above)
                               (above ? " up to " : " to ") + cm(kMaxLinkCm);
     if (!j.is_number()) throw Refused{where, range + ", not " + shown(j)};
     const double v = j.get<double>();
-    if (!std::isfinite(v) || v < lo || (above && v <= lo) || v > kMaxLinkCm) throw Refused{where, shown(j) + ": " + range};
+    if (!std::isfinite(v) || v < lo || (above && v <= lo) || v > kMaxLinkCm)
+        throw Refused{where, shown(j) + ": " + range};
     return v;
 }
 
@@ -312,7 +315,7 @@ int whole(const Json& j, const std::string& where, std::initializer_list<int> al
 Links read(const Json& j, const std::string& where)
 {
     if (!j.is_object()) throw Refused{where, "must be an object, not " + shown(j)};
-    static const char* const known[] = {"diameter", "width",   "cover",   "hook",       "legs",
+    static const char* const known[] = {"diameter",   "width",   "cover",   "hook",    "legs",
                                         "innerWidth", "spacing", "endZone", "firstAt", "hookLength"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
@@ -333,20 +336,23 @@ Links read(const Json& j, const std::string& where)
     if (j.contains("hook")) l.hook = whole(j.at("hook"), at("hook"), {135, 90}, "must be 135 or 90 (degrees)");
     if (j.contains("legs")) l.legs = whole(j.at("legs"), at("legs"), {2, 4}, "must be 2 (one closed link) or 4 (two)");
     if (j.contains("innerWidth")) {
-        if (l.legs != 4) throw Refused{at("innerWidth"), "is for four legs only: the links have " + std::to_string(l.legs)};
+        if (l.legs != 4)
+            throw Refused{at("innerWidth"), "is for four legs only: the links have " + std::to_string(l.legs)};
         l.innerWidth = length(j.at("innerWidth"), at("innerWidth"), 0, true);
     } else if (l.legs == 4) {
         throw Refused{at("innerWidth"), "is missing: four legs need the inner link's outside width in cm"};
     }
     const Json& s = required("spacing");
-    if (s.is_number() && s.get<double>() <= 0) throw Refused{at("spacing"), shown(s) + ": a spacing must be more than 0 cm"};
+    if (s.is_number() && s.get<double>() <= 0)
+        throw Refused{at("spacing"), shown(s) + ": a spacing must be more than 0 cm"};
     l.spacing = length(s, at("spacing"), 0, true);
     if (j.contains("endZone")) {
         const Json& z = j.at("endZone");
         const std::string zw = at("endZone");
         if (!z.is_object()) throw Refused{zw, "must be an object {\"length\": cm, \"spacing\": cm}, not " + shown(z)};
         for (auto it = z.begin(); it != z.end(); ++it)
-            if (it.key() != "length" && it.key() != "spacing") throw Refused{zw + "." + it.key(), "is not a key of this format"};
+            if (it.key() != "length" && it.key() != "spacing")
+                throw Refused{zw + "." + it.key(), "is not a key of this format"};
         if (!z.contains("length")) throw Refused{zw + ".length", "is missing"};
         if (!z.contains("spacing")) throw Refused{zw + ".spacing", "is missing"};
         const Json& zs = z.at("spacing");

@@ -53,7 +53,7 @@ struct Links {
 };
 
 inline constexpr int kMaxLinksPerBay = 10000;
-inline constexpr double kMaxLinkCm = 1000;  // the largest width, cover, spacing, zone or first distance
+inline constexpr double kMaxLinkCm = 1000;   // the largest width, cover, spacing, zone or first distance
 inline constexpr int kMaxHookLength = 1000;  // mm
 
 // A run of equal spaces between links: "15@19.3".

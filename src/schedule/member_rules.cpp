@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "details/solution.h"
 
@@ -54,7 +55,8 @@ std::optional<int> whole(std::string_view typed, int low, int high)
     if (!typed.empty() && typed.front() == '+') typed.remove_prefix(1);
     int v = 0;
     const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), v);
-    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || v < low || v > high) return std::nullopt;
+    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || v < low || v > high)
+        return std::nullopt;
     return v;
 }
 
@@ -100,6 +102,22 @@ Member withBeam(const Member& before, const BeamTexts& texts, int detail)
     return m;
 }
 
+Member withLinks(Member m)
+{
+    m.links = Links{};
+    if (m.texts.depth.empty()) m.texts.depth = BeamTexts::defaults(1).depth;
+    return m;
+}
+
+void setLinkLegs(Links& links, int legs)
+{
+    links.legs = legs;
+    if (legs == 4 && !(links.innerWidth > 0)) links.innerWidth = std::floor((links.width - 2 * links.cover) / 2);
+    if (legs == 2) links.innerWidth = 0;
+}
+
+LinkZone startingEndZone(const Links& links) { return LinkZone{100, std::min(10.0, links.spacing)}; }
+
 LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed)
 {
     if (row < 0 || row >= static_cast<int>(p.looseBars.size())) return {std::nullopt, "There is no such loose bar."};
@@ -108,7 +126,8 @@ LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_
     switch (field) {
     case LooseField::mark: {
         if (text.empty()) return {std::nullopt, "A loose bar needs a mark."};
-        if (const std::string fault = plainTextFault(text); !fault.empty()) return {std::nullopt, "The mark " + fault + "."};
+        if (const std::string fault = plainTextFault(text); !fault.empty())
+            return {std::nullopt, "The mark " + fault + "."};
         for (std::size_t i = 0; i < p.looseBars.size(); ++i)
             if (static_cast<int>(i) != row && p.looseBars[i].mark == text)
                 return {std::nullopt, "There is already a loose bar marked " + text + "."};

@@ -34,6 +34,15 @@ std::string memberNameFault(const Project& p, int member, const std::string& nam
 // depth they are bent to when the new beam reads none.
 Member withBeam(const Member& before, const BeamTexts& texts, int detail);
 
+// Links given to `m`: the default links, and, for a straight-bar detail that
+// reads no depth, the calculator's default depth to bend them to.
+Member withLinks(Member m);
+// `legs` (2 or 4) links: four legs start with an inner link half as wide as
+// the space inside the cover; two have none.
+void setLinkLegs(Links& links, int legs);
+// The end zones links start with: 100 cm at the spacing, but no wider than 10 cm.
+LinkZone startingEndZone(const Links& links);
+
 // A loose bar's value as typed into column `field` of loose bar `row`: the bar
 // with it set, or why not as a sentence ("A count is a whole number from 1 to
 // 99999."). A diameter may be typed with its Ø.

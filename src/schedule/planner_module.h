@@ -7,8 +7,8 @@
 namespace vek {
 
 struct PlannerModule {
-    std::optional<DiameterPlan> (*planStock)(const std::vector<Demand>&, const std::vector<int>&, int, const PlanLimits&,
-                                             int);
+    std::optional<DiameterPlan> (*planStock)(const std::vector<Demand>&, const std::vector<int>&, int,
+                                             const PlanLimits&, int);
     std::optional<DiameterPlan> (*planFromYard)(const std::vector<Demand>&, const std::vector<YardStock>&, int,
                                                 const PlanLimits&, int);
     DiameterPlan (*firstFitDecreasing)(const std::vector<Demand>&, const std::vector<int>&, int, int);

@@ -27,10 +27,7 @@ bool detailHasRole(int detail, Role r)
 
 std::string_view cutAtKey(CutAt c) { return c == CutAt::trueLength ? "trueLength" : "calculator"; }
 
-bool isBarDiameter(int d)
-{
-    return std::find(kBarDiameters.begin(), kBarDiameters.end(), d) != kBarDiameters.end();
-}
+bool isBarDiameter(int d) { return std::find(kBarDiameters.begin(), kBarDiameters.end(), d) != kBarDiameters.end(); }
 
 Project exampleProject()
 {
@@ -63,4 +60,3 @@ Project exampleProject()
 }
 
 }  // namespace vek
-

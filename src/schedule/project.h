@@ -38,7 +38,7 @@ struct Member {
     std::string name;
     int count = 1;  // members of this kind
     int detail = 1;
-    BeamTexts texts;  // exactly as typed; depth is empty when a straight-bar detail has none
+    BeamTexts texts;                            // exactly as typed; depth is empty when a straight-bar detail has none
     std::array<std::optional<BarSet>, 4> bars;  // by Role; empty: the role is not in the file
     std::optional<Links> links;                 // none: the member's links are not scheduled
 
@@ -66,7 +66,7 @@ struct Project {
     std::string name;
     std::string drawing = "1";  // drawing number and revision, for the bending machine's records
     std::string revision;
-    std::string grade = "B500B";        // steel grade
+    std::string grade = "B500B";      // steel grade
     CutAt cutAt = CutAt::calculator;  // a file without the key was scheduled at the calculator's lengths
     std::vector<int> stock = {1200};  // cm
     int keepOffcut = 100;             // cm

@@ -88,7 +88,8 @@ Project readProjectJson(const Json& j)
     if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");
     if (const Json* c = o.find("cutAt")) {
         const std::string at = text(*c, "cutAt");
-        if (at == cutAtKey(CutAt::trueLength)) p.cutAt = CutAt::trueLength;
+        if (at == cutAtKey(CutAt::trueLength))
+            p.cutAt = CutAt::trueLength;
         else if (at != cutAtKey(CutAt::calculator))
             throw Refused{"cutAt", describe(*c) + " must be \"calculator\" or \"trueLength\""};
     }
@@ -195,8 +196,9 @@ StockListRead readStockList(std::string_view text)
         const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
         if (item.empty()) return {{}, "entry " + std::to_string(entry) + " is empty"};
         if (ec != std::errc() || ptr != item.data() + item.size() || v < 1 || v > kMaxLength)
-            return {{}, "entry " + std::to_string(entry) + " (" + quoted(item) +
-                            ") is not a whole number of cm from 1 to " + std::to_string(kMaxLength)};
+            return {{},
+                    "entry " + std::to_string(entry) + " (" + quoted(item) +
+                        ") is not a whole number of cm from 1 to " + std::to_string(kMaxLength)};
         read.lengths.push_back(v);
         if (comma == std::string_view::npos) return read;
         text.remove_prefix(comma + 1);

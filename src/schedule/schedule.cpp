@@ -27,9 +27,9 @@ std::string_view rowRoleName(RowRole r)
 
 double massPerMetre(int diameter)
 {
-    static const std::map<int, double> table = {
-        {6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {14, 1.208}, {16, 1.579}, {18, 1.998}, {20, 2.466},
-        {22, 2.984}, {25, 3.854}, {28, 4.834}, {32, 6.313}, {36, 7.990}, {40, 9.864}, {50, 15.413}};
+    static const std::map<int, double> table = {{6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {14, 1.208},
+                                                {16, 1.579}, {18, 1.998}, {20, 2.466}, {22, 2.984}, {25, 3.854},
+                                                {28, 4.834}, {32, 6.313}, {36, 7.990}, {40, 9.864}, {50, 15.413}};
     const auto it = table.find(diameter);
     return it == table.end() ? 0.0 : it->second;
 }
@@ -96,8 +96,7 @@ class MemberItems {
 public:
     MemberItems(const Member& m, const Solution& s, std::vector<ScheduleWarning>& warnings)
         : member_(m), solution_(s), warnings_(warnings)
-    {
-    }
+    {}
 
     std::vector<Item> of(Role role) const { return role == Role::bent ? bentItems() : straightItems(role); }
 
@@ -138,8 +137,8 @@ private:
                                        {"inclined leg", bent.inclinedLeg},
                                        {"right top run", r.rightTopRounded}});
             if (bay == n) parts.emplace_back("hook", hook);
-            const auto unbendable =
-                std::find_if(parts.begin(), parts.end(), [](const auto& part) { return part.second <= 0; });
+            const auto unbendable = std::find_if(parts.begin(), parts.end(),
+                                                 [](const auto& part) { return part.second <= 0; });
             if (unbendable != parts.end()) {
                 warn("bent bar of bay " + std::to_string(bay) + ": " + unbendable->first + " " +
                      std::to_string(unbendable->second) + " cm cannot be bent; not scheduled");
@@ -213,7 +212,8 @@ MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
     // The links after the longitudinal bars, one mark per distinct link. A file
     // refuses links that cannot be made; a member changed since says why here.
     if (const std::optional<LinkFault> fault = linkFault(m)) {
-        out.warnings.push_back({m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
+        out.warnings.push_back(
+            {m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
         return out;
     }
     for (ScheduleRow& row : linkRows(m)) {
@@ -251,8 +251,7 @@ std::string trimmed(const std::string& s)
 
 LongestStock::LongestStock(const std::vector<int>& stock)
     : every_(stock.empty() ? 0 : *std::max_element(stock.begin(), stock.end()))
-{
-}
+{}
 
 LongestStock::LongestStock(const Yard& yard) : fromYard_(true)
 {
@@ -289,7 +288,8 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
             warnings.push_back({row.member, row.mark,
                                 std::to_string(piece) + " cm is longer than the longest stock bar (" +
                                     std::to_string(longest) + " cm): it needs a lap" +
-                                    (row.unlapped ? ", but " + row.unlapped->why : "") + "; left out of the stock plan"});
+                                    (row.unlapped ? ", but " + row.unlapped->why : "") +
+                                    "; left out of the stock plan"});
             continue;
         }
         byDiameter[row.diameter].push_back({piece, row.total});
@@ -305,7 +305,8 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
     }
     s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
     s.stockPlan = std::move(plans);
-    s.leftOut = leftOutOfPlan(s, [longest](int) { return longest; }, false);
+    s.leftOut = leftOutOfPlan(
+        s, [longest](int) { return longest; }, false);
     return true;
 }
 
@@ -316,9 +317,9 @@ std::vector<LeftOut> leftOutOfPlan(const Schedule& s, const std::function<int(in
         const int bar = longest(row.diameter);
         const int piece = cutPiece(row, s.cutAt);
         if (bar <= 0 || piece <= bar) continue;
-        const LeftOut::Kind kind = !row.member ? LeftOut::Kind::loose
+        const LeftOut::Kind kind = !row.member                             ? LeftOut::Kind::loose
                                    : row.bent || row.role == RowRole::link ? LeftOut::Kind::bent
-                                                                            : LeftOut::Kind::straight;
+                                                                           : LeftOut::Kind::straight;
         LeftOut& sum = sums[{row.diameter, kind}];
         sum.diameter = row.diameter;
         sum.kind = kind;
@@ -368,7 +369,8 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
         if (bar > 0 && piece > bar) {
             if (!row.unlapped)
                 warnings.push_back({row.member, row.mark,
-                                    std::to_string(piece) + " cm is longer than the yard's longest bar of its diameter (" +
+                                    std::to_string(piece) +
+                                        " cm is longer than the yard's longest bar of its diameter (" +
                                         std::to_string(bar) + " cm): it needs a lap; left out of the stock plan"});
             continue;
         }
@@ -431,10 +433,11 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
         for (const MemberRows::Row& r : m.rows) {
             const int d = r.row.diameter;
             if (against.count(d)) continue;
-            const int length = longest.fromYard()
-                                   ? lapLengthFromYard(d, longest.bars(d), members, project.members, loose, project.cutAt, project.kerf)
-                                   : longest.of(d);
-            against[d] = {length, (length == longest.of(d) ? "the longest stock bar (" : "the longest bar the yard holds enough of (") +
+            const int length = longest.fromYard() ? lapLengthFromYard(d, longest.bars(d), members, project.members,
+                                                                      loose, project.cutAt, project.kerf)
+                                                  : longest.of(d);
+            against[d] = {length, (length == longest.of(d) ? "the longest stock bar ("
+                                                           : "the longest bar the yard holds enough of (") +
                                       std::to_string(length) + " cm)"};
         }
     for (std::size_t i = 0; i < members.size(); ++i) {

@@ -32,8 +32,8 @@ double massPerMetre(int diameter);
 // One piece of a straight bar longer than the longest stock bar: the bar is cut
 // in `of` pieces joined by laps of its member's splice length.
 struct LapPiece {
-    std::string bar;    // the whole bar's mark: "B22-07"
-    int piece = 1;      // 1 .. of, from the bar's left end
+    std::string bar;  // the whole bar's mark: "B22-07"
+    int piece = 1;    // 1 .. of, from the bar's left end
     int of = 2;
     int lapLength = 0;  // cm
     int from = 0;       // cm along the whole bar from its left end
@@ -57,7 +57,7 @@ struct ScheduleRow {
     std::optional<int> angle;   // bent bars: 45 or 60 degrees; links: their hooks, 135 or 90
     BarShape bending;           // shape code, dimensions, mandrel and true length, in mm
     double massPerMetre = 0;
-    double mass = 0;  // kg: cutMetres x massPerMetre
+    double mass = 0;              // kg: cutMetres x massPerMetre
     std::optional<LapPiece> lap;  // a piece of a lapped bar
     // A straight bar of a member longer than the bar it is cut from, that no
     // lap can join: the length it was to be lapped against, and why not
@@ -104,7 +104,7 @@ struct LeftOut {
     long long length = 0;  // cm, all the pieces
     int longest = 0;       // cm: the longest bar they could have been cut from
     bool fromYard = false;
-    std::string why;       // straight bars: why no lap joins them (the first row's reason)
+    std::string why;  // straight bars: why no lap joins them (the first row's reason)
 
     bool operator==(const LeftOut&) const = default;
 };
@@ -187,6 +187,5 @@ std::string shortageText(const DiameterPlan& plan);
 // The rows whose pieces are longer than `longest(diameter)` (cm; 0: no bar of
 // that diameter, and nothing is left out for it), summed per diameter and kind.
 std::vector<LeftOut> leftOutOfPlan(const Schedule& schedule, const std::function<int(int)>& longest, bool fromYard);
-
 
 }  // namespace vek

@@ -47,7 +47,8 @@ std::string Column<Row>::cellText(const Cell& c, int decimals, char point)
         std::string operator()(const Dimensions& v) const
         {
             std::string s;
-            for (const auto& [letter, value] : v) s += (s.empty() ? "" : " ") + std::string(1, letter) + std::to_string(value);
+            for (const auto& [letter, value] : v)
+                s += (s.empty() ? "" : " ") + std::string(1, letter) + std::to_string(value);
             return s;
         }
     };
@@ -80,7 +81,10 @@ const RowColumn kRowColumns[] = {
     {"members", "members", "", Align::right, 0, 46, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
     {"total", "total", "", Align::right, 0, 30, [](const R& r) { return Cell(r.total); }},
     {"length", "length", "cm", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
-    {"shape", "shape", "", Align::left, 0, 116, [](const R& r) { return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight")); },
+    {"shape", "shape", "", Align::left, 0, 116,
+     [](const R& r) {
+         return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight"));
+     },
      shapeText},
     {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
     {"angle", "", "", Align::left, 0, 0,
@@ -95,8 +99,8 @@ const RowColumn kRowColumns[] = {
 };
 
 // A person reads the member's count before the bars each member holds.
-const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members",      "barsEach", "total",
-                                   "length", "shapeCode", "trueLength", "shape", "massPerMetre", "mass"};
+const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members", "barsEach",     "total",
+                                   "length", "shapeCode", "trueLength", "shape",   "massPerMetre", "mass"};
 
 using T = DiameterTotal;
 const TotalColumn kTotalColumns[] = {
@@ -108,9 +112,11 @@ const TotalColumn kTotalColumns[] = {
 
 using L = PlanLine;
 const PatternColumn kPatternColumns[] = {
-    {"diameter", "Ø", "", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.plan->diameter)); }},
+    {"diameter", "Ø", "", Align::right, 0, 0,
+     [](const L& l) { return Cell(static_cast<long long>(l.plan->diameter)); }},
     {"count", "count", "", Align::right, 0, 0, [](const L& l) { return Cell(l.pattern->count); }},
-    {"stock", "stock", "cm", Align::right, 0, 0, [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
+    {"stock", "stock", "cm", Align::right, 0, 0,
+     [](const L& l) { return Cell(static_cast<long long>(l.pattern->stock)); }},
     {"pieces", "pieces", "cm", Align::left, 0, 0, [](const L& l) { return Cell(l.pattern->pieces); }},
     {"offcut", "offcut", "cm", Align::right, 1, 0, [](const L& l) { return cmCell(l.pattern->offcut); }},
 };
@@ -151,9 +157,15 @@ std::string linkShapeText(const ScheduleRow& row)
 
 }  // namespace
 
+std::string pieceText(const LapPiece& lap)
+{
+    return "piece " + std::to_string(lap.piece) + " of " + std::to_string(lap.of) + ", " + std::to_string(lap.from) +
+           "\u2013" + std::to_string(lap.to) + " cm";
+}
+
 std::string shapeText(const ScheduleRow& row)
 {
-    if (!row.bent) return "straight " + std::to_string(row.length);
+    if (!row.bent) return "straight " + std::to_string(row.length) + (row.lap ? ", " + pieceText(*row.lap) : "");
     if (row.role == RowRole::link) return linkShapeText(row);
     return "bent " + std::to_string(row.angle.value_or(45)) + ": " + joined(row.segments, " + ");
 }
@@ -197,17 +209,19 @@ std::string leftOutText(const std::vector<LeftOut>& leftOut)
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
         const LeftOut& l = leftOut[i];
         const bool one = l.pieces == 1;
-        const char* kind = l.kind == LeftOut::Kind::bent ? (one ? "bent bar" : "bent bars")
+        const char* kind = l.kind == LeftOut::Kind::bent    ? (one ? "bent bar" : "bent bars")
                            : l.kind == LeftOut::Kind::loose ? (one ? "loose bar" : "loose bars")
                                                             : (one ? "straight bar" : "straight bars");
-        const std::string longer = l.fromYard ? "longer than the yard's longest bar (" + std::to_string(l.longest) + " cm)"
-                                              : std::string("longer than the stock");
+        const std::string longer = l.fromYard
+                                       ? "longer than the yard's longest bar (" + std::to_string(l.longest) + " cm)"
+                                       : std::string("longer than the stock");
         const long long metres = (l.length + 50) / 100;
         text += (i ? "; " : "") + grouped(l.pieces) + " " + kind + ", " +
                 (metres == 0 && l.length > 0 ? cmText(static_cast<double>(l.length)) + " cm" : grouped(metres) + " m") +
                 ": " + longer +
                 (l.kind == LeftOut::Kind::straight && !l.why.empty() ? ", and no lap joins them: " + l.why
-                 : one ? ", it needs laps" : ", they need laps");
+                 : one                                               ? ", it needs laps"
+                                                                     : ", they need laps");
     }
     return text;
 }

@@ -31,8 +31,8 @@ struct Column {
     const char* title;  // heading for a person, without the unit; "" for the machine forms only
     const char* unit;   // "cm", "kg", ...: shown after the title in brackets; "" for none
     Align align;
-    int decimals;       // places a decimal value is shown with
-    double pageWidth;   // the least width on a printed page, in points
+    int decimals;      // places a decimal value is shown with
+    double pageWidth;  // the least width on a printed page, in points
     Cell (*value)(const Row&);
     // What a person reads, when that is not the value as shown (a shape's
     // sketch text rather than its kind); nullptr: the value.
@@ -80,8 +80,12 @@ inline constexpr const char* kTotalsHeading = "Totals per diameter";
 inline constexpr const char* kWarningsHeading = "Warnings";
 inline constexpr const char* kStockPlanHeading = "Stock plan: [pieces | offcut] of stock, in cm";
 
-// "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24".
+// "bent 45: 50 + 70 + 78 + 235 + 78 + 230", "straight 510" or "link 135: 44 × 24";
+// a piece of a lapped bar says which piece it is and where it lies:
+// "straight 660, piece 1 of 2, 0–660 cm".
 std::string shapeText(const ScheduleRow& row);
+// "piece 1 of 2, 0–660 cm": a piece of a lapped bar, and where it lies along the bar.
+std::string pieceText(const LapPiece& lap);
 
 // "Ø16: 13 × 1200 cm = 15600 cm of stock (no plan can use less than 15600);
 // offcuts kept 1360 cm, waste 376 cm (2.4%)"
@@ -94,10 +98,10 @@ std::string patternText(const CutPattern& c);
 // then each pattern as one stock bar. The PDF and the Stock plan tab both draw
 // these lines, each in its own way of placing them.
 struct PlanLine {
-    const DiameterPlan* plan = nullptr;  // the summary of this diameter's plan
-    const CutPattern* pattern = nullptr; // or one pattern of it
-    bool gapBefore = false;              // the first line of a diameter after another
-    std::string note;                    // or what the plan left out of a diameter (leftOutText)
+    const DiameterPlan* plan = nullptr;   // the summary of this diameter's plan
+    const CutPattern* pattern = nullptr;  // or one pattern of it
+    bool gapBefore = false;               // the first line of a diameter after another
+    std::string note;                     // or what the plan left out of a diameter (leftOutText)
 };
 // The lines of `plans`, each diameter's left-out pieces said under its summary
 // (a diameter all of whose pieces were left out has that line alone).

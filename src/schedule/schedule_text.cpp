@@ -151,8 +151,8 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
         out << "\ndiameter" << sep << "stock" << sep << "count" << sep << "pieces" << sep << "offcut\n";
         for (const DiameterPlan& p : *s.stockPlan)
             for (const CutPattern& c : p.patterns)
-                out << p.diameter << sep << c.stock << sep << c.count << sep << csvField(joined(c.pieces, " "), sep) << sep
-                    << RowColumn::cellText(cmCell(c.offcut), 1, point) << "\n";
+                out << p.diameter << sep << c.stock << sep << c.count << sep << csvField(joined(c.pieces, " "), sep)
+                    << sep << RowColumn::cellText(cmCell(c.offcut), 1, point) << "\n";
     }
     return out.str();
 }
@@ -167,7 +167,7 @@ std::string scheduleJson(const Schedule& s)
         Json row = Json::object();
         for (const RowColumn& c : rowColumns()) row[c.key] = json(c.value(s.rows[i]));
         if (const auto& lap = s.rows[i].lap)
-            row["lap"] = {{"bar", lap->bar}, {"piece", lap->piece}, {"of", lap->of}, {"lapLength", lap->lapLength},
+            row["lap"] = {{"bar", lap->bar},   {"piece", lap->piece}, {"of", lap->of}, {"lapLength", lap->lapLength},
                           {"from", lap->from}, {"to", lap->to}};
         if (const auto& links = s.rows[i].links) {
             row["perBay"] = links->perBay;
@@ -191,7 +191,8 @@ std::string scheduleJson(const Schedule& s)
             const DiameterPlan& p = (*s.stockPlan)[i];
             Json patterns = Json::array();
             for (const CutPattern& c : p.patterns) {
-                patterns.push_back({{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", json(cmCell(c.offcut))}});
+                patterns.push_back(
+                    {{"stock", c.stock}, {"count", c.count}, {"pieces", c.pieces}, {"offcut", json(cmCell(c.offcut))}});
                 if (c.remnant) patterns.back()["remnant"] = true;
             }
             Json bars = Json::array();
@@ -199,9 +200,15 @@ std::string scheduleJson(const Schedule& s)
                 bars.push_back({{"stock", u.stock}, {"count", u.count}});
                 if (u.remnant) bars.back()["remnant"] = true;
             }
-            Json plan = {{"diameter", p.diameter}, {"lowerBound", p.lowerBound}, {"exact", p.exact}, {"patterns", patterns},
-                         {"bars", bars},           {"used", p.used},             {"kept", json(cmCell(p.kept))},
-                         {"waste", json(cmCell(p.waste))}, {"wastePercent", p.wastePercent}};
+            Json plan = {{"diameter", p.diameter},
+                         {"lowerBound", p.lowerBound},
+                         {"exact", p.exact},
+                         {"patterns", patterns},
+                         {"bars", bars},
+                         {"used", p.used},
+                         {"kept", json(cmCell(p.kept))},
+                         {"waste", json(cmCell(p.waste))},
+                         {"wastePercent", p.wastePercent}};
             if (s.fromYard) plan["remnants"] = p.remnants;
             out << (i ? ",\n    " : "\n    ") << dump(plan);
         }

@@ -128,7 +128,8 @@ public:
     void frozenHeader(int rows, int cols)
     {
         worksheet_freeze_panes(ws_, 1, 0);
-        if (cols > 0) check(worksheet_autofilter(ws_, 0, 0, static_cast<lxw_row_t>(rows), static_cast<lxw_col_t>(cols - 1)));
+        if (cols > 0)
+            check(worksheet_autofilter(ws_, 0, 0, static_cast<lxw_row_t>(rows), static_cast<lxw_col_t>(cols - 1)));
     }
 
     void setWidths()
@@ -178,10 +179,7 @@ int indexOf(const std::vector<const Column<Row>*>& columns, const char* key)
 // The whole of one column of the schedule sheet, for the formulas of the totals.
 struct ScheduleRanges {
     int rows;
-    std::string of(int col) const
-    {
-        return "Schedule!" + cellName(1, col, true) + ":" + cellName(rows, col, true);
-    }
+    std::string of(int col) const { return "Schedule!" + cellName(1, col, true) + ":" + cellName(rows, col, true); }
 };
 
 void writeSchedule(Sheet& sheet, const Schedule& s)
@@ -203,8 +201,8 @@ void writeSchedule(Sheet& sheet, const Schedule& s)
                               static_cast<double>(r.total), 0);
             else if (col == mass && total >= 0 && length >= 0 && perMetre >= 0)
                 sheet.formula(row, col,
-                              "=" + cellName(row, total) + "*" + cellName(row, length) + (trueLength ? "/1000*" : "/100*") +
-                                  cellName(row, perMetre),
+                              "=" + cellName(row, total) + "*" + cellName(row, length) +
+                                  (trueLength ? "/1000*" : "/100*") + cellName(row, perMetre),
                               r.mass, cols[c]->decimals);
             else
                 sheet.cell(row, col, *cols[c], r);
@@ -294,9 +292,10 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const st
         ++row;
         sheet.text(row, 0, "-");
         sheet.text(row, 1, "");
-        sheet.text(row, 2, "'" + cut[i].sheet + "'!" + cut[i].cell + ": its text of " + std::to_string(cut[i].characters) +
-                               " characters is cut to " + std::to_string(kCellCharacters) +
-                               ", the most a cell holds; the CSV and JSON hold it whole");
+        sheet.text(row, 2,
+                   "'" + cut[i].sheet + "'!" + cut[i].cell + ": its text of " + std::to_string(cut[i].characters) +
+                       " characters is cut to " + std::to_string(kCellCharacters) +
+                       ", the most a cell holds; the CSV and JSON hold it whole");
     }
     sheet.frozenHeader(row, 3);
     sheet.setWidths();

@@ -46,10 +46,7 @@ private:
 class CancelHandler : public CbcEventHandler {
 public:
     explicit CancelHandler(const std::atomic<bool>* cancel) : cancel_(cancel) {}
-    CbcAction event(CbcEvent) override
-    {
-        return cancel_ && cancel_->load(std::memory_order_relaxed) ? stop : noAction;
-    }
+    CbcAction event(CbcEvent) override { return cancel_ && cancel_->load(std::memory_order_relaxed) ? stop : noAction; }
     CbcEventHandler* clone() const override { return new CancelHandler(*this); }
 
 private:
@@ -80,7 +77,7 @@ struct Kind {
     int length = 0;          // cm
     long long capacity = 0;  // units
     double cost = 0;
-    long long held = kAll;   // bars on hand; kAll: as many as needed
+    long long held = kAll;  // bars on hand; kAll: as many as needed
     bool remnant = false;
 
     bool limited() const { return held != kAll; }
@@ -89,8 +86,8 @@ struct Kind {
 // Distinct piece lengths, longest first, with what each takes of a bar and how
 // many of each are needed.
 struct Pieces {
-    std::vector<int> length;      // cm
-    std::vector<long long> takes; // units
+    std::vector<int> length;       // cm
+    std::vector<long long> takes;  // units
     std::vector<long long> count;
 
     std::size_t size() const { return length.size(); }
@@ -267,8 +264,10 @@ std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds)
                 space = kinds[kind].capacity;
             }
             std::vector<Part>& parts = bars[bar].parts;
-            if (!parts.empty() && parts.back().piece == i) ++parts.back().times;
-            else parts.push_back({i, 1});
+            if (!parts.empty() && parts.back().piece == i)
+                ++parts.back().times;
+            else
+                parts.push_back({i, 1});
             room.emplace(space - takes, bar);
         }
     }
@@ -515,8 +514,7 @@ public:
     Rows(const Pieces& p, const std::vector<Kind>& kinds)
         : kinds_(kinds), ofKind_(kinds.size(), -1), count_(static_cast<int>(p.size())),
           anyLimited_(std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); }))
-    {
-    }
+    {}
     int count() const { return count_; }
     int of(std::size_t kind) const { return ofKind_[kind]; }
     // Whether any kind is held in number, row or not.
@@ -551,7 +549,8 @@ private:
 // The master problem: the least cost over the patterns, every piece cut at least
 // as often as needed, no kind more often than held.
 void loadMaster(OsiClpSolverInterface& solver, Rows& rows, const std::vector<Kind>& kinds,
-                const std::vector<Cut>& patterns, const std::vector<long long>& need, const std::vector<long long>& held)
+                const std::vector<Cut>& patterns, const std::vector<long long>& need,
+                const std::vector<long long>& held)
 {
     const std::vector<std::size_t> counted = rows.open(patterns);
     CoinPackedMatrix matrix(true, 0, 0);
@@ -644,7 +643,8 @@ public:
                 bound = std::max(bound, solver_.getObjValue() / worst);
             } else {
                 double lagrangian = 0;
-                for (std::size_t i = 0; i < p_.size(); ++i) lagrangian += duals[i] * static_cast<double>(need_[i]) / worst;
+                for (std::size_t i = 0; i < p_.size(); ++i)
+                    lagrangian += duals[i] * static_cast<double>(need_[i]) / worst;
                 for (const Priced& c : priced)
                     if (kinds_[c.kind].limited())
                         lagrangian += static_cast<double>(held_[c.kind]) *
@@ -676,7 +676,10 @@ public:
     }
 
     const std::vector<Cut>& patterns() const { return patterns_; }
-    std::vector<double> x() const { return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()}; }
+    std::vector<double> x() const
+    {
+        return {solver_.getColSolution(), solver_.getColSolution() + solver_.getNumCols()};
+    }
 
 private:
     // The new patterns join the master at once: added one by one, each copies
@@ -714,8 +717,8 @@ private:
         // dominates once there are thousands of patterns), at about thirty
         // knapsack cells for each.
         const long long pivot = (rows + solver_.getNumElements()) * 30;
-        solver_.setIntParam(OsiMaxNumIteration,
-                            static_cast<int>(std::clamp<long long>(work_.left() / pivot, 1, std::numeric_limits<int>::max())));
+        solver_.setIntParam(OsiMaxNumIteration, static_cast<int>(std::clamp<long long>(
+                                                    work_.left() / pivot, 1, std::numeric_limits<int>::max())));
         solve();
         // A re-solve costs about as much as a thousand knapsack cells for every row and column.
         const long long size = rows + solver_.getNumCols();
@@ -801,7 +804,8 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     for (std::size_t i = 0; i < p.size(); ++i) {
         for (std::size_t j = 0; j < cuts.size() && surplus[i] > 0; ++j) {
             const auto part = [&] {
-                return std::find_if(cuts[j].parts.begin(), cuts[j].parts.end(), [&](const Part& x) { return x.piece == i; });
+                return std::find_if(cuts[j].parts.begin(), cuts[j].parts.end(),
+                                    [&](const Part& x) { return x.piece == i; });
             };
             while (part() != cuts[j].parts.end() && part()->times > 0 && surplus[i] > 0) {
                 const long long bars = std::min(cuts[j].count, surplus[i]);
@@ -823,7 +827,8 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     for (std::size_t j = 0; j < cuts.size(); ++j) content[j] = filled(p, cuts[j].parts);
     std::vector<std::size_t> fullest(cuts.size());
     std::iota(fullest.begin(), fullest.end(), std::size_t{0});
-    std::stable_sort(fullest.begin(), fullest.end(), [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
+    std::stable_sort(fullest.begin(), fullest.end(),
+                     [&](std::size_t x, std::size_t y) { return content[x] > content[y]; });
     std::vector<long long> held = heldOf(kinds);
     Cheapest cheapest(kinds, held);
     std::vector<Cut> split;
@@ -960,7 +965,8 @@ DiameterPlan describe(const Pieces& p, const std::vector<Cut>& cuts, const std::
         long long content = 0;
         for (int piece : pieces) content += piece * unit;
         // The k-th cut takes its kerf from what is left; less than a kerf left is no offcut.
-        const long long offcut = std::max<long long>(kind.length * unit - content - saw.kerf * static_cast<long long>(pieces.size()), 0);
+        const long long offcut = std::max<long long>(
+            kind.length * unit - content - saw.kerf * static_cast<long long>(pieces.size()), 0);
         plan.patterns.push_back({kind.length, count, pieces, static_cast<double>(offcut) / unit, kind.remnant});
         bars[k] += count;
         (kind.remnant ? plan.remnants : plan.used) += static_cast<long long>(kind.length) * count;
@@ -1036,7 +1042,8 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
         std::vector<Cut> start = best;
         for (std::size_t i = 0; i < p.size(); ++i)
             if (p.count[i] > 0)
-                start.push_back({longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
+                start.push_back(
+                    {longest, {{i, std::min<long long>(p.count[i], kinds[longest].capacity / p.takes[i])}}, 0});
         Relaxation lp(p, kinds, start, work);
         // No plan takes less stock than the pieces' length, nor than the relaxation's
         // bound less what the remnants could add to it; a relaxation optimum a hair
@@ -1048,8 +1055,8 @@ DiameterPlan plan(const std::vector<Demand>& demands, const std::vector<Kind>& k
         const std::vector<int> stock = stockLengths(kinds);
         lowerBound = lengthBound(p, kinds);
         if (!stock.empty() && relaxed > 0)
-            lowerBound = std::max(lowerBound,
-                                  roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), stock));
+            lowerBound = std::max(
+                lowerBound, roundUpToStock(static_cast<long long>(std::ceil(relaxed * (1 - 1e-9) - 1e-6)), stock));
         const auto consider = [&](const std::vector<Cut>& cuts) {
             std::vector<Cut> plan = trimmed(p, cuts, kinds);
             if (costOf(plan, kinds) < costOf(best, kinds)) best = std::move(plan);
@@ -1117,8 +1124,8 @@ try {
     return std::nullopt;
 }
 
-std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock,
-                                      int keepOffcut, const PlanLimits& limits, int kerf)
+std::optional<DiameterPlan> planStock(const std::vector<Demand>& demands, const std::vector<int>& stock, int keepOffcut,
+                                      const PlanLimits& limits, int kerf)
 {
     return planFromYard(demands, unlimited(stock), keepOffcut, limits, kerf);
 }
@@ -1134,8 +1141,8 @@ std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::
     return shortage;
 }
 
-DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
-                                int kerf)
+DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                                        int keepOffcut, int kerf)
 {
     const Saw saw{kerf};
     const std::vector<Kind> kinds = kindsOf(yard, saw, pieceCount(demands));

@@ -51,12 +51,12 @@ struct DiameterPlan {
     // bound known by then.
     bool exact = true;
     std::vector<CutPattern> patterns;
-    std::vector<StockUse> bars;  // per stock length, longest first (remnants after stock)
-    long long used = 0;          // cm of stock, not counting remnants
-    long long remnants = 0;      // cm of remnants cut
-    double kept = 0;             // cm of offcuts long enough to keep
-    double waste = 0;            // cm of shorter offcuts and of the saw's kerfs
-    double wastePercent = 0;     // waste / (used + remnants) x 100
+    std::vector<StockUse> bars;    // per stock length, longest first (remnants after stock)
+    long long used = 0;            // cm of stock, not counting remnants
+    long long remnants = 0;        // cm of remnants cut
+    double kept = 0;               // cm of offcuts long enough to keep
+    double waste = 0;              // cm of shorter offcuts and of the saw's kerfs
+    double wastePercent = 0;       // waste / (used + remnants) x 100
     std::vector<Demand> shortage;  // pieces the yard cannot hold, longest first
 };
 
@@ -108,7 +108,7 @@ DiameterPlan firstFitDecreasing(const std::vector<Demand>& demands, const std::v
                                 int kerf = 0);
 // The same from a yard: the remnants filled first, then the stock, each longest
 // first and within its count.
-DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int keepOffcut,
-                                int kerf = 0);
+DiameterPlan firstFitDecreasingFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
+                                        int keepOffcut, int kerf = 0);
 
 }  // namespace vek

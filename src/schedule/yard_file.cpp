@@ -15,7 +15,8 @@ YardBar readYardBar(const Json& j, const std::string& where, bool remnant)
     ObjectReader b(j, where, {"diameter", "length", "count", "offcut"});
     YardBar bar;
     bar.diameter = wholeNumber(b.require("diameter"), b.at("diameter"), 1, 100);
-    if (!isBarDiameter(bar.diameter)) throw Refused{b.at("diameter"), std::to_string(bar.diameter) + " is not a bar diameter"};
+    if (!isBarDiameter(bar.diameter))
+        throw Refused{b.at("diameter"), std::to_string(bar.diameter) + " is not a bar diameter"};
     bar.length = wholeNumber(b.require("length"), b.at("length"), 1, kMaxLength);
     if (const Json& c = b.require("count"); !c.is_null()) bar.count = wholeNumber(c, b.at("count"), 1, kMaxYardCount);
     if (const Json* f = b.find("offcut")) {
@@ -68,8 +69,9 @@ Yard readYardJson(const Json& j)
         const std::string where = "bars[" + std::to_string(i) + "]";
         const YardBar bar = readYardBar(bars[i], where, false);
         if (!seen.insert({bar.diameter, bar.length, bar.offcut}).second)
-            throw Refused{where, "gives the bars of \u00d8" + std::to_string(bar.diameter) + ", " + std::to_string(bar.length) +
-                                     " cm" + (bar.offcut ? " (remnants)" : "") + " a second time"};
+            throw Refused{where, "gives the bars of \u00d8" + std::to_string(bar.diameter) + ", " +
+                                     std::to_string(bar.length) + " cm" + (bar.offcut ? " (remnants)" : "") +
+                                     " a second time"};
         yard.bars.push_back(bar);
     }
     if (const Json* takes = o.find("takes")) {
@@ -112,7 +114,11 @@ std::string writeYard(const Yard& yard)
     if (!yard.takes.empty()) {
         j["takes"] = Json::array();
         for (const YardTake& t : yard.takes) {
-            Json take = {{"project", t.project}, {"file", t.file}, {"time", t.time}, {"out", Json::array()}, {"in", Json::array()}};
+            Json take = {{"project", t.project},
+                         {"file", t.file},
+                         {"time", t.time},
+                         {"out", Json::array()},
+                         {"in", Json::array()}};
             for (const YardBar& b : t.out) take["out"].push_back(yardBarJson(b));
             for (const YardBar& b : t.in) take["in"].push_back(yardBarJson(b));
             j["takes"].push_back(take);

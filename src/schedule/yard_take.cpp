@@ -64,7 +64,8 @@ std::string remove(Yard& yard, const Kind& k, long long n, std::string_view what
     YardBar* b = find(yard, k);
     if (b && !b->count) return {};
     const long long held = b ? *b->count : 0;
-    if (held < n) return barName(k) + ": " + std::to_string(n) + " " + std::string(what) + ", " + std::to_string(held) + " held";
+    if (held < n)
+        return barName(k) + ": " + std::to_string(n) + " " + std::string(what) + ", " + std::to_string(held) + " held";
     *b->count -= n;
     return {};
 }
@@ -116,8 +117,8 @@ YardChange undoLastTake(const Yard& yard)
         if (std::string e = remove(before, kindOf(b), *b.count, "kept by that take"); !e.empty())
             missing += (missing.empty() ? "" : "; ") + e;
     if (!missing.empty())
-        return {std::nullopt, "cannot put back " + which + ": the yard no longer holds the remnants it kept (" +
-                                  missing + ")"};
+        return {std::nullopt,
+                "cannot put back " + which + ": the yard no longer holds the remnants it kept (" + missing + ")"};
     for (const YardBar& b : last.out)
         if (std::string e = add(before, kindOf(b), *b.count); !e.empty())
             return {std::nullopt, "cannot put back " + which + ": " + e};

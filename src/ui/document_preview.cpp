@@ -56,9 +56,7 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
     page->setSuffix(QString(" of %1").arg(pages));
     page->setKeyboardTracking(false);
     page->setToolTip("The page shown: type a number to go there");
-    const auto go = [navigator, pages](int to) {
-        navigator->jump(std::clamp(to, 0, pages - 1), QPointF(), 0);
-    };
+    const auto go = [navigator, pages](int to) { navigator->jump(std::clamp(to, 0, pages - 1), QPointF(), 0); };
     const auto action = [&dialog, bar](const QString& text, const QString& name, QStyle::StandardPixmap icon,
                                        const QList<QKeySequence>& keys, auto slot) {
         // Pages by arrows, the zoom by words: an arrow says nothing of a zoom.
@@ -66,7 +64,8 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
                                                    : bar->addAction(dialog.style()->standardIcon(icon), text);
         a->setObjectName(name);
         a->setShortcuts(keys);
-        a->setToolTip(keys.isEmpty() ? text : QString("%1 (%2)").arg(text, keys.front().toString(QKeySequence::NativeText)));
+        a->setToolTip(keys.isEmpty() ? text
+                                     : QString("%1 (%2)").arg(text, keys.front().toString(QKeySequence::NativeText)));
         QObject::connect(a, &QAction::triggered, &dialog, slot);
         return a;
     };
@@ -97,8 +96,9 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
     zoom->setToolTip("The zoom");
     const auto showZoom = [view, zoom] {
         zoom->setText(view->zoomMode() == QPdfView::ZoomMode::FitToWidth ? "page width"
-                      : view->zoomMode() == QPdfView::ZoomMode::FitInView ? "whole page"
-                                                                          : QString("%1%").arg(qRound(view->zoomFactor() * 100)));
+                      : view->zoomMode() == QPdfView::ZoomMode::FitInView
+                          ? "whole page"
+                          : QString("%1%").arg(qRound(view->zoomFactor() * 100)));
     };
     const auto step = [view](int direction) {
         const double now = view->zoomFactor();
@@ -116,8 +116,8 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
         view->setZoomMode(QPdfView::ZoomMode::Custom);
         view->setZoomFactor(to);
     };
-    action("Zoom out", "zoomOut", QStyle::SP_CustomBase, {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-           [step] { step(-1); });
+    action("Zoom out", "zoomOut", QStyle::SP_CustomBase,
+           {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [step] { step(-1); });
     bar->addWidget(zoom);
     action("Zoom in", "zoomIn", QStyle::SP_CustomBase, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
            [step] { step(+1); });

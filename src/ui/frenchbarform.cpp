@@ -69,7 +69,7 @@ FrenchBarForm::Command solverFor(Family family, int tab)
     return family == Family::straight ? FrenchBarForm::case1comnd1 : FrenchBarForm::case4comnd1;
 }
 
-const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN",  "THREE SPAN", "FOUR SPAN",
+const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN", "THREE SPAN", "FOUR SPAN",
                                              "FIVE SPAN", "SIX SPAN", "SEVEN SPAN"};
 
 constexpr int kIdleCaptionLength = 40;
@@ -86,8 +86,8 @@ void fitFont(QLineEdit* box, const QFont& standard)
     option.initFrom(box);
     option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
     const QMargins margins = box->textMargins();
-    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
-                     margins.left() - margins.right() - 4;  // the line edit's own 2 px each side
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - margins.left() -
+                     margins.right() - 4;  // the line edit's own 2 px each side
     QFont font = standard;
     while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(box->text()) + 1 > room)
         font.setPointSizeF(font.pointSizeF() - 0.25);
@@ -158,8 +158,7 @@ void FrenchBarForm::buildTabs()
         TabBoxes& b = boxes_[static_cast<std::size_t>(t)];
         for (int j = 1; j <= n + 1; ++j)
             b.supports.push_back(makeBox(page, QString("X%1Text%2").arg(j).arg(suffix),
-                                         QString::fromStdString(defaults.supports[0]), supportBoxTwips(n, j),
-                                         shiftUp));
+                                         QString::fromStdString(defaults.supports[0]), supportBoxTwips(n, j), shiftUp));
         for (int i = 1; i <= n; ++i)
             b.spans.push_back(makeBox(page, QString("L%1Text%2").arg(i).arg(suffix),
                                       QString::fromStdString(defaults.spans[0]), spanBoxTwips(n, i), shiftUp));
@@ -216,8 +215,8 @@ void FrenchBarForm::buildCanvas()
     });
 
     const ButtonRow zoomRows[] = {
-        {"zincmd", "", 13290, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 192), Pointer::yellowArrow,
-         "Zoom In", [] { return magnifierIcon(true); }},
+        {"zincmd", "", 13290, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 192), Pointer::yellowArrow, "Zoom In",
+         [] { return magnifierIcon(true); }},
         {"zoutcmd", "", 13830, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 128), Pointer::yellowArrow,
          "Zoom Out", [] { return magnifierIcon(false); }},
     };
@@ -240,8 +239,8 @@ void FrenchBarForm::buildToolRow()
         {"", "Real Length", 2000, 3750, 1920, 705, nullptr, 0, false, teal, Pointer::yellowArrow, nullptr},
         {"calcucmd", "", 11670, 3750, 540, 705, nullptr, 0, false, QColor(113, 214, 247), Pointer::yellowArrow,
          detailsTip, calculatorIcon},
-        {"showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705, "Comic Sans MS", 11.25, true,
-         QColor(121, 224, 242), Pointer::yellowArrow, detailsTip},
+        {"showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705, "Comic Sans MS", 11.25, true, QColor(121, 224, 242),
+         Pointer::yellowArrow, detailsTip},
         {"endcomnd", "Quit", 11530, 8880, 2805, 735, "Stylus BT", 26.25, true, teal, Pointer::fourWay, "Exit program"},
     };
     QPushButton* cls = makeButton(this, rows[0]);
@@ -410,7 +409,8 @@ void FrenchBarForm::setActive(std::optional<Command> c)
 {
     active_ = c;
     for (int i = 0; i < kCommandCount; ++i)
-        setBackground(buttons_[static_cast<std::size_t>(i)], active_ == static_cast<Command>(i) ? activeGreen : idleBlue);
+        setBackground(buttons_[static_cast<std::size_t>(i)],
+                      active_ == static_cast<Command>(i) ? activeGreen : idleBlue);
 }
 
 void FrenchBarForm::updateVisibleSolvers()
@@ -479,14 +479,15 @@ std::pair<BeamTexts, std::optional<int>> FrenchBarForm::typedBeam() const
 void FrenchBarForm::showBeam(const BeamTexts& texts, int detail)
 {
     const int n = static_cast<int>(texts.spans.size());
-    if (n < kMinSpans || n > kMaxSpans || texts.supports.size() != texts.spans.size() + 1 || detail < 1 ||
-        detail > 6)
+    if (n < kMinSpans || n > kMaxSpans || texts.supports.size() != texts.spans.size() + 1 || detail < 1 || detail > 6)
         return;
     tabs_->setCurrentIndex(n - 1);
     TabBoxes& b = boxes_[static_cast<std::size_t>(n - 1)];
-    for (int i = 0; i < n; ++i) b.spans[static_cast<std::size_t>(i)]->setText(QString::fromStdString(texts.spans[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < n; ++i)
+        b.spans[static_cast<std::size_t>(i)]->setText(QString::fromStdString(texts.spans[static_cast<std::size_t>(i)]));
     for (int j = 0; j <= n; ++j)
-        b.supports[static_cast<std::size_t>(j)]->setText(QString::fromStdString(texts.supports[static_cast<std::size_t>(j)]));
+        b.supports[static_cast<std::size_t>(j)]->setText(
+            QString::fromStdString(texts.supports[static_cast<std::size_t>(j)]));
     b.splice->setText(QString::fromStdString(texts.splice));
     if (Detail::numbered(detail).family == Family::bent) b.depth->setText(QString::fromStdString(texts.depth));
     // The button the user would press for this detail on this tab.
@@ -516,8 +517,8 @@ void FrenchBarForm::exportDrawing()
     if (!solved_) return;
     const Solution s = *solved_;
     const QString suggested = QString("vek-detail%1-%2span.pdf").arg(s.detail).arg(s.spanCount);
-    const QString name =
-        prompts_.saveFileName(this, "Export drawing", suggested, "Drawings (*.svg *.pdf *.png);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)");
+    const QString name = prompts_.saveFileName(this, "Export drawing", suggested,
+                                               "Drawings (*.svg *.pdf *.png);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)");
     if (name.isEmpty()) return;
     const std::optional<render::FileKind> kind = render::kindOfFile(name);
     if (!kind) {
@@ -533,8 +534,8 @@ void FrenchBarForm::exportDrawing()
         why = QString::fromStdString(e.what());
     }
     if (!why.isEmpty())
-        prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information,
-                            false});
+        prompts_.ask(
+            this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information, false});
 }
 
 void FrenchBarForm::printDrawing()
@@ -591,8 +592,8 @@ void FrenchBarForm::fillLengthQuery(int spanCount)
 
 void FrenchBarForm::lengthPicked(int index)
 {
-    const std::optional<std::int32_t> total =
-        bent_ ? bentBarTotal(*bent_, index + 1, realLength_->isChecked()) : std::nullopt;
+    const std::optional<std::int32_t> total = bent_ ? bentBarTotal(*bent_, index + 1, realLength_->isChecked())
+                                                    : std::nullopt;
     showTotal(!total || *total == 0 ? QString() : QString::number(*total));
 }
 

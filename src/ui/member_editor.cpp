@@ -139,7 +139,8 @@ QGroupBox* MemberEditor::buildLinks()
     for (int d : kBarDiameters) l.diameter->addItem(QString("Ø%1").arg(d), d);
     l.hook = combo("linksHook", {{"135° hooks", 135}, {"90° ends", 90}});
     l.legs = combo("linksLegs", {{"2 legs", 2}, {"4 legs", 4}});
-    l.depth = cm("linksDepth", 1, "The section's depth; a bent-bar detail's depth is the beam's, set in the calculator");
+    l.depth = cm("linksDepth", 1,
+                 "The section's depth; a bent-bar detail's depth is the beam's, set in the calculator");
     l.width = cm("linksWidth", 1, "The section's width");
     l.cover = cm("linksCover", 0, "Concrete cover to the links");
     l.innerWidth = cm("linksInnerWidth", 1, "Four legs: the inner link's outside width");
@@ -190,9 +191,14 @@ QGroupBox* MemberEditor::buildLinks()
     connect(l.zone, &QCheckBox::toggled, this, [this] { linksEdited(F::zone); });
     for (auto [box, field] : {std::pair{l.diameter, F::diameter}, {l.hook, F::hook}, {l.legs, F::legs}})
         connect(box, &QComboBox::currentIndexChanged, this, [this, field] { linksEdited(field); });
-    for (auto [box, field] : {std::pair{l.depth, F::depth}, {l.width, F::width}, {l.cover, F::cover},
-                              {l.innerWidth, F::innerWidth}, {l.spacing, F::spacing}, {l.firstAt, F::firstAt},
-                              {l.zoneLength, F::zoneLength}, {l.zoneSpacing, F::zoneSpacing}})
+    for (auto [box, field] : {std::pair{l.depth, F::depth},
+                              {l.width, F::width},
+                              {l.cover, F::cover},
+                              {l.innerWidth, F::innerWidth},
+                              {l.spacing, F::spacing},
+                              {l.firstAt, F::firstAt},
+                              {l.zoneLength, F::zoneLength},
+                              {l.zoneSpacing, F::zoneSpacing}})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, field] { linksEdited(field); });
     connect(l.hookLength, &QSpinBox::valueChanged, this, [this] { linksEdited(F::hookLength); });
     return l.group;
@@ -206,10 +212,13 @@ QString number(double v) { return QString::fromStdString(shortestText(std::round
 // The box a refusal names, as the group labels it.
 QString linkPlace(const std::string& where)
 {
-    static const std::pair<const char*, const char*> places[] = {
-        {"depth", "Depth"},          {"links.spacing", "Spacing"},       {"links.endZone.spacing", "End zone spacing"},
-        {"links.innerWidth", "Inner"}, {"links.hookLength", "Hook end"}, {"links.endZone.length", "End zone length"},
-        {"links.diameter", "Bar"}};
+    static const std::pair<const char*, const char*> places[] = {{"depth", "Depth"},
+                                                                 {"links.spacing", "Spacing"},
+                                                                 {"links.endZone.spacing", "End zone spacing"},
+                                                                 {"links.innerWidth", "Inner"},
+                                                                 {"links.hookLength", "Hook end"},
+                                                                 {"links.endZone.length", "End zone length"},
+                                                                 {"links.diameter", "Bar"}};
     for (const auto& [key, caption] : places)
         if (where == key) return caption;
     return "Links";
@@ -228,9 +237,7 @@ void MemberEditor::linksEdited(LinkField field)
     const auto cmValue = [](const QDoubleSpinBox* box) { return std::round(box->value() * 10) / 10; };
     if (field == LinkField::on) {
         if (b.group->isChecked()) {
-            after.links = Links{};
-            // A straight-bar detail reads no depth: the links start from the calculator's.
-            if (after.texts.depth.empty()) after.texts.depth = BeamTexts::defaults(1).depth;
+            after = withLinks(after);
             text = QString("Add links to %1").arg(name);
         } else {
             after.links.reset();
@@ -252,10 +259,7 @@ void MemberEditor::linksEdited(LinkField field)
             text = QString("Set %1 link hooks to %2°").arg(name).arg(l.hook);
             break;
         case LinkField::legs:
-            l.legs = b.legs->currentData().toInt();
-            // The inner link starts half as wide as the outer one.
-            if (l.legs == 4 && !(l.innerWidth > 0)) l.innerWidth = std::floor((l.width - 2 * l.cover) / 2);
-            if (l.legs == 2) l.innerWidth = 0;
+            setLinkLegs(l, b.legs->currentData().toInt());
             text = QString("Set %1 links to %2 legs").arg(name).arg(l.legs);
             break;
         case LinkField::width:
@@ -280,7 +284,7 @@ void MemberEditor::linksEdited(LinkField field)
             break;
         case LinkField::zone:
             if (b.zone->isChecked()) {
-                l.endZone = LinkZone{100, std::min(10.0, l.spacing)};
+                l.endZone = startingEndZone(l);
                 text = QString("Add end zones to %1 links").arg(name);
             } else {
                 l.endZone.reset();
@@ -350,7 +354,7 @@ const Member* MemberEditor::shown() const
 {
     const auto& members = doc_.project().members;
     return member_ >= 0 && member_ < static_cast<int>(members.size()) ? &members[static_cast<std::size_t>(member_)]
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 void MemberEditor::nameEdited()

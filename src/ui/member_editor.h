@@ -49,7 +49,20 @@ private:
     void barsEdited(Role r, bool diameter);
     // One of the Links group's fields changed: one undo step, or refused with why.
     enum class LinkField {
-        on, diameter, depth, width, cover, hook, legs, innerWidth, spacing, zone, zoneLength, zoneSpacing, firstAt, hookLength
+        on,
+        diameter,
+        depth,
+        width,
+        cover,
+        hook,
+        legs,
+        innerWidth,
+        spacing,
+        zone,
+        zoneLength,
+        zoneSpacing,
+        firstAt,
+        hookLength
     };
     void linksEdited(LinkField field);
     void showLinks(const Member* m);

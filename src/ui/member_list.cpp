@@ -89,10 +89,9 @@ MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab moves on to the editor rather than from cell to cell.
     setTabKeyNavigation(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now) {
-                emit currentChanged(now.isValid() ? sorted_->mapToSource(now).row() : -1);
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+        emit currentChanged(now.isValid() ? sorted_->mapToSource(now).row() : -1);
+    });
     connect(&doc_, &ProjectDocument::membersInserted, this, [this](int row) { model_->inserted(row); });
     connect(&doc_, &ProjectDocument::membersRemoved, this, [this](int row) { model_->removed(row); });
     connect(&doc_, &ProjectDocument::changed, this, [this](int row) {

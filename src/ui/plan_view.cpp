@@ -200,9 +200,9 @@ void PlanView::showSummary(const QString& text)
 
 void PlanView::chooseYard()
 {
-    const QString path = prompts_.openFileName(this, "Yard", "Vek yards (*.vekyard);;All files (*)",
-                                               doc_.yardPath().isEmpty() ? startFolder(doc_.path())
-                                                                         : QFileInfo(doc_.yardPath()).absolutePath());
+    const QString path = prompts_.openFileName(
+        this, "Yard", "Vek yards (*.vekyard);;All files (*)",
+        doc_.yardPath().isEmpty() ? startFolder(doc_.path()) : QFileInfo(doc_.yardPath()).absolutePath());
     if (path.isEmpty()) return;
     rememberFolder(path);
     if (const QString why = doc_.chooseYard(path); !why.isEmpty()) emit refused(why);
@@ -260,9 +260,9 @@ void PlanView::refresh()
     undoTake_->setEnabled(doc_.canUndoTake());
     const QString taken = doc_.planTaken();
     taken_->setVisible(!taken.isEmpty());
-    taken_->setText(taken.isEmpty() ? QString()
-                                    : QString("This plan was %1. It stays shown until the project is planned again.")
-                                          .arg(taken));
+    taken_->setText(taken.isEmpty()
+                        ? QString()
+                        : QString("This plan was %1. It stays shown until the project is planned again.").arg(taken));
     const StockListRead typed = readStockList(stock_->text().toStdString());
     if (!stock_->hasFocus() || (typed.error.empty() && typed.lengths == p.stock))
         stock_->setText(QString::fromStdString(stockListText(p.stock)));

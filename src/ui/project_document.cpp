@@ -24,8 +24,7 @@ class MemberStep : public QUndoCommand {
 public:
     MemberStep(ProjectDocument& doc, int index, Member before, Member after, const QString& text, int id)
         : QUndoCommand(text), doc_(doc), index_(index), before_(std::move(before)), after_(std::move(after)), id_(id)
-    {
-    }
+    {}
     int id() const override { return id_; }
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -51,8 +50,7 @@ class InsertStep : public QUndoCommand {
 public:
     InsertStep(ProjectDocument& doc, int index, Member m, bool insert, const QString& text)
         : QUndoCommand(text), doc_(doc), index_(index), member_(std::move(m)), insert_(insert)
-    {
-    }
+    {}
     void undo() override { insert_ ? doc_.applyRemove(index_) : doc_.applyInsert(index_, member_); }
     void redo() override { insert_ ? doc_.applyInsert(index_, member_) : doc_.applyRemove(index_); }
 
@@ -69,8 +67,7 @@ class SettingStep : public QUndoCommand {
 public:
     SettingStep(ProjectDocument& doc, ProjectDocument::Setting s, Project before, Project after, const QString& text)
         : QUndoCommand(text), doc_(doc), setting_(s), before_(std::move(before)), after_(std::move(after))
-    {
-    }
+    {}
     int id() const override
     {
         return setting_ == ProjectDocument::Setting::properties ? -1 : kSettingIds + static_cast<int>(setting_);
@@ -94,8 +91,7 @@ class LooseStep : public QUndoCommand {
 public:
     LooseStep(ProjectDocument& doc, std::vector<LooseBar> before, std::vector<LooseBar> after, const QString& text)
         : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after))
-    {
-    }
+    {}
     void undo() override { doc_.applyLooseBars(before_); }
     void redo() override { doc_.applyLooseBars(after_); }
 
@@ -458,9 +454,9 @@ QString ProjectDocument::undoTake()
     if (!read.yard) return QString("%1: %2").arg(yardPath_, q(read.error));
     // Only the take the user was asked about is put back, not one made since.
     if (read.yard->takes.empty() || read.yard->takes.back() != yard_->takes.back()) {
-        const std::string now = read.yard->takes.empty()
-                                    ? std::string("no take any more")
-                                    : "the take of " + read.yard->takes.back().project + " at " + read.yard->takes.back().time;
+        const std::string now = read.yard->takes.empty() ? std::string("no take any more")
+                                                         : "the take of " + read.yard->takes.back().project + " at " +
+                                                               read.yard->takes.back().time;
         return QString("%1: its last take is now %2, not the one shown: choose the yard again to see it")
             .arg(yardPath_, q(now));
     }

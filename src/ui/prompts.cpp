@@ -37,8 +37,7 @@ QString MessageBoxPrompts::saveFileName(QWidget* parent, const QString& caption,
                                         const QString& filter)
 {
     // The replace question is asked by mayReplace, once the name has its ending.
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString MessageBoxPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter,
@@ -71,7 +70,9 @@ Prompts::Unsaved MessageBoxPrompts::unsavedChanges(QWidget* parent, const QStrin
     const auto answer = QMessageBox::warning(parent, "Unsaved changes", text,
                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                              QMessageBox::Save);
-    return answer == QMessageBox::Save ? Unsaved::save : answer == QMessageBox::Discard ? Unsaved::discard : Unsaved::cancel;
+    return answer == QMessageBox::Save      ? Unsaved::save
+           : answer == QMessageBox::Discard ? Unsaved::discard
+                                            : Unsaved::cancel;
 }
 
 void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)
@@ -79,8 +80,7 @@ void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(Q
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* p) { paint(*p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
     dialog.exec();
 }
 

@@ -35,7 +35,8 @@ public:
     // A preview of a document whose pages each keep their own size and
     // orientation: the PDF itself is shown, and `print` prints the same pages
     // on the printer the user chooses.
-    virtual void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) = 0;
+    virtual void documentPreview(QWidget* parent, const QByteArray& pdf,
+                                 const std::function<void(QPrinter&)>& print) = 0;
     // What to do with unsaved changes before they would be lost.
     enum class Unsaved { save, discard, cancel };
     virtual Unsaved unsavedChanges(QWidget* parent, const QString& text) = 0;

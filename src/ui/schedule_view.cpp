@@ -23,14 +23,17 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Qt::Alignment qtAlign(Align a)
 {
-    return (a == Align::right ? Qt::AlignRight : a == Align::centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+    return (a == Align::right    ? Qt::AlignRight
+            : a == Align::centre ? Qt::AlignHCenter
+                                 : Qt::AlignLeft) |
            Qt::AlignVCenter;
 }
 
 // The member and mark: the columns that stay in view.
 constexpr int kFrozenColumns = 2;
-// A column as wide as its contents up to this; the rest elided, whole in its tooltip.
-constexpr int kWidestColumn = 220;
+// A column as wide as its contents up to this, a lapped piece's whole text
+// (the longest a straight bar's shape says); the rest elided, whole in its tooltip.
+constexpr char kWidestText[] = "straight 1200, piece 10 of 10, 10000\u201311200 cm";
 
 // "B3 · B3-02a: 1450 cm is longer than ...": the member and the mark a warning is about.
 QString warningLine(const ScheduleWarning& w)
@@ -227,10 +230,11 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
-        if (restoring_ || !now.isValid()) return;
+        if (!now.isValid()) return;
         const QModelIndex source = static_cast<QSortFilterProxyModel*>(table_->model())->mapToSource(now);
         const ScheduleRow& row = rows_->rows()[static_cast<std::size_t>(source.row())];
-        if (!row.member) return;
+        emit markSelected(q(row.mark));
+        if (restoring_ || !row.member) return;
         const std::vector<Member>& members = doc_.project().members;
         for (std::size_t i = 0; i < members.size(); ++i)
             if (members[i].name == *row.member) {
@@ -303,7 +307,7 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
 
 QTableView* ScheduleView::table() const { return table_; }
 
-bool ScheduleView::selectMark(const std::string& mark, const std::optional<std::string>& member)
+bool ScheduleView::selectRowOf(const std::string& mark, const std::optional<std::string>& member)
 {
     const auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
     const std::vector<ScheduleRow>& rows = rows_->rows();
@@ -322,8 +326,10 @@ void ScheduleView::warningChosen(int line)
 {
     if (line < 0 || line >= static_cast<int>(shownWarnings_.size())) return;
     const ScheduleWarning& w = shownWarnings_[static_cast<std::size_t>(line)];
-    if (w.mark) selectMark(*w.mark, w.member);
+    if (w.mark) selectRowOf(*w.mark, w.member);
 }
+
+void ScheduleView::selectMark(const QString& mark) { selectRowOf(mark.toStdString()); }
 
 void ScheduleView::refresh()
 {
@@ -341,12 +347,13 @@ void ScheduleView::refresh()
     rows_->setRows(s ? s->rows : std::vector<ScheduleRow>{});
     if (s && wasEmpty && !s->rows.empty()) {
         table_->resizeColumnsToContents();
+        const int widest = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(kWidestText)) + 12;
         for (int c = kFrozenColumns; c < rows_->columnCount(); ++c)
-            table_->setColumnWidth(c, std::min(table_->columnWidth(c), kWidestColumn));
+            table_->setColumnWidth(c, std::min(table_->columnWidth(c), widest));
     }
     {
         restoring_ = true;
-        if (chosen) selectMark(chosen->second, chosen->first);
+        if (chosen) selectRowOf(chosen->second, chosen->first);
         restoring_ = false;
     }
     table_->horizontalScrollBar()->setValue(across);

@@ -29,10 +29,14 @@ public:
 
     QTableView* table() const;
     QSplitter* splitter() const { return split_; }
-    // Selects the row of `mark` (of `member`, when given) and scrolls to it; false when there is none.
-    bool selectMark(const std::string& mark, const std::optional<std::string>& member = std::nullopt);
+    // The row of this mark made current and scrolled to (none such: nothing changes).
+    void selectMark(const QString& mark);
+    // The row of `mark` (of `member`, when given) made current and scrolled to; false when there is none.
+    bool selectRowOf(const std::string& mark, const std::optional<std::string>& member = std::nullopt);
 
 signals:
+    // The current row changed to the row of this mark.
+    void markSelected(const QString& mark);
     // The user chose a row of a member's bar: that member (its index in the project).
     void memberChosen(int index);
 

@@ -216,8 +216,8 @@ void ScheduleForm::buildMenus()
             message("Solve a beam in the calculator first: a member is added from its solve.");
     });
     addFromCalculator->setObjectName("addFromCalculator");
-    duplicateAction_ =
-        add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicate(selectedMember()); });
+    duplicateAction_ = add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+                           [this] { duplicate(selectedMember()); });
     // Delete removes the selected member; a text box keeps Delete for its text.
     removeAction_ = add(memberMenu, "&Remove", QKeySequence::Delete, [this] { doc_->removeMember(selectedMember()); });
 
@@ -225,15 +225,13 @@ void ScheduleForm::buildMenus()
     add(projectMenu, "&Properties…", QKeySequence(), [this] { showProperties(); });
 
     QMenu* view = menuBar()->addMenu("&View");
-    panelAction_ = add(view, "&Members and editor", QKeySequence(Qt::Key_F9), [this](bool on) {
-        panel_->setVisible(on);
-    });
+    panelAction_ = add(view, "&Members and editor", QKeySequence(Qt::Key_F9),
+                       [this](bool on) { panel_->setVisible(on); });
     panelAction_->setObjectName("showMembersPanel");
     panelAction_->setCheckable(true);
     panelAction_->setChecked(true);
-    besideAction_ = add(view, "Members at the &side", QKeySequence(Qt::CTRL | Qt::Key_F9), [this](bool on) {
-        placePanel(on);
-    });
+    besideAction_ = add(view, "Members at the &side", QKeySequence(Qt::CTRL | Qt::Key_F9),
+                        [this](bool on) { placePanel(on); });
     besideAction_->setObjectName("membersBeside");
     besideAction_->setCheckable(true);
     view->addSeparator();
@@ -301,6 +299,10 @@ QWidget* ScheduleForm::buildTabs()
     tabs_->addTab(planView_, "Stock plan");
     tabs_->addTab(looseBars_, "Loose bars");
     tabs_->addTab(elevation_, "Elevation");
+    // A bar clicked on the drawing and its row in the table select each other.
+    connect(elevation_, &ElevationView::barClicked, scheduleView_, &ScheduleView::selectMark);
+    connect(scheduleView_, &ScheduleView::markSelected, elevation_, &ElevationView::selectBar);
+    connect(elevation_, &ElevationView::barActivated, this, [this] { tabs_->setCurrentWidget(scheduleView_); });
     return tabs_;
 }
 
@@ -438,18 +440,18 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
     if (i != calculatorMember_) {
         const bool known = calculatorMember_ >= 0 && calculatorMember_ < static_cast<int>(project().members.size());
         const QString text =
-            known ? QString("Update %1 with the beam of %2 from the calculator?\nThe spans and detail of %1 are "
-                            "replaced by those of %2.")
+            known ? QString(
+                        "Update %1 with the beam of %2 from the calculator?\nThe spans and detail of %1 are "
+                        "replaced by those of %2.")
                         .arg(q(m.name), q(project().members[static_cast<std::size_t>(calculatorMember_)].name))
-                  : QString("Update %1 with the beam in the calculator?\nThat beam did not come from %1: its "
-                            "spans and detail are replaced.")
+                  : QString(
+                        "Update %1 with the beam in the calculator?\nThat beam did not come from %1: its "
+                        "spans and detail are replaced.")
                         .arg(q(m.name));
         if (!prompts_.ask(this, {"Update from calculator", text, Prompt::Icon::question, true})) return false;
     }
-    const QString what = QString("%1 from calculator: detail %2, spans %3")
-                             .arg(q(m.name))
-                             .arg(m.detail)
-                             .arg(spansText(m.texts));
+    const QString what =
+        QString("%1 from calculator: detail %2, spans %3").arg(q(m.name)).arg(m.detail).arg(spansText(m.texts));
     doc_->setMember(i, m, "Update " + what, ProjectDocument::Field::beam);
     calculatorMember_ = i;  // the calculator's beam is now this member's
     statusBar()->showMessage("Updated " + what, 8000);
@@ -645,19 +647,20 @@ void ScheduleForm::exportAway(const QString& caption, const QString& ending, con
         else
             statusBar()->showMessage(QString("Wrote %1 to %2.").arg(what, path), 8000);
     });
-    watcher->setFuture(QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
-        // Written through a file of its own beside the target, which takes the
-        // target's place only when whole and not cancelled.
-        return QString::fromStdString(files::writeWholeFileVia(
-            QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
-                QString why;
-                const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
-                if (cancelled->load()) return "cancelled";
-                if (!why.isEmpty()) return why.toStdString();
-                if (bytes.isNull()) return {};  // the work wrote the file itself
-                return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
-            }));
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
+            // Written through a file of its own beside the target, which takes the
+            // target's place only when whole and not cancelled.
+            return QString::fromStdString(files::writeWholeFileVia(
+                QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
+                    QString why;
+                    const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
+                    if (cancelled->load()) return "cancelled";
+                    if (!why.isEmpty()) return why.toStdString();
+                    if (bytes.isNull()) return {};  // the work wrote the file itself
+                    return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
+                }));
+        }));
 }
 
 bool ScheduleForm::exporting() const { return exporting_ > 0; }
@@ -673,11 +676,10 @@ void ScheduleForm::exportWorkbook()
 
 void ScheduleForm::exportPdf()
 {
-    exportAway("Export PDF", "pdf", "the schedule",
-               [today = QDate::currentDate()](const Project& p, const Schedule& s, const QString&,
-                                              const std::atomic<bool>&, QString*) {
-                   return render::schedulePdf(p, s, today);
-               });
+    exportAway(
+        "Export PDF", "pdf", "the schedule",
+        [today = QDate::currentDate()](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&,
+                                       QString*) { return render::schedulePdf(p, s, today); });
 }
 
 void ScheduleForm::exportCsv()
@@ -688,13 +690,12 @@ void ScheduleForm::exportCsv()
 
 void ScheduleForm::exportBvbs()
 {
-    exportTo("Export for bending machine (BVBS)", "abs",
-             [this](const Schedule& s) {
-                 std::string why;
-                 const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
-                 if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
-                 return file;
-             });
+    exportTo("Export for bending machine (BVBS)", "abs", [this](const Schedule& s) {
+        std::string why;
+        const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
+        if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
+        return file;
+    });
 }
 
 void ScheduleForm::exportTags()
@@ -740,9 +741,8 @@ void ScheduleForm::print()
     wait.disconnect(&loop);
     wait.hide();
     if (cancelled) return;  // the layout ends on its own; nobody waits for it
-    prompts_.documentPreview(this, made.result(), [&p, &s, today](QPrinter& printer) {
-        render::printSchedule(printer, p, *s, today);
-    });
+    prompts_.documentPreview(this, made.result(),
+                             [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });
 }
 
 // The project's name, drawing, revision and grade (they go into the bending
@@ -763,8 +763,10 @@ void ScheduleForm::showProperties()
         return l;
     };
     auto* name = line(project().name, "projectName");
-    auto* drawing = line(project().drawing, "propertiesDrawing", "The drawing's number, in the bending machine's records");
-    auto* revision = line(project().revision, "propertiesRevision", "The drawing's revision, in the bending machine's records");
+    auto* drawing = line(project().drawing, "propertiesDrawing",
+                         "The drawing's number, in the bending machine's records");
+    auto* revision = line(project().revision, "propertiesRevision",
+                          "The drawing's revision, in the bending machine's records");
     auto* grade = line(project().grade, "propertiesGrade", "The steel grade, in the bending machine's records");
     auto* stock = line(stockListText(project().stock), "propertiesStock");
     auto* keep = new QSpinBox;
@@ -789,35 +791,35 @@ void ScheduleForm::showProperties()
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, dialog,
             [this, dialog, name, drawing, revision, grade, stock, keep, kerf] {
-        const StockListRead lengths = readStockList(stock->text().toStdString());
-        if (!lengths.error.empty()) {
-            message(QString("Stock lengths: %1.").arg(q(lengths.error)));
-            return;
-        }
-        Project settings = project();
-        settings.name = name->text().trimmed().toStdString();
-        if (settings.name.empty()) {
-            message("A project needs a name.");
-            return;
-        }
-        settings.drawing = drawing->text().trimmed().toStdString();
-        settings.revision = revision->text().trimmed().toStdString();
-        settings.grade = grade->text().trimmed().toStdString();
-        const std::pair<const char*, const std::string*> texts[] = {{"The name", &settings.name},
-                                                                    {"The drawing", &settings.drawing},
-                                                                    {"The revision", &settings.revision},
-                                                                    {"The grade", &settings.grade}};
-        for (const auto& [what, text] : texts)
-            if (const std::string fault = plainTextFault(*text); !fault.empty()) {
-                message(QString("%1 %2.").arg(what, q(fault)));
-                return;
-            }
-        settings.stock = lengths.lengths;
-        settings.keepOffcut = keep->value();
-        settings.kerf = kerf->value();
-        doc_->setProperties(settings);
-        dialog->accept();
-    });
+                const StockListRead lengths = readStockList(stock->text().toStdString());
+                if (!lengths.error.empty()) {
+                    message(QString("Stock lengths: %1.").arg(q(lengths.error)));
+                    return;
+                }
+                Project settings = project();
+                settings.name = name->text().trimmed().toStdString();
+                if (settings.name.empty()) {
+                    message("A project needs a name.");
+                    return;
+                }
+                settings.drawing = drawing->text().trimmed().toStdString();
+                settings.revision = revision->text().trimmed().toStdString();
+                settings.grade = grade->text().trimmed().toStdString();
+                const std::pair<const char*, const std::string*> texts[] = {{"The name", &settings.name},
+                                                                            {"The drawing", &settings.drawing},
+                                                                            {"The revision", &settings.revision},
+                                                                            {"The grade", &settings.grade}};
+                for (const auto& [what, text] : texts)
+                    if (const std::string fault = plainTextFault(*text); !fault.empty()) {
+                        message(QString("%1 %2.").arg(what, q(fault)));
+                        return;
+                    }
+                settings.stock = lengths.lengths;
+                settings.keepOffcut = keep->value();
+                settings.kerf = kerf->value();
+                doc_->setProperties(settings);
+                dialog->accept();
+            });
     dialog->open();
 }
 
@@ -837,9 +839,7 @@ void ScheduleForm::fillRecentMenu()
     recentMenu_->clear();
     const QStringList recent = QSettings("Vek", "Vek").value("recentProjects").toStringList();
     for (const QString& path : recent)
-        connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] {
-            openAsked(path);
-        });
+        connect(recentMenu_->addAction(path), &QAction::triggered, this, [this, path] { openAsked(path); });
     recentMenu_->setEnabled(!recent.isEmpty());
     if (recent.isEmpty()) recentMenu_->addAction("(none)")->setEnabled(false);
 }

@@ -7,7 +7,7 @@
 
 namespace vek {
 
-inline constexpr double kRestWidth = 14350;      // the visible band of the window
+inline constexpr double kRestWidth = 14350;  // the visible band of the window
 inline constexpr double kSurfaceHeight = 4395;
 inline constexpr double kLongestScroll = 32767;  // the largest position a scroll bar holds
 inline constexpr double kStartZoom = 9;

@@ -33,20 +33,11 @@ std::string_view colourName(Colour c)
 
 Colour bayColour(int bay) { return bay % 2 == 1 ? Colour::darkBlue : Colour::lightBlue; }
 
-std::string formatLength(std::int64_t value)
-{
-    return (value < 0 ? "" : " ") + std::to_string(value) + " ";
-}
+std::string formatLength(std::int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
 
-double labelValue(double real, double cut, bool realLength)
-{
-    return realLength ? std::floor(real) : cut;
-}
+double labelValue(double real, double cut, bool realLength) { return realLength ? std::floor(real) : cut; }
 
-std::int64_t toWhole(double wholeValue)
-{
-    return fitsInt32(wholeValue) ? static_cast<std::int64_t>(wholeValue) : 0;
-}
+std::int64_t toWhole(double wholeValue) { return fitsInt32(wholeValue) ? static_cast<std::int64_t>(wholeValue) : 0; }
 
 DrawingBuilder::DrawingBuilder(Drawing& out, double totalLength) : out_(out), s_(elevationScale(totalLength)) {}
 

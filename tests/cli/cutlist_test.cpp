@@ -55,25 +55,34 @@ TEST(Cutlist, ExitStatusAndMessages)
         {with({"--detail", "1", "--format", "xml"}), 2, "--format"},
         {with({"--detail", "1", "--detail", "2"}), 2, "twice"},
         {with({"--detail"}), 2, "needs a value"},
-        {{"--detail", "1", "--spans", "1,2,3,4,5,6,7,8", "--supports", "1,2,3,4,5,6,7,8,9", "--splice", "1"}, 2, "1 to 7"},
+        {{"--detail", "1", "--spans", "1,2,3,4,5,6,7,8", "--supports", "1,2,3,4,5,6,7,8,9", "--splice", "1"},
+         2,
+         "1 to 7"},
         {{"--detail", "1", "--spans", "400,400", "--supports", "50,50", "--splice", "1"}, 2, "3 values"},
         {with({"--detail", "1", "--real-length", "--real-length"}), 2, "--real-length is given twice"},
         {with({"--detail", "1", "--format", "pdf"}), 2, "--format pdf needs --output FILE"},
         {with({"--detail", "1", "--format", "png", "--output", "-"}), 2, "--output - writes SVG only"},
         {with({"--detail", "1", "--output", "x.svg"}), 2, "--output goes with --format svg, pdf or png"},
         {with({"--detail", "1", "--format", "svg", "--output", "-"}), 2, "this build cannot write drawings"},
-        {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"}, 3,
+        {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"},
+         3,
          "please input all data (L2 is empty)\n"},
-        {{"--detail", "1", "--spans", "400,400", "--supports", "50,50,", "--splice", ""}, 3,
+        {{"--detail", "1", "--spans", "400,400", "--supports", "50,50,", "--splice", ""},
+         3,
          "please input all data (X3 is empty)\n"},
         {with({"--detail", "5", "--depth", ""}), 3, "please input all data (depth is empty)\n"},
-        {{"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", ""}, 3,
+        {{"--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", ""},
+         3,
          "please input all data (splice is empty)\n"},
         {{"--detail", "1", "--spans", "1e999", "--supports", "50,50", "--splice", "1"}, 3, "finite"},
         {{"--detail", "3", "--spans", "-900", "--supports", "50,50", "--splice", "1"}, 3, "more than 0"},
         {with({"--detail", "6", "--depth", "3e9"}), 3, "too large"},
         // A value that is not UTF-8 would reach the JSON's warnings as it is.
-        {{"--detail", "1", "--spans", "400,5\xFF" "0", "--supports", "50,50,50", "--splice", "1", "--format", "json"}, 2,
+        {{"--detail", "1", "--spans",
+          "400,5\xFF"
+          "0",
+          "--supports", "50,50,50", "--splice", "1", "--format", "json"},
+         2,
          "vek-cutlist: argument 4 '400,5\\xFF0' is not UTF-8 text (byte 0xFF at byte 6)\n"},
     };
     for (const auto& c : cases) {
@@ -125,12 +134,13 @@ TEST(Cutlist, JsonOfEveryDetailAndSpanCountCarriesTheWholeDrawing)
                 supports += ",50";
             }
             const CliRun r = run({"--detail", std::to_string(detail), "--spans", spans, "--supports", supports,
-                               "--splice", "100", "--depth", "60", "--format", "json"});
+                                  "--splice", "100", "--depth", "60", "--format", "json"});
             ASSERT_EQ(r.status, 0);
             const nlohmann::json j = nlohmann::json::parse(r.out);
             const SolveResult s = solveBeam(BeamTexts::defaults(n), detail, false);
             ASSERT_TRUE(s.ok());
-            const std::size_t want = detail <= 3 ? 2 + 11 * static_cast<std::size_t>(n) : 6 + 19 * static_cast<std::size_t>(n);
+            const std::size_t want = detail <= 3 ? 2 + 11 * static_cast<std::size_t>(n)
+                                                 : 6 + 19 * static_cast<std::size_t>(n);
             ASSERT_EQ(j["drawing"].size(), want) << "detail " << detail << ", " << n << " spans";
             for (std::size_t i = 0; i < want; ++i) {
                 const Primitive& p = s.solution->drawing[i];

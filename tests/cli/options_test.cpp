@@ -30,7 +30,8 @@ std::string refusal(const CommandLine& command, const std::vector<std::string>& 
 
 TEST(Options, ReadsValuesFlagsRepeatsAndOperands)
 {
-    const Arguments a = parse(kTool, {"in.vek", "--size", "3", "--tag=a", "--loud", "--tag", "--b", "-", "--format=json"});
+    const Arguments a = parse(kTool,
+                              {"in.vek", "--size", "3", "--tag=a", "--loud", "--tag", "--b", "-", "--format=json"});
     EXPECT_EQ(a.value("--size"), "3");
     EXPECT_EQ(a.values("--tag"), (std::vector<std::string>{"a", "--b"}));
     EXPECT_TRUE(a.has("--loud"));
@@ -73,12 +74,24 @@ TEST(Options, EveryWrongCallIsOneLine)
         {kTool, {"--example", "--example"}, "option --example is given twice"},
         {kTool, {"--example", "--loud"}, "option --example goes alone"},
         // Arguments are UTF-8 text; any other bytes are refused by the argument's place, escaped.
-        {kTool, {"--size", "1", "--tag", "a\xFF" "b"}, "argument 4 'a\\xFFb' is not UTF-8 text (byte 0xFF at byte 2)"},
+        {kTool,
+         {"--size", "1", "--tag",
+          "a\xFF"
+          "b"},
+         "argument 4 'a\\xFFb' is not UTF-8 text (byte 0xFF at byte 2)"},
         {kTool, {"in\xC3.vek", "--size", "1"}, "argument 1 'in\\xC3.vek' is not UTF-8 text (byte 0xC3 at byte 3)"},
-        {kTool, {"--size=\xC0\xAF"}, "argument 1 '--size=\\xC0\\xAF' is not UTF-8 text (byte 0xC0 at byte 8)"},  // overlong
-        {kTool, {"--size", "\xED\xA0\x80"}, "argument 2 '\\xED\\xA0\\x80' is not UTF-8 text (byte 0xED at byte 1)"},  // a surrogate
-        {kTool, {"--size", "1", "x\xF4\x90\x80\x80"}, "argument 3 'x\\xF4\\x90\\x80\\x80' is not UTF-8 text (byte 0xF4 at byte 2)"},  // past U+10FFFF
-        {kTool, {"--size", "\xC3\xA9\xE2\x82"}, "argument 2 '\xC3\xA9\\xE2\\x82' is not UTF-8 text (byte 0xE2 at byte 3)"},  // cut short
+        {kTool,
+         {"--size=\xC0\xAF"},
+         "argument 1 '--size=\\xC0\\xAF' is not UTF-8 text (byte 0xC0 at byte 8)"},  // overlong
+        {kTool,
+         {"--size", "\xED\xA0\x80"},
+         "argument 2 '\\xED\\xA0\\x80' is not UTF-8 text (byte 0xED at byte 1)"},  // a surrogate
+        {kTool,
+         {"--size", "1", "x\xF4\x90\x80\x80"},
+         "argument 3 'x\\xF4\\x90\\x80\\x80' is not UTF-8 text (byte 0xF4 at byte 2)"},  // past U+10FFFF
+        {kTool,
+         {"--size", "\xC3\xA9\xE2\x82"},
+         "argument 2 '\xC3\xA9\\xE2\\x82' is not UTF-8 text (byte 0xE2 at byte 3)"},  // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);

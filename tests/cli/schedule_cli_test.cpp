@@ -46,10 +46,14 @@ std::vector<std::string> csvFields(const std::string& line, char separator)
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += line[++i];
-        else if (c == '"') quoted = !quoted;
-        else if (c == separator && !quoted) fields.emplace_back();
-        else fields.back() += c;
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == separator && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
     }
     return fields;
 }
@@ -91,8 +95,10 @@ TEST(ScheduleCsv, TextThatOpensAsAFormulaStaysText)
         bool quoted = false;
         for (char c : csv) {  // a record ends at a line break outside quotes
             if (c == '"') quoted = !quoted;
-            if (c == '\n' && !quoted) lines.push_back(std::exchange(line, {}));
-            else line += c;
+            if (c == '\n' && !quoted)
+                lines.push_back(std::exchange(line, {}));
+            else
+                line += c;
         }
         ASSERT_EQ(lines.size(), std::size(cases) + 1);
         const std::vector<std::string> keys = csvFields(lines[0], separator);
@@ -119,7 +125,12 @@ TEST(ScheduleCli, ExitStatusAndMessages)
     const std::string empty = file("empty.vek", writeProject(refused));
     const std::string broken = file("broken.vek", "{\"format\": \"vek-project\",\n\"version\": 1,\n\"members\": [}");
     Project alikeMarks;
-    alikeMarks.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1" in BVBS
+    alikeMarks.looseBars = {{"\xC3\x9C"
+                             "1",
+                             12, 2, 300},
+                            {"\xC3\x96"
+                             "1",
+                             12, 2, 300}};  // Ü1, Ö1: both "1" in BVBS
     const std::string alike = file("alike.vek", writeProject(alikeMarks));
     const std::string records = file("alike.abs", "");
     std::filesystem::remove(records);
@@ -141,7 +152,9 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example, "--format", "pdf", "--output", "x.pdf"}, 2, "vek-schedule: this build cannot write documents"},
         {{example, "--format", "csv", "--format", "csv"}, 2, "vek-schedule: option --format is given twice"},
         {{example, "--stock", "1200, 600"}, 0, ""},
-        {{example, "--stock", "1200,abc"}, 2, "vek-schedule: --stock: entry 2 ('abc') is not a whole number of cm from 1 to 100000"},
+        {{example, "--stock", "1200,abc"},
+         2,
+         "vek-schedule: --stock: entry 2 ('abc') is not a whole number of cm from 1 to 100000"},
         {{example, "--stock", "1200,,600"}, 2, "vek-schedule: --stock: entry 2 is empty"},
         {{example, "--stock="}, 2, "vek-schedule: --stock: no stock length given"},
         {{example, "--yard", ""}, 2, "vek-schedule: --yard needs a file name, not an empty text"},
@@ -153,20 +166,34 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example, "--csv-locale", "fr"}, 2, "vek-schedule: --csv-locale must be en or de"},
         {{example, "--csv-locale", "de"}, 2, "vek-schedule: --csv-locale goes with --format csv"},
         {{example, "--undo-take"}, 2, "vek-schedule: --undo-take goes with --yard YARD"},
-        {{example, "--yard", "y.vekyard", "--undo-take"}, 2,
+        {{example, "--yard", "y.vekyard", "--undo-take"},
+         2,
          "vek-schedule: --undo-take works on the yard alone: give no project file"},
         {{"--yard", "y.vekyard", "--undo-take", "--take"}, 2, "vek-schedule: --take does not go with --undo-take"},
         {{example, "--colour"}, 2, "vek-schedule: unknown option '--colour'"},
         {{example, "--a\x01\x1b[2J=x"}, 2, "vek-schedule: unknown option '--a\\x01\\x1B[2J=x'"},
         {{"--new", example}, 2, "vek-schedule: option --new goes alone"},
         {{example, "--help"}, 0, ""},
-        {{example + ".missing"}, 3, "vek-schedule: " + example + ".missing: cannot be read (No such file or directory)"},
-        {{broken}, 3, "vek-schedule: " + broken + ": line 3, column 13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        {{example + ".missing"},
+         3,
+         "vek-schedule: " + example + ".missing: cannot be read (No such file or directory)"},
+        {{broken},
+         3,
+         "vek-schedule: " + broken +
+             ": line 3, column 13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
         {{empty}, 3, "vek-schedule: " + empty + ": member \"B2\": please input all data"},
-        {{alike, "--format", "bvbs", "--output", records}, 2,
-         "vek-schedule: cannot write " + records + ": marks would be alike in a bending machine's records, which hold "
-         "printable ASCII only: '\xC3\x9C" "1' and '\xC3\x96" "1' are all '1'; rename members or marks so that they differ"},
-        {{"\xC3\x9C" "1\xFF.vek"}, 2, "vek-schedule: argument 1 '\xC3\x9C" "1\\xFF.vek' is not UTF-8 text (byte 0xFF at byte 4)"},
+        {{alike, "--format", "bvbs", "--output", records},
+         2,
+         "vek-schedule: cannot write " + records +
+             ": marks would be alike in a bending machine's records, which hold "
+             "printable ASCII only: '\xC3\x9C"
+             "1' and '\xC3\x96"
+             "1' are all '1'; rename members or marks so that they differ"},
+        {{"\xC3\x9C"
+          "1\xFF.vek"},
+         2,
+         "vek-schedule: argument 1 '\xC3\x9C"
+         "1\\xFF.vek' is not UTF-8 text (byte 0xFF at byte 4)"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -267,7 +294,8 @@ TEST(ScheduleCli, LapsFollowTheStockThePlanCutsFrom)
     const auto yard = [](const std::string& name, const std::string& bars) {
         return file(name, R"({"format": "vek-yard", "version": 1, "bars": [)" + bars + "]}");
     };
-    const std::string withRemnant = yard("laps_remnant.vekyard", R"({"diameter": 16, "length": 1400, "count": 3, "offcut": true},
+    const std::string withRemnant = yard("laps_remnant.vekyard",
+                                         R"({"diameter": 16, "length": 1400, "count": 3, "offcut": true},
         {"diameter": 16, "length": 1200, "count": null})");
     const std::string long1400 = yard("laps_1400.vekyard", R"({"diameter": 16, "length": 1400, "count": 9})");
     const struct {
@@ -292,10 +320,12 @@ TEST(ScheduleCli, LapsFollowTheStockThePlanCutsFrom)
             if (row["at"] == std::vector<int>{1}) marks.push_back(row["mark"]);
         EXPECT_EQ(marks, c.marks);
         // Every piece is cut: no warning leaves one out.
-        for (const auto& w : json["warnings"]) EXPECT_EQ(w["message"].get<std::string>().find("left out"), std::string::npos);
+        for (const auto& w : json["warnings"])
+            EXPECT_EQ(w["message"].get<std::string>().find("left out"), std::string::npos);
         long long pieces = 0;
         for (const auto& plan : json["stockPlan"])
-            for (const auto& pattern : plan["patterns"]) pieces += pattern["count"].get<long long>() * static_cast<long long>(pattern["pieces"].size());
+            for (const auto& pattern : plan["patterns"])
+                pieces += pattern["count"].get<long long>() * static_cast<long long>(pattern["pieces"].size());
         EXPECT_EQ(pieces, json["totals"][0]["count"].get<long long>());
     }
 }

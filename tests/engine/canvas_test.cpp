@@ -14,12 +14,12 @@ TEST(Canvas, WidthAndScrollRangeOfTheDefaultBeams)
         float width;
         std::optional<ScrollRange> range;
     } cases[] = {
-        {1400, 9, 14350, kRestScroll},          // three spans: at most 16 m stays at the rest width
+        {1400, 9, 14350, kRestScroll},  // three spans: at most 16 m stays at the rest width
         {1600, 12, 14350, kRestScroll},
-        {1850, 9, 16650, ScrollRange{2300, 115, 230}},     // four spans
-        {3200, 9, 28800, ScrollRange{14450, 722, 1445}},   // seven spans: 722.5 goes to the even 722
-        {1601, 1, 14350, kRestScroll},          // never narrower than the band
-        {4600, 12, 55200, std::nullopt},        // seven spans of 600: past the scroll bar's reach
+        {1850, 9, 16650, ScrollRange{2300, 115, 230}},      // four spans
+        {3200, 9, 28800, ScrollRange{14450, 722, 1445}},    // seven spans: 722.5 goes to the even 722
+        {1601, 1, 14350, kRestScroll},                      // never narrower than the band
+        {4600, 12, 55200, std::nullopt},                    // seven spans of 600: past the scroll bar's reach
         {4600, 10, 46000, ScrollRange{31650, 1582, 3165}},  // 1582.5 to the even 1582
     };
     for (const auto& c : cases) {

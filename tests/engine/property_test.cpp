@@ -30,8 +30,8 @@ TEST(Properties, RandomBeamsKeepEveryInvariant)
     for (int i = 0; i < 3000; ++i) {
         const RandomBeam b = beams.next();
         const int n = static_cast<int>(b.texts.spans.size());
-        SCOPED_TRACE("beam " + std::to_string(i) + ", detail " + std::to_string(b.detail) + ", " +
-                     std::to_string(n) + " spans");
+        SCOPED_TRACE("beam " + std::to_string(i) + ", detail " + std::to_string(b.detail) + ", " + std::to_string(n) +
+                     " spans");
         for (bool realLength : {false, true}) {
             const SolveResult r = solveBeam(b.texts, b.detail, realLength);
             ASSERT_TRUE(r.ok()) << refusalMessage(r.refusal);
@@ -56,7 +56,8 @@ TEST(Properties, RandomBeamsKeepEveryInvariant)
                 ASSERT_EQ(rec.bottomRounded, RoundDown5(rec.bottomReal));
                 ASSERT_EQ(rec.leftTopRounded, bay == 1 ? RoundDown5(rec.leftTopReal) : RoundUp5(rec.leftTopReal));
                 ASSERT_EQ(rec.rightTopRounded, bay == n ? RoundDown5(rec.rightTopReal) : RoundUp5(rec.rightTopReal));
-                const std::int32_t hooks = (bay == 1) * (s.bent->beamDepth - 10) + (bay == n) * (s.bent->beamDepth - 10);
+                const std::int32_t hooks = (bay == 1) * (s.bent->beamDepth - 10) +
+                                           (bay == n) * (s.bent->beamDepth - 10);
                 ASSERT_EQ(bentBarTotal(*s.bent, bay, true),
                           rec.leftTopReal + rec.rightTopReal + rec.bottomReal + 2 * s.bent->inclinedLeg + hooks);
             }

@@ -29,10 +29,20 @@ TEST(Refusals, BadBeamsAreRefusedWithTheirReasonAndNothingDrawn)
         {"infinite span", edited(2, [](BeamTexts& t) { t.spans[0] = "1e999"; }), 2, Refusal::notFinite},
         {"infinite depth", edited(2, [](BeamTexts& t) { t.depth = "1e999"; }), 4, Refusal::notFinite},
         {"infinite splice", edited(1, [](BeamTexts& t) { t.splice = "-1e999"; }), 1, Refusal::notFinite},
-        {"total overflows", edited(2, [](BeamTexts& t) { t.spans = {"1e308", "1e308"}; }), 1, Refusal::notFinite},
+        {"total overflows",
+         edited(2,
+                [](BeamTexts& t) {
+                    t.spans = {"1e308", "1e308"};
+                }),
+         1, Refusal::notFinite},
         {"computed length overflows", edited(3, [](BeamTexts& t) { t.splice = "1.7e308"; }), 1, Refusal::notFinite},
-        {"zero total", edited(1, [](BeamTexts& t) { t.spans = {"0"}; t.supports = {"0", "abc"}; }), 1,
-         Refusal::notPositiveLength},
+        {"zero total",
+         edited(1,
+                [](BeamTexts& t) {
+                    t.spans = {"0"};
+                    t.supports = {"0", "abc"};
+                }),
+         1, Refusal::notPositiveLength},
         {"negative total", edited(2, [](BeamTexts& t) { t.spans[1] = "-1000"; }), 5, Refusal::notPositiveLength},
         {"depth past 32 bits", edited(2, [](BeamTexts& t) { t.depth = "3e9"; }), 4, Refusal::outOfRange},
         {"inclined leg past 32 bits", edited(2, [](BeamTexts& t) { t.depth = "2e9"; }), 4, Refusal::outOfRange},

@@ -47,12 +47,18 @@ std::vector<StraightCase> cases()
     std::vector<StraightCase> c = {
         {"one span", beam({400}, {50, 50}, 100), 1, {{B, 1, 490, 490}, {T, 1, 490, 490}}},
         {"one span cuts down", beam({403}, {50, 50}, 100), 2, {{B, 1, 493, 490}, {T, 1, 493, 490}}},
-        {"unequal spans take the larger candidate", beam({500, 350}, {40, 50, 40}, 80), 3,
+        {"unequal spans take the larger candidate",
+         beam({500, 350}, {40, 50, 40}, 80),
+         3,
          {{S, 2, 300, 300}, {T, 1, 490, 490}, {T, 2, 340, 340}, {B, 1, 600, 600}, {B, 2, 450, 450}}},
-        {"short bay gives a negative top bar", beam({100, 1000}, {50, 50, 50}, 100), 2,
+        {"short bay gives a negative top bar",
+         beam({100, 1000}, {50, 50, 50}, 100),
+         2,
          {{T, 1, 150 - 1000.0 / 3 - 5 + 100, -85}}},
-        {"seven spans with one longer span", beam({400, 400, 400, 400, 400, 403, 400}, {50, 50, 50, 50, 50, 50, 50, 50}, 100),
-         3, {{B, 6, 523, 525}, {B, 5, 520, 520}, {B, 7, 510, 510}, {S, 6, 251.5, 255}, {S, 7, 251.5, 255}}},
+        {"seven spans with one longer span",
+         beam({400, 400, 400, 400, 400, 403, 400}, {50, 50, 50, 50, 50, 50, 50, 50}, 100),
+         3,
+         {{B, 6, 523, 525}, {B, 5, 520, 520}, {B, 7, 510, 510}, {S, 6, 251.5, 255}, {S, 7, 251.5, 255}}},
     };
     for (int n = 2; n <= 7; ++n) {
         const BeamTexts t = BeamTexts::defaults(n);
@@ -100,8 +106,8 @@ TEST(StraightBars, EndsLapTheSpliceAndKeepFiveFromTheBeamEnds)
         int index;
         double from, to;
     } ends[] = {
-        {B, 1, 5, 515},    {B, 2, 440, 960},   {B, 3, 885, 1395},  {S, 2, 300, 650},
-        {S, 3, 750, 1100}, {T, 1, 5, 400},     {T, 2, 550, 850},   {T, 3, 1000, 1395},
+        {B, 1, 5, 515},    {B, 2, 440, 960}, {B, 3, 885, 1395}, {S, 2, 300, 650},
+        {S, 3, 750, 1100}, {T, 1, 5, 400},   {T, 2, 550, 850},  {T, 3, 1000, 1395},
     };
     for (const auto& e : ends) {
         const Bar& b = bar(s, e.kind, e.index);

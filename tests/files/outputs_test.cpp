@@ -44,8 +44,8 @@ TEST(FullDisk, EveryOutputKeepsTheOldFileAndExits2)
         // The example project, made by the program itself without a limit.
         ASSERT_EQ(std::system(("'" VEK_SCHEDULE_EXE "' --new > '" + project.string() + "'").c_str()), 0);
     }
-    const std::vector<std::string> beam = {"--detail", "4", "--spans", "400,500,400", "--supports", "50,50,50,50",
-                                           "--splice", "100", "--depth", "60"};
+    const std::vector<std::string> beam = {"--detail",    "4",        "--spans", "400,500,400", "--supports",
+                                           "50,50,50,50", "--splice", "100",     "--depth",     "60"};
     const struct {
         std::string name;
         std::vector<std::string> args;  // the output file comes last
@@ -81,8 +81,8 @@ TEST(StreamTarget, AFifoIsWrittenIntoAndStaysAFifo)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string got;
     std::thread reader([&] { got = contents(fifo); });
-    EXPECT_EQ(runLimited({VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice",
-                          "100", "--format", "svg", "--output", fifo.string()},
+    EXPECT_EQ(runLimited({VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100",
+                          "--format", "svg", "--output", fifo.string()},
                          RLIM_INFINITY),
               0);
     reader.join();

@@ -76,7 +76,9 @@ std::string project(const Folder& dir, const std::string& name, int seed)
     Project p;
     p.name = name;
     p.keepOffcut = 100;
-    p.looseBars = {{"L1", 12, 7 + seed, 430 + 10 * seed}, {"L2", 12, 5 + seed, 820}, {"L3", 16, 9, 560 - 20 * seed},
+    p.looseBars = {{"L1", 12, 7 + seed, 430 + 10 * seed},
+                   {"L2", 12, 5 + seed, 820},
+                   {"L3", 16, 9, 560 - 20 * seed},
                    {"L4", 16, 3 + seed, 150}};
     const fs::path path = dir / (name + ".vek");
     std::ofstream(path) << writeProject(p);
@@ -101,8 +103,11 @@ std::map<std::tuple<int, int, bool>, long long> counted(const std::vector<YardBa
 
 const Yard kYard = [] {
     Yard y;
-    y.bars = {{12, 1200, 400, false}, {12, 600, 100, false}, {12, 450, 30, true},
-              {16, 1200, 300, false}, {16, 1400, std::nullopt, false}};
+    y.bars = {{12, 1200, 400, false},
+              {12, 600, 100, false},
+              {12, 450, 30, true},
+              {16, 1200, 300, false},
+              {16, 1400, std::nullopt, false}};
     return y;
 }();
 
@@ -120,8 +125,10 @@ TEST(Take, TwoEngineersAtOnceNeverLoseATake)
         std::ofstream(yard) << writeYard(kYard);
         const std::string a = project(dir, "A", 0), b = project(dir, "B", 1), c = project(dir, "C", 2);
         ASSERT_EQ(run(dir, {a, "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
-        const Started first = start(schedule({b, "--yard", yard.string(), "--take", "--format", "json"}), dir / "b.out", dir / "b.err");
-        const Started second = start(schedule({c, "--yard", yard.string(), "--take", "--format", "csv"}), dir / "c.out", dir / "c.err");
+        const Started first = start(schedule({b, "--yard", yard.string(), "--take", "--format", "json"}), dir / "b.out",
+                                    dir / "b.err");
+        const Started second = start(schedule({c, "--yard", yard.string(), "--take", "--format", "csv"}), dir / "c.out",
+                                     dir / "c.err");
         EXPECT_EQ(finish(first), 0) << contents(dir / "b.err");
         EXPECT_EQ(finish(second), 0) << contents(dir / "c.err");
 
@@ -141,7 +148,8 @@ TEST(Take, TwoEngineersAtOnceNeverLoseATake)
         EXPECT_EQ(dir.names().size(), 10u) << "a lock or temporary file was left behind";
 
         // Put back one by one, the yard is the one we started from.
-        for (int i = 0; i < 3; ++i) ASSERT_EQ(run(dir, {"--yard", yard.string(), "--undo-take"}), 0) << contents(dir / "err.txt");
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(run(dir, {"--yard", yard.string(), "--undo-take"}), 0) << contents(dir / "err.txt");
         EXPECT_EQ(counted(readYardAt(yard).bars), counted(kYard.bars));
         EXPECT_TRUE(readYardAt(yard).takes.empty());
     }
@@ -166,11 +174,15 @@ TEST(Take, RefusedTakesLeaveTheYardAsItWas)
         mode_t mode = 0644;
         bool fd3 = false;
     } cases[] = {
-        {"export fails after the plan", {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "folder").string()},
+        {"export fails after the plan",
+         {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "folder").string()},
          "cannot write"},
-        {"export onto the project", {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "link.vek").string()},
+        {"export onto the project",
+         {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "link.vek").string()},
          "which this call reads"},
-        {"export onto the yard", {p, "--yard", y, "--take", "--format", "xlsx", "--output", y}, "which this call reads"},
+        {"export onto the yard",
+         {p, "--yard", y, "--take", "--format", "xlsx", "--output", y},
+         "which this call reads"},
         {"write-protected yard", {p, "--yard", y, "--take"}, "write-protected (mode 444)", kYard, 0444},
         {"yard as a descriptor", {p, "--yard", "/dev/fd/3", "--take"}, "name the yard file itself", kYard, 0644, true},
         {"count past the limit", {p, "--yard", y, "--take"}, "would pass the yard's limit", withRemnantsAt},
@@ -221,7 +233,8 @@ TEST(Take, AStandardOutputThatCannotBeWrittenExits2)
         {VEK_SCHEDULE_EXE, p, "--format", "json"},
         {VEK_SCHEDULE_EXE, p, "--format", "csv"},
         {VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100"},
-        {VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100", "--format", "json"},
+        {VEK_CUTLIST_EXE, "--detail", "1", "--spans", "400", "--supports", "50,50", "--splice", "100", "--format",
+         "json"},
     };
     for (const std::vector<std::string>& args : calls) {
         SCOPED_TRACE(args.back());
@@ -266,7 +279,8 @@ TEST(Take, AWorkbookWithNoRoomKeepsTheOldOne)
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): " << WEXITSTATUS(status) << "\n" << contents(dir / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): " << WEXITSTATUS(status) << "\n"
+                                      << contents(dir / "err.txt");
 }
 
 // With every module away (VEK_MODULE_DIR an empty folder), what needs one says
@@ -283,7 +297,8 @@ TEST(Modules, TheCommandLinesSayWhichModuleIsMissing)
         std::string said;
     } cases[] = {
         {{VEK_CUTLIST_EXE, "--format", "json"}, 0, ""},
-        {{VEK_CUTLIST_EXE, "--format", "svg", "--output", (dir / "beam.svg").string()}, 2,
+        {{VEK_CUTLIST_EXE, "--format", "svg", "--output", (dir / "beam.svg").string()},
+         2,
          "Vek's module for drawings and documents (Qt) (vek-documents.so) cannot be loaded"},
         {{VEK_SCHEDULE_EXE, p, "--format", "json"}, 2, "Vek's module for the stock plan (COIN-OR) (vek-planner.so)"},
     };

@@ -54,9 +54,8 @@ TEST(WholeFile, AFailedWriteLeavesTheOldFileByteForByte)
 
         // Through a writer that needs a file name: the same.
         const int via = withFileSizeLimit(4096, [&] {
-            const std::string why = files::writeWholeFileVia(path, [&](const std::string& temporary) {
-                return files::writeWholeFile(temporary, bytes);
-            });
+            const std::string why = files::writeWholeFileVia(
+                path, [&](const std::string& temporary) { return files::writeWholeFile(temporary, bytes); });
             return why.empty() ? 1 : 0;
         });
         EXPECT_EQ(via, 0);
@@ -78,9 +77,9 @@ TEST(WholeFile, ReplacesARegularFileKeepingItsPermissionsAndLinks)
     EXPECT_TRUE(fs::is_symlink(dir / "link.vek"));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 
-    EXPECT_EQ(files::writeWholeFileVia(dir / "new.vek", [](const std::string& temporary) {
-                  return files::writeWholeFile(temporary, "made by name");
-              }),
+    EXPECT_EQ(files::writeWholeFileVia(
+                  dir / "new.vek",
+                  [](const std::string& temporary) { return files::writeWholeFile(temporary, "made by name"); }),
               "");
     EXPECT_EQ(contents(dir / "new.vek"), "made by name");
     EXPECT_EQ(files::writeWholeFileVia(path, [](const std::string&) { return std::string("the library failed"); }),
@@ -104,11 +103,10 @@ TEST(WholeFile, WritesAStreamTargetWithoutReplacingIt)
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         std::string got;
         std::thread reader([&] { got = contents(fifo); });
-        const std::string why = byName ? files::writeWholeFileVia(fifo,
-                                                                  [](const std::string& temporary) {
-                                                                      return files::writeWholeFile(temporary, "by name");
-                                                                  })
-                                       : files::writeWholeFile(fifo, "through the pipe");
+        const std::string why =
+            byName ? files::writeWholeFileVia(
+                         fifo, [](const std::string& temporary) { return files::writeWholeFile(temporary, "by name"); })
+                   : files::writeWholeFile(fifo, "through the pipe");
         reader.join();
         EXPECT_EQ(why, "");
         EXPECT_EQ(got, byName ? "by name" : "through the pipe");
@@ -144,7 +142,8 @@ TEST(WholeFile, ReadsOnlyRegularFilesWithinTheBound)
         EXPECT_EQ(r.error, c.error);
     }
     EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 3).bytes, "abc");
-    EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 2).error, "too large to be a project (more than 2 bytes)");
+    EXPECT_EQ(files::readWholeFile(dir / "small", "a project", 2).error,
+              "too large to be a project (more than 2 bytes)");
 }
 
 // A file its owner made read-only is not replaced, whoever runs the program.
@@ -211,8 +210,9 @@ TEST(FileLock, OneHolderAtATimeAndTheNextIsToldWho)
         const files::FileLock second(path, std::chrono::milliseconds(100), "vek-schedule --take b.vek");
         EXPECT_FALSE(second);
         EXPECT_NE(second.error().find("is in use (by "), std::string::npos) << second.error();
-        EXPECT_NE(second.error().find(", process " + std::to_string(::getpid()) + ", vek-schedule --take a.vek, since "),
-                  std::string::npos)
+        EXPECT_NE(
+            second.error().find(", process " + std::to_string(::getpid()) + ", vek-schedule --take a.vek, since "),
+            std::string::npos)
             << second.error();
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"yard.vekyard"});

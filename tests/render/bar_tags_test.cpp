@@ -12,7 +12,7 @@
 
 #include "cli/headless_writers.h"
 #include "schedule/bvbs_reader.h"
-#include "random_beams.h"
+#include "random_floor.h"
 #include "render/bar_tags.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/project.h"
@@ -24,21 +24,10 @@ namespace {
 // A floor of random members, bent and straight: a few sheets of tags.
 Project floorOfTags()
 {
-    test::RandomBeams beams(17);
-    std::mt19937 rng(17);
     Project p = exampleProject();
     p.name = "Tag floor";
-    for (int i = 0; i < 8; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "T" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 3 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{1, kBarDiameters[rng() % 15]};
-        p.members.push_back(m);
-    }
+    const Project random = test::randomFloor({.seed = 17, .members = 8, .prefix = "T", .mostCount = 3, .mostBars = 1});
+    p.members.insert(p.members.end(), random.members.begin(), random.members.end());
     return p;
 }
 
@@ -85,9 +74,10 @@ std::string tagText(const QString& pdf, int index)
 {
     const auto points = [](double mm) { return QString::number(static_cast<int>(mm * 72 / 25.4)); };
     QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-f", "1", "-l", "1", "-x", points((index % render::kTagColumns) * render::kTagWidthMm),
-                                  "-y", points((index / render::kTagColumns) * render::kTagHeightMm), "-W",
-                                  points(render::kTagWidthMm), "-H", points(render::kTagHeightMm), pdf, "-"});
+    pdftotext.start("pdftotext",
+                    {"-f", "1", "-l", "1", "-x", points((index % render::kTagColumns) * render::kTagWidthMm), "-y",
+                     points((index / render::kTagColumns) * render::kTagHeightMm), "-W", points(render::kTagWidthMm),
+                     "-H", points(render::kTagHeightMm), pdf, "-"});
     if (!pdftotext.waitForFinished(60000)) return {};
     std::string text = pdftotext.readAllStandardOutput().toStdString();
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
@@ -125,7 +115,11 @@ TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
     };
     Project full;
     full.name = "Tag limits";
-    full.looseBars = {{"L1", 12, 2, 300}, {"\xC3\x98" "12-\xC3\x9F", 16, 3, 250}, {"L-3", 8, 40, 120}};
+    full.looseBars = {{"L1", 12, 2, 300},
+                      {"\xC3\x98"
+                       "12-\xC3\x9F",
+                       16, 3, 250},
+                      {"L-3", 8, 40, 120}};
     {
         // The revision, written in every record, fills the longest record to the limit.
         const std::vector<std::string> records = bvbsRecords(full, *makeSchedule(full).schedule);
@@ -157,9 +151,12 @@ TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
             } else {
                 EXPECT_EQ(decodeTag(sheet, static_cast<int>(i), 150), "");
                 EXPECT_NE(text.find("Nosymbol:therecordis" + std::to_string(records[i].size()) + "characters"),
-                          std::string::npos) << text;
+                          std::string::npos)
+                    << text;
             }
-            EXPECT_EQ(text.find("\xC3\x98" "12-"), std::string::npos);
+            EXPECT_EQ(text.find("\xC3\x98"
+                                "12-"),
+                      std::string::npos);
             EXPECT_EQ(text.find("\xC3\x9F"), std::string::npos);
         }
         if (p == &full) {
@@ -178,11 +175,20 @@ TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
 TEST(BarTags, MarksAlikeInAsciiRefuseTheTags)
 {
     Project p;
-    p.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};
+    p.looseBars = {{"\xC3\x9C"
+                    "1",
+                    12, 2, 300},
+                   {"\xC3\x96"
+                    "1",
+                    12, 2, 300}};
     QTemporaryDir dir;
     std::string err;
     EXPECT_EQ(writeTags(p, dir, "alike", &err), 2);
-    EXPECT_NE(err.find("'\xC3\x9C" "1' and '\xC3\x96" "1' are all '1'"), std::string::npos) << err;
+    EXPECT_NE(err.find("'\xC3\x9C"
+                       "1' and '\xC3\x96"
+                       "1' are all '1'"),
+              std::string::npos)
+        << err;
     EXPECT_FALSE(QFile::exists(dir.filePath("alike.pdf")));
 }
 
@@ -214,8 +220,8 @@ TEST(BarTags, EverySymbolScansBackToItsBvbsRecord)
 
     const int dpi = 150;
     QProcess pdftoppm;
-    pdftoppm.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", QString::fromStdString(tags),
-                                dir.filePath("sheet")});
+    pdftoppm.start("pdftoppm",
+                   {"-r", QString::number(dpi), "-gray", "-png", QString::fromStdString(tags), dir.filePath("sheet")});
     ASSERT_TRUE(pdftoppm.waitForFinished(60000)) << "pdftoppm (poppler-utils) must be installed";
     const QStringList sheets = QDir(dir.path()).entryList({"sheet*.png"}, QDir::Files, QDir::Name);
     const int perSheet = render::kTagColumns * render::kTagRows;

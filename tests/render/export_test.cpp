@@ -113,8 +113,8 @@ TEST(Export, FileKindByEndingAndWholeWrites)
 
 TEST(Export, CutlistWritesTheDrawingOrSaysWhyNot)
 {
-    const std::vector<std::string> beam = {"--detail", "5",       "--spans",  "300,500,450", "--supports",
-                                           "30,40,40,30", "--splice", "80", "--depth", "70"};
+    const std::vector<std::string> beam = {"--detail",    "5",        "--spans", "300,500,450", "--supports",
+                                           "30,40,40,30", "--splice", "80",      "--depth",     "70"};
     HeadlessWriters writers;
     const DrawingWriter writer = [&writers](const Solution& s, const std::string& format, const std::string& path,
                                             std::ostream& out) { return writers.drawing(s, format, path, out); };
@@ -187,7 +187,8 @@ TEST(Export, ScheduleDocumentShowsEveryMarkAndBreaksLongTablesWithTheirHeader)
     }
     r = makeSchedule(floor);
     ASSERT_TRUE(r.schedule);
-    const QStringList pages = pdfText(schedulePdf(floor, *r.schedule, QDate(2026, 12, 13))).split('\f', Qt::SkipEmptyParts);
+    const QStringList pages =
+        pdfText(schedulePdf(floor, *r.schedule, QDate(2026, 12, 13))).split('\f', Qt::SkipEmptyParts);
     ASSERT_GT(pages.size(), 100) << "at least one page per member's elevation";
     const int count = static_cast<int>(pages.size());
     for (int i = 0; i < count; ++i) {
@@ -290,6 +291,7 @@ TEST(Export, PrintingGivesThePagesOfTheExportedPdfEachInItsOwnOrientation)
     for (int i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].simplified(), want[i].simplified()) << "page " << i + 1;
     // No mark is cut.
     const QString all = want.join(" ").simplified();
-    for (const ScheduleRow& row : r.schedule->rows) EXPECT_TRUE(all.contains(QString::fromStdString(row.mark))) << row.mark;
+    for (const ScheduleRow& row : r.schedule->rows)
+        EXPECT_TRUE(all.contains(QString::fromStdString(row.mark))) << row.mark;
     EXPECT_FALSE(all.contains(QChar(0x2026))) << "nothing elided";
 }

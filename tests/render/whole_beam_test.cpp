@@ -15,6 +15,7 @@
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
+#include "schedule/member_picture.h"
 #include "schedule/project.h"
 #include "schedule/schedule.h"
 
@@ -127,8 +128,8 @@ SvgRead readSvg(const QByteArray& svg)
             const QPointF base(a.value("x").toDouble(), a.value("y").toDouble());
             const QString text = xml.readElementText();
             stack.pop_back();  // readElementText consumed the end tag
-            out.texts.push_back(m.mapRect(QRectF(base.x(), base.y() - fm.ascent(), fm.horizontalAdvance(text),
-                                                 fm.ascent() + fm.descent())));
+            out.texts.push_back(m.mapRect(
+                QRectF(base.x(), base.y() - fm.ascent(), fm.horizontalAdvance(text), fm.ascent() + fm.descent())));
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -224,8 +225,8 @@ TEST(WholeBeam, PdfPageShowsEveryLabelInsideItsMargins)
         QStringList seen;
         for (const PdfWord& w : pages[0].words) {
             seen.push_back(w.text);
-            EXPECT_TRUE(inside(printable(pages[0]), w.box)) << describe(b) << ": " << w.text.toStdString() << " at "
-                                                            << str(w.box);
+            EXPECT_TRUE(inside(printable(pages[0]), w.box))
+                << describe(b) << ": " << w.text.toStdString() << " at " << str(w.box);
         }
         EXPECT_EQ(missingWords(wordsOf(s.drawing), seen), QStringList()) << describe(b);
     }
@@ -286,8 +287,13 @@ TEST(WholeBeam, SchedulePdfElevationPagesHoldTheWholeBeam)
         for (const Member& each : floor.members)
             if (seen.join(' ').contains("Member " + QString::fromStdString(each.name) + " (")) m = &each;
         if (!m) continue;
+        // Every bar's label and every caption of the schedule's picture of it.
         const SolveResult solve = solveBeam(m->texts, m->detail, false);
-        EXPECT_EQ(missingWords(wordsOf(solve.solution->drawing), seen), QStringList()) << m->name;
+        const MemberPicture picture = memberPicture(*m, *solve.solution, r.schedule->rows);
+        QStringList want = wordsOf(picture.texts);
+        for (const PictureBar& bar : picture.bars)
+            want += QString::fromStdString(bar.label).split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(missingWords(want, seen), QStringList()) << m->name;
         ++elevations;
     }
     EXPECT_EQ(elevations, floor.members.size());

@@ -7,7 +7,7 @@
 
 #include "bvbs_reader.h"
 #include "details/bent/bent_solver.h"
-#include "random_beams.h"
+#include "random_floor.h"
 #include "schedule/bending/bar_shape.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule.h"
@@ -19,24 +19,11 @@ namespace {
 // A floor of random members of every detail, at the given cut length.
 Project randomFloor(unsigned seed, CutAt cutAt)
 {
-    test::RandomBeams beams(seed);
-    std::mt19937 rng(seed);
-    Project p;
+    Project p = test::randomFloor({.seed = seed});
     p.name = "Floor @ level 2, Ø mixed";
     p.drawing = "S-101";
     p.revision = "b";
     p.cutAt = cutAt;
-    for (int i = 0; i < 60; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "M" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 4 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{int(rng() % 3 + 1), kBarDiameters[rng() % 15]};
-        p.members.push_back(m);
-    }
     p.looseBars = {{"L1", 12, 30, 340}};
     return p;
 }
@@ -89,16 +76,31 @@ TEST(Bending, ShapesCodesAndTrueLengths)
     } cases[] = {
         {"straight", straightShape(12, 340), "00", {{'A', 3400}}, {}, 3400},
         // 6910 - 4 x 8.3486 = 6876.6, up to 6880.
-        {"cranked at 45 without hooks", bentShape(16, {70, 78, 235, 78, 230}, 45, false, false, 55), "46",
-         {{'A', 700}, {'B', 780}, {'C', 2350}, {'D', 550}, {'E', 2300}}, {-45, 45, 45, -45}, 6880},
+        {"cranked at 45 without hooks",
+         bentShape(16, {70, 78, 235, 78, 230}, 45, false, false, 55),
+         "46",
+         {{'A', 700}, {'B', 780}, {'C', 2350}, {'D', 550}, {'E', 2300}},
+         {-45, 45, 45, -45},
+         6880},
         // 7410 - (0.4292 x 32 + 1.2146 x 16) - 4 x 8.3486 = 7343.4, up to 7345.
-        {"hook at the first end", bentShape(16, {50, 70, 78, 235, 78, 230}, 45, true, false, 55), "99",
-         {{'A', 500}, {'B', 700}, {'C', 780}, {'D', 2350}, {'E', 780}, {'F', 2300}}, {-90, -45, 45, 45, -45}, 7345},
-        {"hook at the last end", bentShape(16, {230, 78, 235, 78, 70, 50}, 45, false, true, 55), "99",
-         {{'A', 2300}, {'B', 780}, {'C', 2350}, {'D', 780}, {'E', 700}, {'F', 500}}, {-45, 45, 45, -45, -90}, 7345},
-        {"at 60 degrees", bentShape(20, {60, 55, 75, 250, 75, 55, 60}, 60, true, true, 65), "99",
+        {"hook at the first end",
+         bentShape(16, {50, 70, 78, 235, 78, 230}, 45, true, false, 55),
+         "99",
+         {{'A', 500}, {'B', 700}, {'C', 780}, {'D', 2350}, {'E', 780}, {'F', 2300}},
+         {-90, -45, 45, 45, -45},
+         7345},
+        {"hook at the last end",
+         bentShape(16, {230, 78, 235, 78, 70, 50}, 45, false, true, 55),
+         "99",
+         {{'A', 2300}, {'B', 780}, {'C', 2350}, {'D', 780}, {'E', 700}, {'F', 500}},
+         {-45, 45, 45, -45, -90},
+         7345},
+        {"at 60 degrees",
+         bentShape(20, {60, 55, 75, 250, 75, 55, 60}, 60, true, true, 65),
+         "99",
          {{'A', 600}, {'B', 550}, {'C', 750}, {'D', 2500}, {'E', 750}, {'F', 550}, {'G', 600}},
-         {-90, -60, 60, 60, -60, -90}, 0},
+         {-90, -60, 60, 60, -60, -90},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +174,10 @@ TEST(Bending, CutAtTrueLengthWeighsLessBentSteelOnly)
     for (std::size_t i = 0; i < calculator.rows.size(); ++i) {
         const ScheduleRow &a = calculator.rows[i], &b = trueLength.rows[i];
         EXPECT_EQ(a.length, b.length);  // the calculator's length stays in the row
-        if (a.bent) EXPECT_LT(b.mass, a.mass);
-        else EXPECT_DOUBLE_EQ(b.mass, a.mass);
+        if (a.bent)
+            EXPECT_LT(b.mass, a.mass);
+        else
+            EXPECT_DOUBLE_EQ(b.mass, a.mass);
     }
     EXPECT_LT(trueLength.mass, calculator.mass);
 }
@@ -264,18 +268,33 @@ TEST(Bvbs, MarksAlikeInAsciiRefuseTheRecordsNamingThem)
         Project project;
         std::string why;  // empty: written
     } cases[] = {
-        {loose({"\xC3\x9C" "1", "\xC3\x96" "1"}),  // Ü1, Ö1
-         "marks would be alike in a bending machine's records, which hold printable ASCII only: '\xC3\x9C" "1' and '"
-         "\xC3\x96" "1' are all '1'; rename members or marks so that they differ"},
-        {loose({"A@1", "A1", "A\xC2\xA0" "1", "X"}),
+        {loose({"\xC3\x9C"
+                "1",
+                "\xC3\x96"
+                "1"}),  // Ü1, Ö1
+         "marks would be alike in a bending machine's records, which hold printable ASCII only: '\xC3\x9C"
+         "1' and '"
+         "\xC3\x96"
+         "1' are all '1'; rename members or marks so that they differ"},
+        {loose({"A@1", "A1",
+                "A\xC2\xA0"
+                "1",
+                "X"}),
          "marks would be alike in a bending machine's records, which hold printable ASCII only: 'A@1', 'A1' and 'A"
-         "\xC2\xA0" "1' are all 'A1'; rename members or marks so that they differ"},
+         "\xC2\xA0"
+         "1' are all 'A1'; rename members or marks so that they differ"},
         {memberAndLoose,
          "marks would be alike in a bending machine's records, which hold printable ASCII only: 'B-01' and 'B-01' are "
          "all 'B-01'; rename members or marks so that they differ"},
         {loose({"L1", "\xC3\x98\xC3\x98"}),
-         "the mark '\xC3\x98\xC3\x98' has no printable ASCII character, all a bending machine's record holds: rename it"},
-        {loose({"\xC3\x98" "12", "\xC3\x98" "16", "Tr\xC3\xA4ger 1", "Trager 1"}), ""},
+         "the mark '\xC3\x98\xC3\x98' has no printable ASCII character, all a bending machine's record holds: rename "
+         "it"},
+        {loose({"\xC3\x98"
+                "12",
+                "\xC3\x98"
+                "16",
+                "Tr\xC3\xA4ger 1", "Trager 1"}),
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -38,9 +38,12 @@ inline std::optional<ReadRecord> readBvbsRecord(const std::string& line)
     }
     for (const std::string& f : fields(line.substr(g + 2, c - g - 1))) {
         if (f.size() < 2) return std::nullopt;
-        if (f[0] == 'l') r.legs.push_back(std::stoi(f.substr(1)));
-        else if (f[0] == 'w') r.angles.push_back(std::stoi(f.substr(1)));
-        else return std::nullopt;
+        if (f[0] == 'l')
+            r.legs.push_back(std::stoi(f.substr(1)));
+        else if (f[0] == 'w')
+            r.angles.push_back(std::stoi(f.substr(1)));
+        else
+            return std::nullopt;
     }
     const std::string sum = line.substr(c + 2, line.size() - c - 3);
     r.checksumHolds = !sum.empty() && std::stoi(sum) == bvbsChecksum(line.substr(0, c + 2));

@@ -50,12 +50,15 @@ long long countByHand(double clearSpan, const Links& l)
 }
 
 // Member B1 of two 500 cm bays with links, as the file holds it.
-std::string memberWithLinks(const std::string& links, const std::string& detailAndDepth = R"("detail": 4, "depth": "50")")
+std::string memberWithLinks(const std::string& links,
+                            const std::string& detailAndDepth = R"("detail": 4, "depth": "50")")
 {
     return R"({"format": "vek-project", "version": 1, "members": [
-      {"name": "B1", )" + detailAndDepth + R"(, "spans": ["500", "500"], "supports": ["30", "30", "30"],
+      {"name": "B1", )" +
+           detailAndDepth + R"(, "spans": ["500", "500"], "supports": ["30", "30", "30"],
        "splice": "100", "bars": {"bottom": {"count": 2, "diameter": 16}},
-       "links": )" + links + "}]}";
+       "links": )" +
+           links + "}]}";
 }
 
 Schedule scheduled(const Project& p)
@@ -155,10 +158,13 @@ TEST(Links, RefusedWithThePlaceNamed)
         std::string file;
         const char* error;
     } cases[] = {
-        {memberWithLinks("{" + base + R"(, "spacing": 0})"), "members[0].links.spacing: 0: a spacing must be more than 0 cm"},
-        {memberWithLinks("{" + base + R"(, "spacing": -5})"), "members[0].links.spacing: -5: a spacing must be more than 0 cm"},
+        {memberWithLinks("{" + base + R"(, "spacing": 0})"),
+         "members[0].links.spacing: 0: a spacing must be more than 0 cm"},
+        {memberWithLinks("{" + base + R"(, "spacing": -5})"),
+         "members[0].links.spacing: -5: a spacing must be more than 0 cm"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "endZone": {"length": 100, "spacing": 25}})"),
-         "members[0].links.endZone.spacing: 25 cm is more than the spacing (20 cm): the end zones hold the closer links"},
+         "members[0].links.endZone.spacing: 25 cm is more than the spacing (20 cm): the end zones hold the closer "
+         "links"},
         {memberWithLinks(R"({"diameter": 9, "width": 30, "cover": 3, "spacing": 20})"),
          "members[0].links.diameter: 9 is not a bar diameter"},
         {memberWithLinks(R"({"diameter": 8, "width": 8, "cover": 3, "spacing": 20})"),
@@ -386,8 +392,10 @@ TEST(Links, TicksStandAtTheLinksOverTheElevation)
     std::vector<double> zone, field;
     std::vector<std::string> texts;
     for (const Primitive& p : ticks) {
-        if (p.op == Primitive::Op::text) texts.push_back(p.text);
-        else (p.colour == Colour::crimson ? zone : field).push_back(p.x1);
+        if (p.op == Primitive::Op::text)
+            texts.push_back(p.text);
+        else
+            (p.colour == Colour::crimson ? zone : field).push_back(p.x1);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"36 Ø8", "36 Ø8"}));
     EXPECT_EQ(zone.size(), 2u * 22);  // 11 links at each end of each bay

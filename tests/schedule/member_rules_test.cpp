@@ -69,6 +69,33 @@ TEST(MemberRules, ANewBeamKeepsTheBarsOfRolesItStillHasAndTheLinksDepth)
     EXPECT_TRUE(withBeam(bent, BeamTexts::defaults(2), 1).texts.depth.empty());
 }
 
+TEST(MemberRules, LinksStartBendableAndFourLegsStartWithAnInnerLink)
+{
+    // A straight-bar member reads no depth: its links are bent to the calculator's default.
+    const Member straight = withLinks(newMember(BeamTexts::defaults(2), 1, "B1"));
+    ASSERT_TRUE(straight.links);
+    EXPECT_EQ(straight.texts.depth, BeamTexts::defaults(1).depth);
+    EXPECT_FALSE(linkFault(straight));
+    Member bent = newMember(BeamTexts::defaults(2), 4, "B2");
+    bent.texts.depth = "75";
+    EXPECT_EQ(withLinks(bent).texts.depth, "75");
+
+    Links l = *straight.links;
+    l.width = 30;
+    l.cover = 3;
+    setLinkLegs(l, 4);
+    EXPECT_EQ(l.innerWidth, 12);  // half of 30 - 2 x 3
+    l.innerWidth = 15;
+    setLinkLegs(l, 4);
+    EXPECT_EQ(l.innerWidth, 15) << "an inner width given is kept";
+    setLinkLegs(l, 2);
+    EXPECT_EQ(l.innerWidth, 0);
+    l.spacing = 25;
+    EXPECT_EQ(startingEndZone(l), (LinkZone{100, 10}));
+    l.spacing = 7.5;
+    EXPECT_EQ(startingEndZone(l), (LinkZone{100, 7.5}));
+}
+
 TEST(MemberRules, TypedLooseBarValuesAreTakenOrRefusedWithTheReason)
 {
     Project p;

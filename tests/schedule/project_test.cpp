@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "random_beams.h"
+#include "random_floor.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
 
@@ -46,9 +46,8 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
 {
     // The example, a project with every kind of value, and random members.
     std::vector<Project> projects = {exampleProject(), *readProject(kB1).project, Project{}};
-    test::RandomBeams beams(11);
-    std::mt19937 rng(5);
-    Project random;
+    Project random = test::randomFloor(
+        {.seed = 11, .members = 50, .mostCount = 20, .leastBars = 0, .mostBars = 4, .leaveOutOneIn = 3});
     random.name = "Quotes \" and \\ and ünïcödé";
     random.stock = {1200, 600};
     random.keepOffcut = 0;
@@ -57,18 +56,9 @@ TEST(ProjectFile, WritingThenReadingGivesTheSameProject)
     random.revision = "c";
     random.grade = "B500A";
     random.cutAt = CutAt::trueLength;
-    for (int i = 0; i < 50; ++i) {
-        const test::RandomBeam b = beams.next();
-        Member m;
-        m.name = "M" + std::to_string(i);
-        m.count = static_cast<int>(rng() % 20 + 1);
-        m.detail = b.detail;
-        m.texts = b.texts;
-        if (b.detail <= 3 && i % 2) m.texts.depth.clear();
-        for (Role role : kRoles)
-            if (detailHasRole(m.detail, role) && rng() % 3) m.barsOf(role) = BarSet{int(rng() % 5), kBarDiameters[rng() % 15]};
-        random.members.push_back(m);
-    }
+    // A straight-bar detail may come without a depth.
+    for (std::size_t i = 1; i < random.members.size(); i += 2)
+        if (random.members[i].detail <= 3) random.members[i].texts.depth.clear();
     random.looseBars = {{"L,1", 12, 30, 340}, {"L2", 50, 1, 100000}};
     projects.push_back(random);
     for (const Project& p : projects) {
@@ -95,7 +85,9 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         std::string after = {};  // a number's refusal names its place: the value right after this
     } cases[] = {
         {"", "an empty file"},
-        {" ", "line 1, column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {" ",
+         "line 1, column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal"},
         {"{\n  \"format\": \"vek-project\",\n  \"version\": 1\n  \"members\": []\n}",
          "line 4, column 11: syntax error while parsing object - unexpected string literal; expected '}'"},
         {"[1, 2]", "the file must be an object, not [1,2]"},
@@ -103,7 +95,8 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
          "format: must be \"vek-project\"; this is not a Vek project file"},
         {R"({"format": "vek-project", "version": 2, "members": []})", "version: 2 is not a version this Vek reads (1)"},
         {R"({"format": "vek-project", "members": []})", "version: is missing"},
-        {R"({"format": "vek-project", "version": 1, "members": [], "colour": "red"})", "colour: is not a key of this format"},
+        {R"({"format": "vek-project", "version": 1, "members": [], "colour": "red"})",
+         "colour: is not a key of this format"},
         {R"({"format": "vek-project", "version": 1, "version": 1, "members": []})",
          "the key \"version\" is given twice in one object"},
         {R"({"format": "vek-project", "version": 1, "members": [], "stock": []})",
@@ -124,14 +117,18 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
          "members[1].bars.bottom.count: 100 is out of range: must be a whole number from 0 to 99", "\"count\": "},
         {member(R"(, "bars": {"bottom": {"count": "2", "diameter": 16}})"),
          "members[1].bars.bottom.count: must be a whole number from 0 to 99, not \"2\"", "\"count\": "},
-        {member(R"(, "bars": {"top": {"count": 2, "diameter": 16}})"), "members[1].bars.top: is not a key of this format"},
-        {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999", "\"count\": "},
+        {member(R"(, "bars": {"top": {"count": 2, "diameter": 16}})"),
+         "members[1].bars.top: is not a key of this format"},
+        {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999",
+         "\"count\": "},
         {member(R"(, "depth": null)"), "members[1].depth: must be the text of a box or a number, not null"},
         {member(R"(, "depth": 1e400)"), "number overflow parsing '1e400'"},
         {replaced(member(R"(, "supports": ["50"])"), R"("supports": ["50", "50"], )", ""),
          "members[1].supports: must hold 2 values, not 1"},
-        {replaced(member(""), R"("name": "B1")", R"("name": "B0")"), "members[1].name: \"B0\" names another member too"},
-        {replaced(member(""), R"("spans": ["400"])", R"("spans": [])"), "members[1].spans: must hold 1 to 7 values, not 0"},
+        {replaced(member(""), R"("name": "B1")", R"("name": "B0")"),
+         "members[1].name: \"B0\" names another member too"},
+        {replaced(member(""), R"("spans": ["400"])", R"("spans": [])"),
+         "members[1].spans: must hold 1 to 7 values, not 0"},
         {R"({"format": "vek-project", "version": 1, "members": [], "looseBars": [{"mark": "L1", "diameter": 12, "count": 3}]})",
          "looseBars[0].length: is missing"},
         // Names and marks are plain text: no NUL, tab or terminal escape reaches a table.
@@ -157,8 +154,9 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.text);
         EXPECT_FALSE(r.project) << c.text;
-        const std::string place =
-            c.after.empty() ? "" : " (line 1, column " + std::to_string(c.text.find(c.after) + c.after.size() + 1) + ")";
+        const std::string place = c.after.empty() ? ""
+                                                  : " (line 1, column " +
+                                                        std::to_string(c.text.find(c.after) + c.after.size() + 1) + ")";
         EXPECT_EQ(r.error, c.message + place) << c.text;
     }
 }
@@ -171,13 +169,16 @@ TEST(ProjectFile, ANumberOutOfRangeNamesItsLineAndColumn)
         return R"({
   "format": "vek-project", "version": 1,
   "stock": [1200,
-            600, )" + stock + R"(],
+            600, )" +
+               stock + R"(],
   "kerf":
-      )" + kerf + R"(,
+      )" + kerf +
+               R"(,
   "members": [{"name": "B1", "detail": 1, "spans": [400], "supports": [50, 50], "splice": 100},
     {"name": "B\" [2]", "detail": 1, "spans": [400], "supports": [50, 50], "splice": 100,
      "bars": {"bottom": {"diameter": 16,
-                         "count": )" + count + R"(}}}]
+                         "count": )" +
+               count + R"(}}}]
 })";
     };
     ASSERT_TRUE(readProject(project("900", "3", "2")).project) << readProject(project("900", "3", "2")).error;
@@ -221,7 +222,8 @@ TEST(ProjectFile, RefusesDeepNestingAtOnceNamingThePlace)
     std::string wide = "[";
     for (int i = 0; i < 100000; ++i) wide += std::to_string(i) + ",";
     wide.back() = ']';
-    EXPECT_EQ(readProject(start + wide + "}").error, "name: must be a text, not [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1...");
+    EXPECT_EQ(readProject(start + wide + "}").error,
+              "name: must be a text, not [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1...");
 }
 
 TEST(StockList, ReadsWholeLengthsAndRefusesNamingTheEntry)

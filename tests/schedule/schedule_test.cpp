@@ -5,7 +5,7 @@
 #include <random>
 
 #include "details/solution.h"
-#include "random_beams.h"
+#include "random_floor.h"
 #include "schedule/laps.h"
 #include "schedule/schedule.h"
 #include "schedule/schedule_columns.h"
@@ -89,9 +89,9 @@ TEST(Schedule, MarksMergeIdenticalBarsOfAMemberAndCarryTheWindowsLengths)
 
 TEST(Schedule, MassPerMetreFollowsTheNominalSection)
 {
-    const double tables[][2] = {{6, 0.222}, {8, 0.395}, {10, 0.617}, {12, 0.888}, {16, 1.579},
-                                {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413}, {14, 1.208},
-                                {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
+    const double tables[][2] = {{6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {16, 1.579},
+                                {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413},
+                                {14, 1.208}, {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
     for (const auto& [d, kg] : tables) EXPECT_EQ(massPerMetre(static_cast<int>(d)), kg) << d;
     // The tables round their own way in the last decimal (Ø25, Ø40); never further off.
     for (int d : kBarDiameters) EXPECT_NEAR(massPerMetre(d), M_PI * d * d / 4 * 0.00785, 0.0011) << d;
@@ -142,8 +142,9 @@ TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
     Member empty = member("B2", 4, {"400", ""});
     Member zero = member("B3", 1, {"0"});
     zero.texts.supports = {"0", "0"};
-    for (const auto& [bad, message] : {std::pair{empty, "member \"B2\": please input all data"},
-                                       std::pair{zero, "member \"B3\": the total length of the beam must be more than 0 cm"}}) {
+    for (const auto& [bad, message] :
+         {std::pair{empty, "member \"B2\": please input all data"},
+          std::pair{zero, "member \"B3\": the total length of the beam must be more than 0 cm"}}) {
         Project p;
         p.members = {ok, bad};
         const ScheduleResult r = makeSchedule(p);
@@ -154,21 +155,9 @@ TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
 
 TEST(Properties, RandomProjectsScheduleConsistently)
 {
-    test::RandomBeams beams(99);
     std::mt19937 rng(3);
     for (int round = 0; round < 40; ++round) {
-        Project p;
-        for (int i = 0; i < 25; ++i) {
-            const test::RandomBeam b = beams.next();
-            Member m;
-            m.name = "M" + std::to_string(i);
-            m.count = static_cast<int>(rng() % 4 + 1);
-            m.detail = b.detail;
-            m.texts = b.texts;
-            for (Role role : kRoles)
-                if (detailHasRole(m.detail, role)) m.barsOf(role) = BarSet{int(rng() % 4), kBarDiameters[rng() % 15]};
-            p.members.push_back(m);
-        }
+        Project p = test::randomFloor({.seed = 99u + static_cast<unsigned>(round), .members = 25, .leastBars = 0});
         p.looseBars = {{"L1", 12, static_cast<int>(rng() % 50 + 1), static_cast<int>(rng() % 1500 + 1)}};
         const Schedule s = scheduled(p);
 
@@ -238,7 +227,7 @@ TEST(Laps, LongBarsSplitIntoTheFewestPiecesEqualInFiveCentimetres)
     const struct {
         int length, lap, longest;
         bool staggered;
-        Pieces pieces, other;  // no pieces: no split
+        Pieces pieces, other;                     // no pieces: no split
         std::optional<NoLap> why = std::nullopt;  // and why not
     } cases[] = {
         // Two pieces of 660 lapped at 560-660; every other bar at 430-530, 30 cm clear.
@@ -344,7 +333,8 @@ TEST(Laps, ABarAddedToAYardNeverLeavesALapShort)
         SCOPED_TRACE(writeYard(yard));
         Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
         ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
-        const bool lapped = std::any_of(s.rows.begin(), s.rows.end(), [](const ScheduleRow& r) { return r.lap.has_value(); });
+        const bool lapped = std::any_of(s.rows.begin(), s.rows.end(),
+                                        [](const ScheduleRow& r) { return r.lap.has_value(); });
         EXPECT_EQ(lapped, c.lapped);
         for (const DiameterPlan& plan : *s.stockPlan) EXPECT_TRUE(plan.shortage.empty()) << shortageText(plan);
     }
@@ -360,7 +350,8 @@ TEST(Laps, ALapNotMadeSaysWhy)
     } cases[] = {
         {"1300", 1200, "its splice (1300 cm) is not shorter than the stock bar"},
         {"1", 10, "it would take more than 99 pieces"},
-        {"700", 1200, "its laps of 700 cm and those of the bar beside it cannot lie apart in pieces of at most 1200 cm"},
+        {"700", 1200,
+         "its laps of 700 cm and those of the bar beside it cannot lie apart in pieces of at most 1200 cm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -380,8 +371,9 @@ TEST(Laps, ALapNotMadeSaysWhy)
     ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
     const ScheduleWarning* w = warningOf(s, "B22-01");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->message, "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
-                          "shorter than the stock bar");
+    EXPECT_EQ(w->message,
+              "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
+              "shorter than the stock bar");
     EXPECT_TRUE(s.stockPlan->front().shortage.empty());
 }
 
@@ -396,8 +388,10 @@ TEST(LeftOut, SummedPerDiameterAndNoYardShortage)
     ASSERT_TRUE(planStock(s, std::vector<int>{1200}, p.keepOffcut));
     ASSERT_EQ(s.leftOut.size(), 2u);
     EXPECT_EQ(s.leftOut[0], (LeftOut{16, LeftOut::Kind::loose, 5, 7100, 1200, false, ""}));
-    EXPECT_EQ(leftOutText({s.leftOut[0]}), "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the stock, they need laps");
-    EXPECT_EQ(leftOutText({s.leftOut[1]}), "\u00d820: not in this plan: 4 loose bars, 50 m: longer than the stock, they need laps");
+    EXPECT_EQ(leftOutText({s.leftOut[0]}),
+              "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the stock, they need laps");
+    EXPECT_EQ(leftOutText({s.leftOut[1]}),
+              "\u00d820: not in this plan: 4 loose bars, 50 m: longer than the stock, they need laps");
     // The plan's lines: each diameter's left-out line under its summary, or alone.
     const std::vector<PlanLine> lines = planLines(*s.stockPlan, s.leftOut);
     std::vector<std::string> notes;
@@ -410,8 +404,9 @@ TEST(LeftOut, SummedPerDiameterAndNoYardShortage)
     Schedule fromYard = makeSchedule(p, LongestStock(yard)).schedule.value();
     ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
     ASSERT_EQ(fromYard.leftOut.size(), 1u);
-    EXPECT_EQ(leftOutText(fromYard.leftOut),
-              "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the yard's longest bar (1200 cm), they need laps");
+    EXPECT_EQ(
+        leftOutText(fromYard.leftOut),
+        "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the yard's longest bar (1200 cm), they need laps");
     for (const DiameterPlan& d : *fromYard.stockPlan)
         EXPECT_EQ(d.shortage.empty(), d.diameter != 20) << shortageText(d);
 }

@@ -111,7 +111,8 @@ TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
         std::vector<Demand> demands;
         const int kinds = static_cast<int>(rng() % 12 + 1);
         for (int k = 0; k < kinds; ++k)
-            demands.push_back({static_cast<int>(rng() % longest + 1), static_cast<long long>(rng() % (round % 5 == 0 ? 400 : 8) + 1)});
+            demands.push_back({static_cast<int>(rng() % longest + 1),
+                               static_cast<long long>(rng() % (round % 5 == 0 ? 400 : 8) + 1)});
         SCOPED_TRACE(round);
         const DiameterPlan plan = planStock(demands, stock, 100).value();
         expectSound(plan, demands, stock, 100);
@@ -161,7 +162,8 @@ std::vector<Demand> slowToPlan()
 {
     std::mt19937 rng(5);
     std::vector<Demand> demands;
-    for (int k = 0; k < 600; ++k) demands.push_back({static_cast<int>(rng() % 900 + 50), static_cast<long long>(rng() % 9 + 1)});
+    for (int k = 0; k < 600; ++k)
+        demands.push_back({static_cast<int>(rng() % 900 + 50), static_cast<long long>(rng() % 9 + 1)});
     return demands;
 }
 

@@ -50,18 +50,20 @@ TEST(Yard, FileRoundTripsAndRefusesWholeWithThePlace)
         EXPECT_FALSE(r.yard) << c.bars;
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
     }
-    for (const auto& [head, error] : std::vector<std::pair<std::string, std::string>>{
-             {R"("version": 3)", "version: 3 is not a version this Vek reads (1 to 2)"},
-             {R"("version": 1, "takes": [])", "takes: is a key of version 2: the file says version 1"},
-             {R"("version": 2, "takes": [{"project": "A", "file": "a.vek", "time": "t", "out": [], "in": [{"diameter": 16, "length": 300, "count": 1}]}])",
-              "takes[0].in[0].offcut: must be true: only remnants are kept by a take"},
-         }) {
+    for (
+        const auto& [head, error] : std::vector<std::pair<std::string, std::string>>{
+            {R"("version": 3)", "version: 3 is not a version this Vek reads (1 to 2)"},
+            {R"("version": 1, "takes": [])", "takes: is a key of version 2: the file says version 1"},
+            {R"("version": 2, "takes": [{"project": "A", "file": "a.vek", "time": "t", "out": [], "in": [{"diameter": 16, "length": 300, "count": 1}]}])",
+             "takes[0].in[0].offcut: must be true: only remnants are kept by a take"},
+        }) {
         const YardRead r = readYard(R"({"format": "vek-yard", )" + head + R"(, "bars": []})");
         EXPECT_EQ(r.error, error);
     }
     // Same length and diameter as stock and as remnants are two entries.
     EXPECT_TRUE(readYard(R"({"format": "vek-yard", "version": 1, "bars": [{"diameter": 16, "length": 600, "count": 1},
-        {"diameter": 16, "length": 600, "count": 1, "offcut": true}]})").yard);
+        {"diameter": 16, "length": 600, "count": 1, "offcut": true}]})")
+                    .yard);
 }
 
 namespace {
@@ -166,9 +168,11 @@ TEST(Yard, BoundUnderTheCountsNeverAboveTheLeastStock)
     for (int round = 0; round < 80; ++round) {
         SCOPED_TRACE(round);
         const int kerf = round % 2 ? 4 : 0;
-        std::vector<YardStock> yard = {{600, std::optional<long long>(rng() % 3 + 1), false},
-                                       {400, round % 3 ? std::nullopt : std::optional<long long>(rng() % 4 + 1), false}};
-        if (round % 4) yard.push_back({static_cast<int>(rng() % 300 + 200), std::optional<long long>(rng() % 2 + 1), true});
+        std::vector<YardStock> yard = {
+            {600, std::optional<long long>(rng() % 3 + 1), false},
+            {400, round % 3 ? std::nullopt : std::optional<long long>(rng() % 4 + 1), false}};
+        if (round % 4)
+            yard.push_back({static_cast<int>(rng() % 300 + 200), std::optional<long long>(rng() % 2 + 1), true});
         std::vector<Demand> demands;
         std::vector<int> lengths;
         for (int k = 0; k < static_cast<int>(rng() % 6 + 2); ++k) {
@@ -194,8 +198,9 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
     std::mt19937 rng(11);
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
-        std::vector<YardStock> yard = {{1200, round % 3 == 0 ? std::nullopt : std::optional<long long>(rng() % 20 + 1), false},
-                                       {600, std::optional<long long>(rng() % 10 + 1), false}};
+        std::vector<YardStock> yard = {
+            {1200, round % 3 == 0 ? std::nullopt : std::optional<long long>(rng() % 20 + 1), false},
+            {600, std::optional<long long>(rng() % 10 + 1), false}};
         for (int r = 0; r < static_cast<int>(rng() % 6); ++r)
             yard.push_back({static_cast<int>(rng() % 500 + 100 + r), std::optional<long long>(rng() % 3 + 1), true});
         std::vector<Demand> demands;
@@ -239,7 +244,8 @@ TEST(Yard, RemnantsFirstShortageNamedAndPlainPlanUnchanged)
         if (c.remnant) remnants += c.count;
     EXPECT_EQ(remnants, 2);
 
-    const DiameterPlan short1 = planFromYard({{720, 1}, {710, 2}, {300, 1}}, {{700, 1, false}, {600, std::nullopt, false}}, 100).value();
+    const DiameterPlan short1 =
+        planFromYard({{720, 1}, {710, 2}, {300, 1}}, {{700, 1, false}, {600, std::nullopt, false}}, 100).value();
     ASSERT_EQ(short1.shortage.size(), 2u);
     EXPECT_EQ(short1.shortage[0].length, 720);
     EXPECT_EQ(short1.shortage[1].count, 2);
@@ -300,7 +306,8 @@ TEST(Yard, TakeAccountsForEveryBar)
         for (const auto& plan : j["stockPlan"]) {
             for (const auto& c : plan["patterns"]) {
                 used[plan["diameter"]] += c["stock"].get<long long>() * c["count"].get<long long>();
-                if (c["offcut"].get<int>() >= p.keepOffcut) kept[plan["diameter"]] += c["offcut"].get<long long>() * c["count"].get<long long>();
+                if (c["offcut"].get<int>() >= p.keepOffcut)
+                    kept[plan["diameter"]] += c["offcut"].get<long long>() * c["count"].get<long long>();
             }
         }
         for (const auto& [d, length] : held(start)) EXPECT_EQ(length, used[d] - kept[d] + held(end)[d]) << d;
@@ -327,7 +334,8 @@ TEST(Yard, CutsThePiecesTheStockPlanCuts)
     ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
     ASSERT_EQ(fromYard.stockPlan->size(), 1u);
     EXPECT_EQ(fromYard.stockPlan->front().patterns, fromStock.stockPlan->front().patterns);
-    EXPECT_EQ(fromYard.stockPlan->front().patterns.front().pieces.front(), cutPiece(fromYard.rows.front(), CutAt::trueLength));
+    EXPECT_EQ(fromYard.stockPlan->front().patterns.front().pieces.front(),
+              cutPiece(fromYard.rows.front(), CutAt::trueLength));
 }
 
 namespace {
@@ -369,7 +377,8 @@ TEST(YardTake, LoggedRefusedAtTheLimitAndPutBack)
 
     const YardChange undone = undoLastTake(*taken.yard);
     ASSERT_TRUE(undone.yard) << undone.error;
-    EXPECT_EQ(undone.yard->bars, (std::vector<YardBar>{{12, 1200, 10, false}, {12, 600, std::nullopt, false}, {12, 300, 2, true}}));
+    EXPECT_EQ(undone.yard->bars,
+              (std::vector<YardBar>{{12, 1200, 10, false}, {12, 600, std::nullopt, false}, {12, 300, 2, true}}));
     EXPECT_TRUE(undone.yard->takes.empty());
 
     // Once the remnants the take kept are cut in turn, it cannot be put back.
@@ -377,8 +386,9 @@ TEST(YardTake, LoggedRefusedAtTheLimitAndPutBack)
     used.bars[1].count = 4;
     const YardChange refused = undoLastTake(used);
     EXPECT_FALSE(refused.yard);
-    EXPECT_EQ(refused.error, "cannot put back the take of Block A at t1: the yard no longer holds the remnants it kept "
-                             "(\u00d812, 300 cm remnants: 10 kept by that take, 4 held)");
+    EXPECT_EQ(refused.error,
+              "cannot put back the take of Block A at t1: the yard no longer holds the remnants it kept "
+              "(\u00d812, 300 cm remnants: 10 kept by that take, 4 held)");
     EXPECT_EQ(undoLastTake(yard).error, "the yard has no take to put back");
 
     // A count past the reader's limit is refused, naming the bar; so is a plan
@@ -387,7 +397,8 @@ TEST(YardTake, LoggedRefusedAtTheLimitAndPutBack)
     full.bars[2].count = kMaxYardCount - 5;
     const YardChange over = takeFromYard(full, cutting(1200, false, 10, 300), 100, {});
     EXPECT_FALSE(over.yard);
-    EXPECT_EQ(over.error, "\u00d812, 300 cm remnants: 999995 and 10 more would pass the yard's limit of 1000000 bars of a kind");
+    EXPECT_EQ(over.error,
+              "\u00d812, 300 cm remnants: 999995 and 10 more would pass the yard's limit of 1000000 bars of a kind");
     EXPECT_EQ(takeFromYard(yard, cutting(1200, false, 11, 0), 100, {}).error,
               "the plan cuts more than the yard holds: \u00d812, 1200 cm: 11 cut by the plan, 10 held");
 }

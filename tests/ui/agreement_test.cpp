@@ -60,9 +60,12 @@ TEST(Agreement, WindowAndCutlistDrawTheSameBeam)
         child<QCheckBox>(&form, "numbchk")->setChecked(realLength);
         QTest::mouseClick(form.commandButton(commandFor(b.detail, n - 1)), Qt::LeftButton);
 
-        std::vector<std::string> args = {"--detail", std::to_string(b.detail), "--spans", join(b.texts.spans).toStdString(),
-                                         "--supports", join(b.texts.supports).toStdString(), "--splice", b.texts.splice,
-                                         "--depth", b.texts.depth, "--format", "json"};
+        std::vector<std::string> args = {"--detail",   std::to_string(b.detail),
+                                         "--spans",    join(b.texts.spans).toStdString(),
+                                         "--supports", join(b.texts.supports).toStdString(),
+                                         "--splice",   b.texts.splice,
+                                         "--depth",    b.texts.depth,
+                                         "--format",   "json"};
         if (realLength) args.push_back("--real-length");
         std::ostringstream out, err;
         ASSERT_EQ(runCutlist(args, out, err), 0) << err.str();

@@ -275,8 +275,8 @@ TEST_F(Calculator, SolveButtonsShowTheirColoursFlatAndExact)
         // Away from the caption: near the corners and the middle of each side.
         const int w = face.width(), h = face.height();
         for (QPoint at : {QPoint(5, 5), QPoint(w - 6, 5), QPoint(5, h - 6), QPoint(w - 6, h - 6), QPoint(5, h / 2)})
-            EXPECT_EQ(face.pixelColor(at).rgb(), colour.rgb()) << buttonName(command) << " at " << at.x() << ","
-                                                               << at.y();
+            EXPECT_EQ(face.pixelColor(at).rgb(), colour.rgb())
+                << buttonName(command) << " at " << at.x() << "," << at.y();
     }
 }
 
@@ -316,8 +316,14 @@ TEST_F(Calculator, ABoxThatIsNotAPlainNumberSaysWhatItWasReadAs)
         const char* text;
         const char* tip;  // "" when the box reads plainly
     };
-    const Case cases[] = {{"12,5", "read as 12"}, {"400cm", "read as 400"}, {" 4 00 ", ""}, {"&H10", "read as 16"},
-                          {"1e3", ""},           {"abc", "read as 0"},     {"-0", ""},     {"", ""}};
+    const Case cases[] = {{"12,5", "read as 12"},
+                          {"400cm", "read as 400"},
+                          {" 4 00 ", ""},
+                          {"&H10", "read as 16"},
+                          {"1e3", ""},
+                          {"abc", "read as 0"},
+                          {"-0", ""},
+                          {"", ""}};
     // The whole text lies inside the frame, none of it scrolled out or under
     // the frame, with the cursor at its end as after typing: the dark red
     // pixels of the painted text span the text's own ink, clear of the frame.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "files/scratch_folder.h"
+#include "random_floor.h"
 #include "ui/plan_runner.h"
 #include "ui/project_document.h"
 
@@ -168,20 +169,10 @@ TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
 
 namespace {
 
-// Many members of long beams: a plan that takes a while.
+// Many members: a plan that takes a while.
 Project bigFloor(int members)
 {
-    Project p = exampleProject();
-    const std::vector<Member> kinds = p.members;
-    p.members.clear();
-    for (int i = 0; i < members; ++i) {
-        Member m = kinds[static_cast<std::size_t>(i) % kinds.size()];
-        m.name = "M" + std::to_string(i + 1);
-        m.count = 1 + i % 4;
-        m.texts.spans[0] = std::to_string(300 + (i * 37) % 600);
-        m.barsOf(Role::bottom)->diameter = kBarDiameters[static_cast<std::size_t>(i) % 9];
-        p.members.push_back(m);
-    }
+    Project p = test::randomFloor({.seed = 5, .members = members, .diameters = 9});
     p.stock = {1200, 600};
     return p;
 }

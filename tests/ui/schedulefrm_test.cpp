@@ -37,7 +37,7 @@
 
 #include <sys/stat.h>
 
-#include "../../bench/floor.h"
+#include "random_floor.h"
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "render/schedule_document.h"
@@ -107,7 +107,10 @@ protected:
             if (r.member == member) lengths.push_back(r.length);
         return lengths;
     }
-    bool waitForPlan() { return QTest::qWaitFor([this] { return window().planReady(); }, 20000); }
+    bool waitForPlan()
+    {
+        return QTest::qWaitFor([this] { return window().planReady(); }, 20000);
+    }
     // Triggers the window's menu entry `text` ("&Open…"), as a click on it does.
     void trigger(const QString& text)
     {
@@ -119,7 +122,10 @@ protected:
         waitForExports();
     }
     // The exports written away from the window are done.
-    void waitForExports() { ASSERT_TRUE(QTest::qWaitFor([this] { return !window().exporting(); }, 60000)); }
+    void waitForExports()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().exporting(); }, 60000));
+    }
     QByteArray contents(const QString& path)
     {
         QFile f(path);
@@ -483,7 +489,8 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
         for (const CutPattern& c : d.patterns) remnant = remnant || c.remnant;
         if (!d.shortage.empty()) {
             shortage = true;
-            EXPECT_TRUE(summary->text().contains(QString::fromStdString(shortageText(d)))) << summary->text().toStdString();
+            EXPECT_TRUE(summary->text().contains(QString::fromStdString(shortageText(d))))
+                << summary->text().toStdString();
         }
     }
     EXPECT_TRUE(remnant) << "the remnants are cut";
@@ -505,7 +512,8 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     const std::size_t asked = prompts.asked.size();
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
-    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path)) << prompts.asked.back().text.toStdString();
+    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path))
+        << prompts.asked.back().text.toStdString();
     EXPECT_EQ(window().document().yard(), yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
     ASSERT_TRUE(QDir().rmdir(path));
@@ -547,7 +555,8 @@ TEST_F(ScheduleWindow, BarsAreLappedAgainstTheLongestBarTheyAreCutFrom)
     EXPECT_FALSE(lapped());
     Yard yard;
     for (const ScheduleRow& r : window().schedule()->rows)
-        if (std::none_of(yard.bars.begin(), yard.bars.end(), [&](const YardBar& b) { return b.diameter == r.diameter; }))
+        if (std::none_of(yard.bars.begin(), yard.bars.end(),
+                         [&](const YardBar& b) { return b.diameter == r.diameter; }))
             yard.bars.push_back({r.diameter, 450, std::nullopt, false});
     const QString path = dir.filePath("short.vekyard");
     {
@@ -750,7 +759,12 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
 TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
 {
     Project floor;
-    floor.looseBars = {{"\xC3\x9C" "1", 12, 2, 300}, {"\xC3\x96" "1", 12, 2, 300}};  // Ü1, Ö1: both "1"
+    floor.looseBars = {{"\xC3\x9C"
+                        "1",
+                        12, 2, 300},
+                       {"\xC3\x96"
+                        "1",
+                        12, 2, 300}};  // Ü1, Ö1: both "1"
     const QString project = dir.filePath("alike.vek");
     QFile f(project);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -766,7 +780,8 @@ TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
         if (a->text() == "&Bending machine (BVBS)…") a->trigger();
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'")) << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains("'\u00DC1' and '\u00D61' are all '1'"))
+        << prompts.asked[0].text.toStdString();
 }
 
 // Print previews the exported document itself, every page in its own
@@ -783,7 +798,8 @@ TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
         if (a->text() == "&Print…") a->trigger();
     ASSERT_EQ(prompts.previews, 1);
     const auto pages = [](const QByteArray& pdf) {
-        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
+        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+               pdf.count("/Type /Page/");
     };
     const QByteArray exported = render::schedulePdf(window().project(), *window().schedule(), QDate::currentDate());
     EXPECT_TRUE(prompts.previewed.startsWith("%PDF"));
@@ -809,8 +825,9 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     // Read back as a spreadsheet program would: its sheets and the whole mass.
     QProcess python;
     python.start("/usr/bin/python3",
-                 {"-c", "import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], data_only=True); "
-                        "t = b['Totals']; print('|'.join(b.sheetnames)); print(t.cell(t.max_row, 4).value)",
+                 {"-c",
+                  "import openpyxl, sys; b = openpyxl.load_workbook(sys.argv[1], data_only=True); "
+                  "t = b['Totals']; print('|'.join(b.sheetnames)); print(t.cell(t.max_row, 4).value)",
                   path});
     ASSERT_TRUE(python.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
@@ -873,7 +890,8 @@ TEST_F(ScheduleWindow, AProjectSetAsideLeavesNoMemberInTheEditor)
     prompts.unsavedAnswer = Prompts::Unsaved::discard;
     const std::vector<std::pair<std::string, std::function<void()>>> ways = {
         {"New", [this] { trigger("&New"); }},
-        {"Open", [this, &empty] {
+        {"Open",
+         [this, &empty] {
              prompts.openName = empty;
              trigger("&Open…");
          }},
@@ -931,8 +949,8 @@ TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplac
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
     const std::vector<std::pair<QString, QString>> ways = {
-        {"Save &As…", "vek"},     {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"},
-        {"&Bending machine (BVBS)…", "abs"}, {"&Workbook…", "xlsx"},  {"Bar &tags…", "pdf"},
+        {"Save &As…", "vek"},   {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"}, {"&Bending machine (BVBS)…", "abs"},
+        {"&Workbook…", "xlsx"}, {"Bar &tags…", "pdf"},
     };
     for (const auto& [action, ending] : ways) {
         const QString typed = dir.filePath("lap1");
@@ -967,7 +985,8 @@ TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplac
         prompts.fileName = dir.filePath("kept");
         trigger(action);
         ASSERT_FALSE(prompts.asked.empty());
-        EXPECT_TRUE(prompts.asked.back().text.endsWith(full + ": it is write-protected (mode 444), so it is not replaced"))
+        EXPECT_TRUE(
+            prompts.asked.back().text.endsWith(full + ": it is write-protected (mode 444), so it is not replaced"))
             << prompts.asked.back().text.toStdString();
         EXPECT_EQ(contents(full), "kept") << action.toStdString();
     }
@@ -1059,8 +1078,10 @@ TEST_F(ScheduleWindow, ARefusedTakeWritesNothing)
     };
     const std::vector<Case> cases = {
         {"in use",
-         [&] { return std::optional<files::FileLock>(std::in_place, QFile::encodeName(path).toStdString(),
-                                                     std::chrono::milliseconds(0), "vek-schedule --take other.vek"); },
+         [&] {
+             return std::optional<files::FileLock>(std::in_place, QFile::encodeName(path).toStdString(),
+                                                   std::chrono::milliseconds(0), "vek-schedule --take other.vek");
+         },
          "is in use (by ", writeYard(yard)},
         {"changed",
          [&] {
@@ -1165,7 +1186,8 @@ TEST_F(ScheduleWindow, UndoTakePutsTheYardBackAsItWas)
 // and what for, and the rest works on: the schedule, its BVBS, the calculator.
 TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
 {
-    if (!qEnvironmentVariableIsSet("VEK_MODULE_DIR")) GTEST_SKIP() << "run with the modules away: ctest -R ui_without_modules";
+    if (!qEnvironmentVariableIsSet("VEK_MODULE_DIR"))
+        GTEST_SKIP() << "run with the modules away: ctest -R ui_without_modules";
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
     const auto warned = [this](const std::string& text) {
@@ -1208,9 +1230,9 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
 // Marks and names sort as a reader counts: runs of digits by their value.
 TEST(NaturalOrder, RunsOfDigitsCompareByValue)
 {
-    const std::vector<std::pair<QString, QString>> before = {
-        {"B2-01", "B10-01"}, {"B1-05", "B1-10"}, {"B9", "B10"}, {"b2", "B3"}, {"B1-02", "B1-02a"},
-        {"B007", "B8"},      {"L2", "M1"},       {"B1", "B01"}};
+    const std::vector<std::pair<QString, QString>> before = {{"B2-01", "B10-01"}, {"B1-05", "B1-10"},  {"B9", "B10"},
+                                                             {"b2", "B3"},        {"B1-02", "B1-02a"}, {"B007", "B8"},
+                                                             {"L2", "M1"},        {"B1", "B01"}};
     for (const auto& [a, b] : before) {
         EXPECT_TRUE(naturalLess(a, b)) << a.toStdString() << " before " << b.toStdString();
         EXPECT_FALSE(naturalLess(b, a)) << b.toStdString() << " after " << a.toStdString();
@@ -1223,7 +1245,7 @@ TEST(NaturalOrder, RunsOfDigitsCompareByValue)
 // elided and whole in its tooltip, rows and warnings leading to their member.
 TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
 {
-    openProject(bench::floorOfBeams(200, 9));
+    openProject(vek::test::regularFloor(200, 9));
     ScheduleForm& w = window();
     w.resize(1024 - 10, 768 - 50);  // the screen less the window's frame and a panel
     w.show();
@@ -1270,7 +1292,8 @@ TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
         EXPECT_EQ(i.data(Qt::ToolTipRole), i.data());
         longest = std::max(longest, table->fontMetrics().horizontalAdvance(i.data().toString()));
     }
-    EXPECT_LE(table->columnWidth(shape), std::min(longest + 20, 220));
+    const int widest = table->fontMetrics().horizontalAdvance("straight 1200, piece 10 of 10, 10000\u201311200 cm") + 12;
+    EXPECT_LE(table->columnWidth(shape), std::min(longest + 20, widest));
 
     // Marks sorted naturally: B2-.. before B10-.., each member's marks in order.
     table->sortByColumn(1, Qt::AscendingOrder);
@@ -1321,7 +1344,7 @@ TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
 // warnings as they were, until the new plan comes.
 TEST_F(ScheduleWindow, AnEditKeepsThePlanInViewUntilTheNewOneComes)
 {
-    openProject(bench::floorOfBeams(60, 9));
+    openProject(vek::test::regularFloor(60, 9));
     ScheduleForm& w = window();
     w.resize(1014, 718);
     w.show();
@@ -1362,7 +1385,7 @@ TEST_F(ScheduleWindow, AnEditKeepsThePlanInViewUntilTheNewOneComes)
 // and the PDF say so per diameter, and with a yard they are no yard shortage.
 TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
 {
-    Project p = bench::floorOfBeams(12, 3);
+    Project p = vek::test::regularFloor(12, 3);
     p.stock = {600};
     openProject(p);
     ScheduleForm& w = window();
@@ -1377,10 +1400,11 @@ TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
     ASSERT_FALSE(bent.empty());
     const QString summary = child<QLabel>(&w, "planSummary")->text();
     for (const auto& [d, sum] : bent)
-        EXPECT_TRUE(summary.contains(QString("Ø%1: not in this plan: %2 bent bars, %3 m: longer than the stock, they need laps")
-                                         .arg(d)
-                                         .arg(sum.first)
-                                         .arg(QLocale(QLocale::English).toString((sum.second + 50) / 100))))
+        EXPECT_TRUE(
+            summary.contains(QString("Ø%1: not in this plan: %2 bent bars, %3 m: longer than the stock, they need laps")
+                                 .arg(d)
+                                 .arg(sum.first)
+                                 .arg(QLocale(QLocale::English).toString((sum.second + 50) / 100))))
             << d << ": " << summary.toStdString();
     // The PDF's stock plan says the same.
     const QString pdf = dir.filePath("plan.pdf");
@@ -1415,11 +1439,12 @@ TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
 // events running; the file comes whole, or with Cancel not at all.
 TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
 {
-    openProject(bench::floorOfBeams(200, 9));
+    openProject(vek::test::regularFloor(200, 9));
     const struct {
         QString action, file;
         QByteArray starts;
-    } exports[] = {{"Bar &tags…", "tags.pdf", "%PDF"}, {"Export P&DF…", "floor.pdf", "%PDF"}, {"&Workbook…", "floor.xlsx", "PK"}};
+    } exports[] = {
+        {"Bar &tags…", "tags.pdf", "%PDF"}, {"Export P&DF…", "floor.pdf", "%PDF"}, {"&Workbook…", "floor.xlsx", "PK"}};
     for (const auto& e : exports) {
         prompts.fileName = dir.filePath(e.file);
         QAction* action = nullptr;
@@ -1465,7 +1490,7 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
 // keys switch the tabs, and the layout is kept for the next window.
 TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
 {
-    openProject(bench::floorOfBeams(3, 3), "first.vek");
+    openProject(vek::test::regularFloor(3, 3), "first.vek");
     ScheduleForm& w = window();
     // The open dialog starts in the project's folder; a save in another folder is remembered.
     prompts.openName.clear();
@@ -1547,13 +1572,17 @@ TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
         tabs->setCurrentIndex(t);
         QApplication::processEvents();
         std::map<QString, QStringList> owners;
-        for (QAction* menu : w.menuBar()->actions()) owners[QKeySequence::mnemonic(menu->text()).toString()] << menu->text();
+        for (QAction* menu : w.menuBar()->actions())
+            owners[QKeySequence::mnemonic(menu->text()).toString()] << menu->text();
         for (QWidget* widget : w.findChildren<QWidget*>()) {
             if (!widget->isVisibleTo(&w)) continue;
             QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(widget); l && l->buddy()) text = l->text();
-            else if (auto* g = qobject_cast<QGroupBox*>(widget); g && g->isCheckable()) text = g->title();
+            if (auto* b = qobject_cast<QAbstractButton*>(widget))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(widget); l && l->buddy())
+                text = l->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(widget); g && g->isCheckable())
+                text = g->title();
             const QString key = QKeySequence::mnemonic(text).toString();
             if (!key.isEmpty()) owners[key] << text;
         }
@@ -1592,7 +1621,7 @@ TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
 // The print preview goes page by page, to a page typed, and zooms.
 TEST_F(ScheduleWindow, ThePrintPreviewGoesPageByPageAndZooms)
 {
-    openProject(bench::floorOfBeams(20, 3));
+    openProject(vek::test::regularFloor(20, 3));
     const QByteArray pdf = render::schedulePdf(window().project(), *window().schedule(), QDate(2026, 12, 14));
     bool looked = false;
     QTimer::singleShot(300, [&looked] {

@@ -20,20 +20,26 @@ const BentBayLayout C7{dB, dB, {0.3, 0.275}, {0.265, 0.24}, {0.165, 0.14}, 0.21,
 const std::array<BentLayout, 7> kLayouts = {{
     // one span: the bent bar dark blue, the straight bars light blue
     {{{dB, lB, {0.31, 0.285}, {0.27, 0.24}, {0.18, 0.15}, 0.225, 0.225, {0.16, 0.13}}},
-     0.4, true, false,
+     0.4,
+     true,
+     false,
      {0.18, 0.27, dB, 5},
      {0.18, 0.27, dB, -5}},
     // two spans
     {{{dB, dB, {0.31, 0.285}, {0.28, 0.25}, {0.2, 0.17}, 0.23, 0.23, {0.17, 0.14}},
       {lB, lB, {0.3, 0.275}, {0.27, 0.23}, {0.19, 0.165}, 0.21, 0.21, {0.165, 0.14}}},
-     0.45, true, false,
+     0.45,
+     true,
+     false,
      {0.2, 0.28, dB, 5},
      {0.19, 0.27, lB, -5}},
     // three spans
     {{{dB, dB, {0.3, 0.27}, {0.27, 0.24}, {0.17, 0.145}, 0.21, 0.21, {0.16, 0.135}},
       {lB, lB, {0.31, 0.285}, {0.28, 0.255}, {0.18, 0.155}, 0.22, 0.22, {0.155, 0.13}},
       {dB, dB, {0.3, 0.27}, {0.265, 0.24}, {0.165, 0.14}, 0.21, 0.21, {0.16, 0.135}}},
-     0.5, true, false,
+     0.5,
+     true,
+     false,
      {0.17, 0.27, dB, 5},
      {0.165, 0.265, dB, -5}},
     // four spans: the right hook keeps 0.175 down to 0.27
@@ -48,9 +54,6 @@ const std::array<BentLayout, 7> kLayouts = {{
 
 }  // namespace
 
-const BentLayout& bentLayout(int spanCount)
-{
-    return kLayouts.at(static_cast<std::size_t>(spanCount - 1));
-}
+const BentLayout& bentLayout(int spanCount) { return kLayouts.at(static_cast<std::size_t>(spanCount - 1)); }
 
 }  // namespace vek

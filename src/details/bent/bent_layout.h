@@ -14,7 +14,7 @@ struct BentBayLayout {
     Colour straightColour;  // the straight bottom bar and span top bar
     Level bottomBar;
     Level bottomRun;
-    Level topRuns;          // both top runs of the bay
+    Level topRuns;  // both top runs of the bay
     double leftLegLabel;
     double rightLegLabel;
     Level topBar;
@@ -22,8 +22,8 @@ struct BentBayLayout {
 
 // A vertical hook line at a beam end and where its length is printed.
 struct HookLayout {
-    double from;         // height fraction of the top of the line
-    double to;           // height fraction of its foot
+    double from;  // height fraction of the top of the line
+    double to;    // height fraction of its foot
     Colour colour;
     double labelOffset;  // label x: left hook 0 + offset, right hook T + offset
 };

@@ -58,7 +58,7 @@ BentBays bendAndRun(const BeamInput& beam, const Faces& f, const BendGeometry& g
 {
     const int n = beam.spanCount;
     const double T = f.totalLength();
-    const auto a = [&](int k) { return f.rightFace(k); };    // left face of span k
+    const auto a = [&](int k) { return f.rightFace(k); };     // left face of span k
     const auto b = [&](int k) { return f.leftFace(k + 1); };  // right face of span k
     const auto L = [&](int k) { return beam.L(k); };
     const auto E = [&](int j) { return e[static_cast<std::size_t>(j)]; };
@@ -80,7 +80,8 @@ BentBays bendAndRun(const BeamInput& beam, const Faces& f, const BendGeometry& g
             p.Q = b(k) - atLeast(k == n ? L(k) / 7 : L(k) / 5, g.m);
         }
         out.bends.push_back(p);
-        out.leftTop.push_back(k == 1 ? makeRun((p.P - g.r) - 5, true) : makeRun((p.P - g.r) - (b(k - 1) - E(k)), false));
+        out.leftTop.push_back(k == 1 ? makeRun((p.P - g.r) - 5, true)
+                                     : makeRun((p.P - g.r) - (b(k - 1) - E(k)), false));
         out.rightTop.push_back(k == n ? makeRun((T - 5) - (p.Q + g.r), true)
                                       : makeRun((a(k + 1) + E(k + 1)) - (p.Q + g.r), false));
         out.bottom.push_back(makeRun(p.Q - p.P, true));
@@ -129,7 +130,8 @@ std::vector<Bar> straightBarsOf(const BeamInput& beam, const Faces& f, const std
         return {laid(two[0], true), laid(two[1], false)};
     }
     for (const Bar& bar : bottomBars(beam, f)) bars.push_back(laid(bar, true));
-    const EndTopBarSum last = layout.lastTopBarFromTotal ? EndTopBarSum::lastFromTotal : EndTopBarSum::coverThenExtension;
+    const EndTopBarSum last = layout.lastTopBarFromTotal ? EndTopBarSum::lastFromTotal
+                                                         : EndTopBarSum::coverThenExtension;
     for (const Bar& bar : spanTopBars(beam, f, e, EndTopBarSum::coverThenExtension, last))
         bars.push_back(laid(bar, false));
     return bars;
@@ -139,7 +141,7 @@ std::vector<Bar> straightBarsOf(const BeamInput& beam, const Faces& f, const std
 // and hooks, then the span top bars.
 void drawBent(const BeamInput& beam, const Faces& f, const std::vector<double>& e, const BendGeometry& g,
               const BentBays& bays, const BentBars& records, const std::vector<Bar>& bars, bool realLength,
-              Drawing& drawing)
+              Drawing& drawing, std::vector<BentPath>& paths)
 {
     const int n = beam.spanCount;
     const double T = f.totalLength();
@@ -158,10 +160,15 @@ void drawBent(const BeamInput& beam, const Faces& f, const std::vector<double>& 
         d.number(x, height, static_cast<std::int64_t>(realLength ? run.whole : run.cut), c);
     };
     for (int k = 0; k < n; ++k) straightBar(bars[static_cast<std::size_t>(k)]);
+    // Each bent bar's lines as they are drawn, for whoever names the bars.
+    for (int k = 1; k <= n; ++k) paths.push_back({k, {}});
+    const auto keep = [&](int k) { paths[static_cast<std::size_t>(k - 1)].lines.push_back(drawing.back()); };
     for (int k = 1; k <= n; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         d.bar(bays.bends[i].P, bays.bends[i].Q, bay(k).bottomRun.bar, bay(k).bentColour);
-        runLabel(bays.bends[i].P + 0.45 * bays.bottom[i].whole, bay(k).bottomRun.label, bays.bottom[i], bay(k).bentColour);
+        keep(k);
+        runLabel(bays.bends[i].P + 0.45 * bays.bottom[i].whole, bay(k).bottomRun.label, bays.bottom[i],
+                 bay(k).bentColour);
     }
     for (int k = 1; k <= n; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
@@ -170,10 +177,12 @@ void drawBent(const BeamInput& beam, const Faces& f, const std::vector<double>& 
         const double topQ = bays.bends[i].Q + g.r;
         const double start = k == 1 ? 5 : f.leftFace(k) - E(k);
         d.bar(start, topP, lay.topRuns.bar, lay.bentColour);
+        keep(k);
         runLabel(k == 1 ? 5 + 0.4 * bays.leftTop[i].whole : start + 0.45 * bays.leftTop[i].whole, lay.topRuns.label,
                  bays.leftTop[i], lay.bentColour);
         const double end = k == n ? T - 5 : f.rightFace(k + 1) + E(k + 1);
         d.bar(topQ, end, lay.topRuns.bar, lay.bentColour);
+        keep(k);
         runLabel(k == n && layout.lastRightRunFromEnd ? (T - 5) - 0.6 * bays.rightTop[i].whole
                                                       : topQ + 0.45 * bays.rightTop[i].whole,
                  lay.topRuns.label, bays.rightTop[i], lay.bentColour);
@@ -185,17 +194,20 @@ void drawBent(const BeamInput& beam, const Faces& f, const std::vector<double>& 
         const double top = d.heightY(lay.topRuns.bar);
         const double foot = d.heightY(lay.bottomRun.bar);
         d.drawLine(d.canvasX(bays.bends[i].P - g.r), top, d.canvasX(bays.bends[i].P), foot, lay.bentColour);
+        keep(k);
         d.number(bays.bends[i].P - layout.legFactor * g.r, lay.leftLegLabel, leg, lay.bentColour);
         d.drawLine(d.canvasX(bays.bends[i].Q + g.r), top, d.canvasX(bays.bends[i].Q), foot, lay.bentColour);
+        keep(k);
         d.number(bays.bends[i].Q + layout.legFactor * g.r, lay.rightLegLabel, leg, lay.bentColour);
     }
     const std::int64_t hook = hookLength(records.beamDepth);
-    const auto drawHook = [&](double x, double labelX, const HookLayout& h) {
+    const auto drawHook = [&](double x, double labelX, const HookLayout& h, int k) {
         d.drawLine(d.canvasX(x), d.heightY(h.from), d.canvasX(x), d.heightY(h.to), h.colour);
+        keep(k);
         d.number(labelX, kHookLabelHeight, hook, h.colour);
     };
-    drawHook(5, 0 + layout.leftHook.labelOffset, layout.leftHook);
-    drawHook(T - 5, T + layout.rightHook.labelOffset, layout.rightHook);
+    drawHook(5, 0 + layout.leftHook.labelOffset, layout.leftHook, 1);
+    drawHook(T - 5, T + layout.rightHook.labelOffset, layout.rightHook, n);
     for (int k = n; k < 2 * n; ++k) straightBar(bars[static_cast<std::size_t>(k)]);
 }
 
@@ -215,7 +227,7 @@ Refusal solveBent(const BeamInput& beam, int variant, bool realLength, Solution&
     BentBars records;
     if (const Refusal r = recordRuns(bays, beamDepth, g, records); r != Refusal::none) return r;
     out.bars = straightBarsOf(beam, f, e, bentLayout(beam.spanCount));
-    drawBent(beam, f, e, g, bays, records, out.bars, realLength, out.drawing);
+    drawBent(beam, f, e, g, bays, records, out.bars, realLength, out.drawing, out.bentPaths);
     out.bent = std::move(records);
     return Refusal::none;
 }

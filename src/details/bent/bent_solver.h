@@ -9,7 +9,7 @@ namespace vek {
 // The bend, shared by every bay of one solve. The leg rises at 45 degrees up to a
 // depth of 60 cm and at 60 degrees (run = rise / 1.732) above it.
 struct BendGeometry {
-    double rise = 0;         // depth - 5
+    double rise = 0;  // depth - 5
     double run = 0;
     double r = 0;            // the run cut down to a whole cm: places bend points and legs
     double m = 0;            // least distance from a support face to a bottom bend point

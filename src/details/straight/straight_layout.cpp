@@ -10,15 +10,9 @@ namespace {
 // lines and labels never merge; each label stands about 0.025 above its bar.
 const std::array<StraightLayout, 7> kLayouts = {{
     // one span
-    {{{0.31, 0.285}},
-     {},
-     {{0.19, 0.16}},
-     0.5},
+    {{{0.31, 0.285}}, {}, {{0.19, 0.16}}, 0.5},
     // two spans
-    {{{0.31, 0.285}, {0.305, 0.28}},
-     {{0.2, 0.175}},
-     {{0.195, 0.17}, {0.19, 0.165}},
-     0.45},
+    {{{0.31, 0.285}, {0.305, 0.28}}, {{0.2, 0.175}}, {{0.195, 0.17}, {0.19, 0.165}}, 0.45},
     // three spans
     {{{0.305, 0.28}, {0.31, 0.285}, {0.305, 0.28}},
      {{0.185, 0.16}, {0.18, 0.155}},
@@ -48,9 +42,6 @@ const std::array<StraightLayout, 7> kLayouts = {{
 
 }  // namespace
 
-const StraightLayout& straightLayout(int spanCount)
-{
-    return kLayouts.at(static_cast<std::size_t>(spanCount - 1));
-}
+const StraightLayout& straightLayout(int spanCount) { return kLayouts.at(static_cast<std::size_t>(spanCount - 1)); }
 
 }  // namespace vek

@@ -24,15 +24,16 @@ std::vector<Bar> laidOutBars(const BeamInput& beam, const Faces& faces, int vari
     const auto at = [](const std::vector<Level>& levels, int i) { return levels[static_cast<std::size_t>(i)]; };
     if (beam.spanCount == 1) {
         const std::vector<Bar> two = oneSpanBars(beam, faces);
-        return {laid(two[0], at(layout.bottom, 0), Colour::darkBlue), laid(two[1], at(layout.spanTop, 0), Colour::darkBlue)};
+        return {laid(two[0], at(layout.bottom, 0), Colour::darkBlue),
+                laid(two[1], at(layout.spanTop, 0), Colour::darkBlue)};
     }
     const std::vector<double> e = topBarExtensions(beam, variant);
     std::vector<Bar> bars;
-    for (const Bar& b : bottomBars(beam, faces)) bars.push_back(laid(b, at(layout.bottom, b.index - 1), bayColour(b.index)));
+    for (const Bar& b : bottomBars(beam, faces))
+        bars.push_back(laid(b, at(layout.bottom, b.index - 1), bayColour(b.index)));
     for (const Bar& b : supportBars(beam, faces, e))
         bars.push_back(laid(b, at(layout.support, b.index - 2), Colour::crimson));
-    for (const Bar& b :
-         spanTopBars(beam, faces, e, EndTopBarSum::extensionThenCover, EndTopBarSum::extensionThenCover))
+    for (const Bar& b : spanTopBars(beam, faces, e, EndTopBarSum::extensionThenCover, EndTopBarSum::extensionThenCover))
         bars.push_back(laid(b, at(layout.spanTop, b.index - 1), bayColour(b.index)));
     return bars;
 }
@@ -59,8 +60,7 @@ void solveStraight(const BeamInput& beam, int variant, bool realLength, Solution
     const Bar& lastTop = out.bars.back();
     const double T = faces.totalLength();
     d.drawLine(d.canvasX(5), d.heightY(firstTop.height), d.canvasX(5), d.heightY(kHookBottom), firstTop.colour);
-    d.drawLine(d.canvasX(T - 5), d.heightY(lastTop.height), d.canvasX(T - 5), d.heightY(kHookBottom),
-               lastTop.colour);
+    d.drawLine(d.canvasX(T - 5), d.heightY(lastTop.height), d.canvasX(T - 5), d.heightY(kHookBottom), lastTop.colour);
 }
 
 }  // namespace vek

@@ -47,15 +47,19 @@ BarShape bentShape(int diameter, const std::vector<int>& segmentsCm, int angle, 
     const std::size_t first = hookFirst ? 1 : 0;
     for (std::size_t i = 0; i + 1 < s.bar.legs.size(); ++i) {
         const std::size_t runStep = i - first;  // 0: top->leg, 1: leg->bottom, 2: bottom->leg, 3: leg->top
-        if (hookFirst && i == 0) s.bar.turns.push_back(-90);
-        else if (hookLast && i + 2 == s.bar.legs.size()) s.bar.turns.push_back(-90);
-        else s.bar.turns.push_back(runStep == 1 || runStep == 2 ? angle : -angle);
+        if (hookFirst && i == 0)
+            s.bar.turns.push_back(-90);
+        else if (hookLast && i + 2 == s.bar.legs.size())
+            s.bar.turns.push_back(-90);
+        else
+            s.bar.turns.push_back(runStep == 1 || runStep == 2 ? angle : -angle);
     }
     s.trueLength = trueLength(s.bar, diameter);
     const std::vector<int>& l = s.bar.legs;
     if (!hookFirst && !hookLast && angle == 45 && l.size() == 5) {
         s.code = "46";
-        s.dims = {{'A', l[0]}, {'B', l[1]}, {'C', l[2]}, {'D', static_cast<int>(std::lround(riseCm * 10))}, {'E', l[4]}};
+        s.dims = {
+            {'A', l[0]}, {'B', l[1]}, {'C', l[2]}, {'D', static_cast<int>(std::lround(riseCm * 10))}, {'E', l[4]}};
     } else {
         s.code = "99";
         for (std::size_t i = 0; i < l.size(); ++i) s.dims.emplace_back(static_cast<char>('A' + i), l[i]);

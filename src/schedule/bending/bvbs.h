@@ -18,17 +18,17 @@ struct Project;
 struct Schedule;
 
 struct BvbsRecord {
-    std::string project;    // j
-    std::string drawing;    // r
-    std::string revision;   // i
-    std::string mark;       // p
-    int length = 0;         // l: mm, the sum of the outside legs
-    long long pieces = 0;   // n
-    double pieceMass = 0;   // e: kg of one piece
-    int diameter = 0;       // d: mm
-    std::string grade;      // g
-    int mandrel = 0;        // s: mm
-    BentLegs bar;           // G: legs in mm, each followed by the angle of the next bend
+    std::string project;   // j
+    std::string drawing;   // r
+    std::string revision;  // i
+    std::string mark;      // p
+    int length = 0;        // l: mm, the sum of the outside legs
+    long long pieces = 0;  // n
+    double pieceMass = 0;  // e: kg of one piece
+    int diameter = 0;      // d: mm
+    std::string grade;     // g
+    int mandrel = 0;       // s: mm
+    BentLegs bar;          // G: legs in mm, each followed by the angle of the next bend
 };
 
 // 96 - (the sum of the character codes mod 32): of every character from the

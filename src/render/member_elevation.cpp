@@ -1,0 +1,418 @@
+#include "render/member_elevation.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "render/twips.h"
+
+namespace vek::render {
+
+namespace {
+
+// Room kept between a label and anything else, in canvas pixels.
+constexpr double kGap = 1.5;
+constexpr double kBarGap = 2.5;  // between a label and its own bar
+constexpr double kRowGap = 3;
+// Rows of labels above or below the beam tried for a leader that crosses no label.
+constexpr int kClearRows = 4;
+
+QFont labelFont(const PaintStyle& style)
+{
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(kBarLabelPoints * style.pointScale);
+    return f;
+}
+
+QFont baseFont() { return QFont(QStringLiteral("Sans Serif")); }
+
+QFontMetricsF metricsOf(const QFont& f, const QPaintDevice* device)
+{
+    return device ? QFontMetricsF(f, device) : QFontMetricsF(f);
+}
+
+Canvas wholeBeam(double totalLength)
+{
+    Canvas c;
+    c.requestFit();
+    c.prepare(totalLength);
+    return c;
+}
+
+// Whether a segment meets a rectangle (its inside or its edge).
+bool meets(const QRectF& r, const QLineF& l)
+{
+    // Clip the segment against the rectangle (Liang–Barsky).
+    double t0 = 0, t1 = 1;
+    const double dx = l.dx(), dy = l.dy();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+double distanceTo(const QLineF& l, const QPointF& p)
+{
+    const QPointF d = l.p2() - l.p1();
+    const double len2 = QPointF::dotProduct(d, d);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), d) / len2, 0.0, 1.0) : 0;
+    const QPointF at = l.p1() + t * d;
+    return std::hypot(p.x() - at.x(), p.y() - at.y());
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style)
+    : picture_(picture), style_(style)
+{
+    const Canvas canvas = wholeBeam(picture.totalLength);
+    const auto px = [&](double x, double y) {
+        return QPointF(canvas.toX(x) / kTwipsPerPixel, canvas.toY(y) / kTwipsPerPixel);
+    };
+    const auto lineOf = [&](const Primitive& p) { return QLineF(px(p.x1, p.y1), px(p.x2, p.y2)); };
+    for (const Primitive& p : picture.fixed) lines_.push_back({lineOf(p), toQColor(p.colour), -1});
+    for (std::size_t i = 0; i < picture.bars.size(); ++i)
+        for (const Primitive& p : picture.bars[i].lines)
+            lines_.push_back({lineOf(p), toQColor(p.colour), static_cast<int>(i)});
+    for (const Primitive& t : picture.texts) {
+        const QFontMetricsF m(primitiveFont(baseFont(), t, style), device);
+        const QString text = q(t.text);
+        const QPointF at = px(t.x1, t.y1);
+        textAt_.push_back(at + QPointF(0, m.ascent()));
+        textBoxes_.push_back(QRectF(at, QSizeF(m.horizontalAdvance(text), m.height()))
+                                 .united(m.boundingRect(text).translated(at + QPointF(0, m.ascent()))));
+    }
+    // A caption that a line crosses (a bay too short for its caption, the
+    // support strokes through it) moves under the beam, into the first row
+    // where it meets no other.
+    double under = -1e9;
+    for (const Line& l : lines_) under = std::max({under, l.line.y1(), l.line.y2()});
+    for (std::size_t i = 0; i < textBoxes_.size(); ++i) {
+        const QRectF inside = textBoxes_[i].adjusted(0.5, 0.5, -0.5, -0.5);
+        if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return meets(inside, l.line); })) continue;
+        for (int row = 0;; ++row) {
+            QRectF moved = textBoxes_[i];
+            moved.moveTop(under + 2 * kGap + row * (moved.height() + kRowGap));
+            const QRectF padded = moved.adjusted(-kGap, -kGap, kGap, kGap);
+            bool clear = true;
+            for (std::size_t j = 0; j < textBoxes_.size(); ++j)
+                if (j != i && padded.intersects(textBoxes_[j])) clear = false;
+            if (!clear) continue;
+            textAt_[i] += QPointF(0, moved.top() - textBoxes_[i].top());
+            textBoxes_[i] = moved;
+            break;
+        }
+    }
+
+    const QFontMetricsF m = metricsOf(labelFont(style), device);
+    labelHeight_ = m.height();
+    std::vector<QLineF> runs;  // each label's bar, the line it stands by
+    for (const PictureBar& b : picture.bars) {
+        if (b.label.empty()) continue;
+        const QString text = q(b.label);
+        const double w = std::max(m.horizontalAdvance(text), m.boundingRect(text).width()) + 2;
+        labels_.push_back({q(b.mark), text, toQColor(b.colour), QRectF(0, 0, w, labelHeight_), {}});
+        runs.push_back(QLineF(px(b.x1, b.y), px(b.x2, b.y)));
+    }
+    place(runs);
+
+    box_ = QRectF();
+    const auto add = [this](const QRectF& r) { box_ = box_.isNull() ? r : box_.united(r); };
+    for (const Line& l : lines_) add(QRectF(l.line.p1(), l.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5));
+    for (const QRectF& r : textBoxes_) add(r);
+    for (const Label& l : labels_) add(l.box);
+}
+
+bool MemberElevation::free(const QRectF& box) const
+{
+    const QRectF padded = box.adjusted(-kGap, -kGap, kGap, kGap);
+    for (const QRectF& r : textBoxes_)
+        if (padded.intersects(r)) return false;
+    for (const Line& l : lines_)
+        if (meets(padded, l.line)) return false;
+    return true;
+}
+
+void MemberElevation::place(const std::vector<QLineF>& runs)
+{
+    // Each label's run (its bar's line) and size, then the placing: first
+    // beside the bar, the shortest bars first (they have least room), then
+    // in rows above or below the beam for the rest, from left to right.
+    struct Want {
+        std::size_t label;
+        QLineF run;
+        double w;
+    };
+    std::vector<Want> wants;
+    for (std::size_t i = 0; i < labels_.size(); ++i) wants.push_back({i, runs[i], labels_[i].box.width()});
+    std::vector<QRectF> placed;  // label boxes placed so far
+    std::vector<QLineF> leaders;
+    const double h = labelHeight_;
+    const auto open = [&](const QRectF& box) {
+        const QRectF padded = box.adjusted(-kGap, -kGap, kGap, kGap);
+        for (const QRectF& r : placed)
+            if (padded.intersects(r)) return false;
+        for (const QLineF& l : leaders)
+            if (meets(padded, l)) return false;
+        return free(box);
+    };
+    // How many labels and captions a leader crosses.
+    const auto crossings = [&](const QLineF& leader) {
+        int n = 0;
+        for (const QRectF& r : placed) n += meets(r, leader);
+        for (const QRectF& r : textBoxes_) n += meets(r, leader);
+        return n;
+    };
+    const auto take = [&](std::size_t i, const QRectF& box, std::optional<QLineF> leader) {
+        labels_[i].box = box;
+        labels_[i].leader = leader;
+        placed.push_back(box);
+        if (leader) leaders.push_back(*leader);
+    };
+
+    std::vector<std::size_t> order(wants.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return wants[a].run.length() < wants[b].run.length(); });
+    std::vector<std::size_t> left;
+    for (std::size_t k : order) {
+        const Want& want = wants[k];
+        const double x1 = want.run.x1(), x2 = want.run.x2(), y = want.run.y1();
+        bool done = false;
+        // Right by the bar, then one or two rows off it with a short leader.
+        for (int away = 0; away < 3 && !done; ++away)
+            for (int above = 1; above >= 0 && !done; --above)
+                for (double t : {0.5, 0.3, 0.7, 0.1, 0.9}) {
+                    const double cx = x1 + t * (x2 - x1);
+                    const double top = above ? y - kBarGap - h - away * (h + kRowGap)
+                                             : y + kBarGap + away * (h + kRowGap);
+                    QRectF box(cx - want.w / 2, top, want.w, h);
+                    // A label shorter than its bar stays over the bar; a longer one
+                    // stands over its middle.
+                    if (want.w < x2 - x1) box.moveLeft(std::clamp(box.left(), x1, x2 - want.w));
+                    std::optional<QLineF> leader;
+                    if (away > 0)
+                        leader = QLineF(QPointF(box.center().x(), above ? box.bottom() : box.top()), QPointF(cx, y));
+                    if (!open(box) || (leader && crossings(*leader) > 0)) continue;
+                    take(want.label, box, leader);
+                    done = true;
+                    break;
+                }
+        if (!done) left.push_back(k);
+    }
+
+    // Rows above and below the beam, clear of its lines and captions (the
+    // labels placed so far are kept clear of as the rows fill).
+    double top = 1e9, bottom = -1e9, middle = 0;
+    {
+        double lo = 1e9, hi = -1e9;
+        for (const Line& l : lines_)
+            if (l.bar < 0 && l.colour == toQColor(Colour::supportGreen)) {
+                lo = std::min({lo, l.line.y1(), l.line.y2()});
+                hi = std::max({hi, l.line.y1(), l.line.y2()});
+            }
+        middle = lo < hi ? (lo + hi) / 2 : 0;
+    }
+    for (const Line& l : lines_) {
+        top = std::min({top, l.line.y1(), l.line.y2()});
+        bottom = std::max({bottom, l.line.y1(), l.line.y2()});
+    }
+    for (const QRectF& r : textBoxes_) {
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) {
+        return wants[a].run.center().x() < wants[b].run.center().x();
+    });
+    for (std::size_t k : left) {
+        const Want& want = wants[k];
+        const double x1 = want.run.x1(), x2 = want.run.x2(), y = want.run.y1();
+        const bool above = y < middle;
+        const double from = std::min(x1, x2), to = std::max(x1, x2), mid = (from + to) / 2;
+        // The row nearest the beam with room whose leader crosses the fewest
+        // labels; past kClearRows rows, the first with room.
+        struct Best {
+            QRectF box;
+            QLineF leader;
+            int crossed = std::numeric_limits<int>::max();
+        } best;
+        for (int row = 0; best.crossed > 0 && (row < kClearRows || best.crossed == std::numeric_limits<int>::max());
+             ++row) {
+            const double boxTop = above ? top - 2 * kGap - h - row * (h + kRowGap)
+                                        : bottom + 2 * kGap + row * (h + kRowGap);
+            // Over the bar's middle, then a quarter label at a time to either
+            // side while the label still reaches over the bar: its leader stands
+            // upright, down (or up) to the bar.
+            for (int step = 0; best.crossed > 0; ++step) {
+                bool reaches = false;
+                for (int side : {1, -1}) {
+                    if (step == 0 && side < 0) continue;
+                    const QRectF box(mid - want.w / 2 + side * step * want.w / 4, boxTop, want.w, h);
+                    const double lo = std::max(box.left() + 3, from), hi = std::min(box.right() - 3, to);
+                    if (lo > hi) continue;
+                    reaches = true;
+                    if (!open(box)) continue;
+                    // The leader by the middle, or beside whatever it would cross (a bay's caption).
+                    for (double t : {-1.0, 0.5, 0.25, 0.75, 0.1, 0.9, 0.0, 1.0}) {
+                        const double x = t < 0 ? std::clamp(mid, lo, hi) : lo + t * (hi - lo);
+                        const QLineF leader(QPointF(x, above ? box.bottom() : box.top()), QPointF(x, y));
+                        const int n = crossings(leader);
+                        if (n < best.crossed) best = {box, leader, n};
+                        if (n == 0) break;
+                    }
+                    if (best.crossed == 0) break;
+                }
+                if (!reaches) break;
+            }
+        }
+        take(want.label, best.box, best.leader);
+    }
+}
+
+std::vector<QLineF> MemberElevation::lines() const
+{
+    std::vector<QLineF> out;
+    for (const Line& l : lines_) out.push_back(l.line);
+    return out;
+}
+
+std::vector<QLineF> MemberElevation::supportLines() const
+{
+    std::vector<QLineF> out;
+    for (const Line& l : lines_)
+        if (l.bar < 0 && l.colour == toQColor(Colour::supportGreen)) out.push_back(l.line);
+    return out;
+}
+
+std::vector<QLineF> MemberElevation::linesOf(const QString& mark) const
+{
+    std::vector<QLineF> out;
+    for (const Line& l : lines_)
+        if (l.bar >= 0 && q(picture_.bars[static_cast<std::size_t>(l.bar)].mark) == mark) out.push_back(l.line);
+    return out;
+}
+
+QRectF MemberElevation::box() const
+{
+    QRectF b = box_;
+    for (const Label& l : labels_)
+        if (l.leader) b = b.united(QRectF(l.leader->p1(), l.leader->p2()).normalized());
+    return b;
+}
+
+QTransform MemberElevation::fitted(const QRectF& target) const
+{
+    // A pen one drawing pixel wide reaches half a pixel past its line.
+    const QRectF drawn = box().adjusted(-1, -1, 1, 1);
+    const double margin = 0.02 * std::min(target.width(), target.height());
+    const QRectF room = target.adjusted(margin, margin, -margin, -margin);
+    const double s = std::max(1e-9, std::min(room.width() / drawn.width(), room.height() / drawn.height()));
+    QTransform t;
+    t.translate(room.center().x(), room.center().y());
+    t.scale(s, s);
+    t.translate(-drawn.center().x(), -drawn.center().y());
+    return t;
+}
+
+void MemberElevation::paint(QPainter& p, const QRectF& target, const QString& selected) const
+{
+    p.save();
+    p.setTransform(fitted(target), true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen;
+    pen.setWidthF(1);
+    pen.setCosmetic(!style_.scaledLines);
+    const auto isSelected = [&](int bar) {
+        return bar >= 0 && !selected.isEmpty() && q(picture_.bars[static_cast<std::size_t>(bar)].mark) == selected;
+    };
+    for (const Line& l : lines_) {
+        pen.setColor(l.colour);
+        pen.setWidthF(isSelected(l.bar) ? 3 : 1);
+        p.setPen(pen);
+        p.drawLine(l.line);
+    }
+    // Bay captions and link counts where the calculator puts them, or under the beam.
+    for (std::size_t i = 0; i < picture_.texts.size(); ++i) {
+        const Primitive& t = picture_.texts[i];
+        p.setFont(primitiveFont(baseFont(), t, style_));
+        p.setPen(toQColor(t.colour));
+        p.drawText(textAt_[i], q(t.text));
+    }
+
+    // The leaders first, then each label on a ground of its own, so that a
+    // leader passing behind a label is cut by it.
+    for (const Label& l : labels_) {
+        if (!l.leader) continue;
+        QColor c = l.colour;
+        c.setAlpha(150);
+        pen.setColor(c);
+        pen.setWidthF(l.mark == selected && !selected.isEmpty() ? 2 : 0.8);
+        p.setPen(pen);
+        p.drawLine(*l.leader);
+    }
+    p.setFont(labelFont(style_));
+    for (const Label& l : labels_) {
+        p.fillRect(l.box, l.mark == selected && !selected.isEmpty() ? QColor(255, 240, 150) : QColor(Qt::white));
+        p.setPen(l.colour);
+        p.drawText(l.box, Qt::AlignCenter, l.text);
+    }
+    p.restore();
+}
+
+QString MemberElevation::markAt(const QRectF& target, const QPointF& point) const
+{
+    bool invertible = false;
+    const QTransform t = fitted(target);
+    const QPointF at = t.inverted(&invertible).map(point);
+    if (!invertible) return {};
+    for (const Label& l : labels_)
+        if (l.box.contains(at)) return l.mark;
+    // A bar within a few screen pixels, the nearest.
+    const double reach = 4 / std::max(1e-9, t.m11());
+    double best = reach;
+    QString mark;
+    for (const Line& l : lines_) {
+        if (l.bar < 0) continue;
+        const PictureBar& b = picture_.bars[static_cast<std::size_t>(l.bar)];
+        if (b.mark.empty()) continue;
+        const double d = distanceTo(l.line, at);
+        if (d <= best) {
+            best = d;
+            mark = q(b.mark);
+        }
+    }
+    return mark;
+}
+
+void paintMemberPage(QPainter& p, const QRectF& page, const MemberPicture& picture, const QString& title)
+{
+    QFont heading(QStringLiteral("Sans Serif"));
+    heading.setPointSizeF(11);
+    heading.setBold(true);
+    p.setFont(heading);
+    p.setPen(Qt::black);
+    const double line = QFontMetricsF(heading, p.device()).height();
+    p.drawText(QRectF(page.left(), page.top(), page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, title);
+    const QRectF rest = page.adjusted(0, line * 1.8, 0, 0);
+    p.fillRect(rest, Qt::white);
+    const PaintStyle style = deviceStyle(p.device()->logicalDpiY());
+    MemberElevation(picture, p.device(), style).paint(p, rest);
+}
+
+}  // namespace vek::render

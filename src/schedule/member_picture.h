@@ -1,0 +1,48 @@
+// A member's elevation as the schedule draws it: the calculator's beam, each
+// bar named by its schedule row (mark, count × Ø, length), a lapped bar drawn
+// as its pieces, overlapping where the laps lie. The calculator's own drawing
+// is left as it is; this is a second picture made from the same solve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "details/solution.h"
+#include "schedule/project.h"
+#include "schedule/schedule.h"
+
+namespace vek {
+
+// One drawn bar (or one piece of a lapped bar) and the row it is scheduled in.
+struct PictureBar {
+    std::string mark;   // the row's mark ("B25-03", a piece's "B25-03a"); empty: a bar the schedule has no row for
+    std::string label;  // "B25-03 · 2Ø20 · 990"; empty with the mark
+    Colour colour = Colour::darkBlue;
+    Drawing lines;  // its lines, in user units
+    // The line its label stands by, from (x1, y) to (x2, y): a horizontal run of the bar.
+    double x1 = 0, x2 = 0, y = 0;
+};
+
+struct MemberPicture {
+    double totalLength = 0;
+    Drawing fixed;  // what is not a bar: the supports, straight bars' end hooks, link ticks
+    Drawing texts;  // texts that keep their place: bay captions, link counts
+    std::vector<PictureBar> bars;
+};
+
+// How far apart the pieces of a lapped bar are drawn, as fractions of the
+// elevation scale: each other piece lifted by `kLapRise`, so the two lines of
+// a lap lie side by side; the bars side by side whose laps are staggered drawn
+// `kStaggerDrop` lower.
+inline constexpr double kLapRise = 0.008;
+inline constexpr double kStaggerDrop = 0.02;
+
+// "B25-03 · 2Ø20 · 990": the mark, the bars at one place (bay or support) ×
+// the diameter, and the length as cut.
+std::string barLabel(const ScheduleRow& row);
+
+// The picture of member `m` (solved as `s`) from the schedule's rows (any
+// member's; the member's own are picked by its name).
+MemberPicture memberPicture(const Member& m, const Solution& s, const std::vector<ScheduleRow>& rows);
+
+}  // namespace vek

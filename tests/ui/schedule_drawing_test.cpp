@@ -1,0 +1,345 @@
+// The schedule's drawing of a member (the Elevation tab, the PDF's elevation
+// pages): labels that name the bars and keep clear of each other and of the
+// supports, pieces of lapped bars, the PDF's captions whole, and a drawn bar
+// and its schedule row selecting each other.
+#include <QFile>
+#include <QImage>
+#include <QPaintEngine>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <random>
+
+#include "app/vek_app.h"
+#include "render/member_elevation.h"
+#include "render/link_sketch.h"
+#include "render/schedule_document.h"
+#include "schedule/member_picture.h"
+#include "ui/elevation_view.h"
+#include "ui/schedulefrm.h"
+#include "ui_fixture.h"
+
+using namespace vek;
+using namespace vek::ui;
+using namespace vek::ui::test;
+
+namespace {
+
+// Members of one detail and span count, spans of 120 to 1,000 cm (the two ends
+// among them), each role of the detail with two or three bars, some with links.
+std::vector<Member> members(int detail, int spans, std::mt19937& rng)
+{
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<Member> out;
+    for (int i = 0; i < 5; ++i) {
+        Member m;
+        m.name = "B" + std::to_string(100 * detail + 10 * spans + i + 1000);
+        m.count = pick(1, 12);
+        m.detail = detail;
+        m.texts = BeamTexts::defaults(spans);
+        for (auto& s : m.texts.spans) s = std::to_string(i == 0 ? 120 : i == 1 ? 1000 : pick(120, 1000));
+        for (auto& s : m.texts.supports) s = std::to_string(pick(20, 60));
+        for (Role r : kRoles)
+            if (detailHasRole(detail, r))
+                m.barsOf(r) = BarSet{pick(1, 4), kBarDiameters[static_cast<std::size_t>(pick(3, 10))]};
+        if (i % 2) m.links = Links{};
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// Whether a line passes through the inside of a box: some point of it, in
+// small steps, strictly inside.
+bool crosses(const QRectF& box, const QLineF& line)
+{
+    const int steps = std::max(1, static_cast<int>(line.length() / 0.25));
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = line.pointAt(static_cast<double>(i) / steps);
+        if (p.x() > box.left() && p.x() < box.right() && p.y() > box.top() && p.y() < box.bottom()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// On every detail, 1 to 7 spans of 120 to 1,000 cm, lapped against 12 m and
+// against 5 m stock, on the screen's and the PDF's resolution: every bar with
+// a row has its label, no two labels (nor a label and a bay's caption or a
+// link count) overlap, and no label crosses a support, nor any line at all.
+TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
+{
+    std::mt19937 rng(20261214);
+    QImage screen(8, 8, QImage::Format_RGB32), pdf(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);  // 96 dpi
+    pdf.setDotsPerMeterX(2835);
+    pdf.setDotsPerMeterY(2835);  // 72 dpi
+    const QRegularExpression labelForm(QString::fromUtf8("^\\S+ \u00b7 \\d+\u00d8\\d+ \u00b7 \\d+$"));
+    int labels = 0, lapped = 0;
+    for (int detail = 1; detail <= 6; ++detail)
+        for (int spans = 1; spans <= 7; ++spans)
+            for (int stock : {1200, 500}) {
+                Project project;
+                project.stock = {stock};
+                project.members = members(detail, spans, rng);
+                const ScheduleResult r = makeSchedule(project);
+                ASSERT_TRUE(r.schedule) << r.error;
+                for (const ScheduleRow& row : r.schedule->rows) lapped += row.lap.has_value();
+                for (std::size_t i = 0; i < project.members.size(); ++i) {
+                    const SolveResult& solved = (*r.schedule->solved)[i];
+                    ASSERT_TRUE(solved.ok());
+                    const MemberPicture picture = memberPicture(project.members[i], *solved.solution, r.schedule->rows);
+                    for (const QImage* device : {&screen, &pdf}) {
+                        const render::MemberElevation e(picture, device, render::deviceStyle(device->logicalDpiY()));
+                        const std::string where = project.members[i].name + " detail " + std::to_string(detail) + ", " +
+                                                  std::to_string(spans) +
+                                                  " spans: " + project.members[i].texts.spans[0] + ", stock " +
+                                                  std::to_string(stock);
+                        const auto named = std::count_if(picture.bars.begin(), picture.bars.end(),
+                                                         [](const PictureBar& b) { return !b.label.empty(); });
+                        ASSERT_EQ(static_cast<long>(e.labels().size()), named) << where;
+                        // A bay's caption too short for its bay moves off the support strokes.
+                        for (const QRectF& t : e.textBoxes())
+                            for (const QLineF& support : e.supportLines())
+                                ASSERT_FALSE(crosses(t.adjusted(0.5, 0.5, -0.5, -0.5), support))
+                                    << where << ": a caption";
+                        const auto& ls = e.labels();
+                        for (std::size_t a = 0; a < ls.size(); ++a) {
+                            ++labels;
+                            EXPECT_TRUE(labelForm.match(ls[a].text).hasMatch()) << ls[a].text.toStdString();
+                            for (std::size_t b = a + 1; b < ls.size(); ++b)
+                                ASSERT_FALSE(ls[a].box.intersects(ls[b].box))
+                                    << where << ": " << ls[a].text.toStdString() << " over "
+                                    << ls[b].text.toStdString();
+                            for (const QRectF& t : e.textBoxes())
+                                ASSERT_FALSE(ls[a].box.intersects(t)) << where << ": " << ls[a].text.toStdString();
+                            for (const QLineF& support : e.supportLines())
+                                ASSERT_FALSE(crosses(ls[a].box, support))
+                                    << where << ": " << ls[a].text.toStdString() << " crosses a support";
+                            // Nor any other line: a bar, a hook, a link.
+                            for (const QLineF& line : e.lines())
+                                ASSERT_FALSE(crosses(ls[a].box, line))
+                                    << where << ": " << ls[a].text.toStdString() << " over a line";
+                        }
+                    }
+                }
+            }
+    EXPECT_GT(lapped, 100) << "the cases hold lapped bars";
+    EXPECT_GT(labels, 5000);
+}
+
+namespace {
+
+// A paint device that keeps where each piece of text is drawn and how wide it is.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Item {
+        QRectF box;
+        QString text;
+    };
+    std::vector<Item> items;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 2000 * 254 / 720;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& to) : QPaintEngine(AllFeatures), to_(to) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& s) override
+        {
+            if (s.state() & DirtyTransform) transform_ = s.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& t) override
+        {
+            to_.items.push_back(
+                {transform_.mapRect(QRectF(p.x(), p.y() - t.ascent(), t.width(), t.ascent() + t.descent())), t.text()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& to_;
+        QTransform transform_;
+    };
+    mutable Engine engine_{*this};
+};
+
+}  // namespace
+
+// The caption under a piece's line in the PDF's table says which piece and
+// where it lies, every word inside the cell's padding (where a cut would fall)
+// even at four-digit positions in the narrowest shape column the PDF gives.
+TEST(SchedulePdf, APiecesCaptionIsNeverCut)
+{
+    struct Case {
+        LapPiece lap;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{"B1234-05", 3, 4, 100, 2240, 3400}, "11600piece3of4,2240\u20133400cm"},
+        {{"B1234-05", 11, 12, 100, 8800, 9960}, "11600piece11of12,8800\u20139960cm"},
+    };
+    for (const Case& c : cases)
+        for (const double width : {90.0, 120.0, 200.0}) {
+            ScheduleRow row;
+            row.mark = "B1234-05c";
+            row.diameter = 20;
+            row.length = 1160;
+            row.segments = {row.length};
+            row.lap = c.lap;
+            TextRecorder device;
+            const render::RenderContext context{&device, 1};
+            const QRectF cell(100, 100, width, render::shapeRowHeight(context, row, width, 30));
+            {
+                QPainter p(&device);
+                render::paintShape(p, context, cell, row);
+            }
+            QString all;  // each line drawn, the blanks left out
+            for (const TextRecorder::Item& item : device.items) {
+                all += item.text;
+                EXPECT_TRUE(cell.adjusted(5.5, 0, -5.5, 0).contains(item.box))
+                    << width << ": \"" << item.text.toStdString() << "\" is cut";
+            }
+            EXPECT_EQ(all.remove(' '), QString::fromUtf8(c.caption)) << width;
+        }
+}
+
+namespace {
+
+class NoLauncher : public app::Launcher {
+public:
+    QString find(const QString&) const override { return {}; }
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+};
+
+int columnTitled(const QTableView* table, const QString& title)
+{
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+}
+
+}  // namespace
+
+// A 24 m beam against 12 m stock: the table says which piece each row is and
+// where it lies, in full; on the Elevation tab a click on a piece selects its
+// row, and a row selected in the table marks its bar on the drawing.
+TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
+{
+    QTemporaryDir dir;
+    Project project;
+    project.name = "Long beam";
+    Member m;
+    m.name = "B25";
+    m.detail = 1;
+    m.texts = BeamTexts::defaults(1);
+    m.texts.spans = {"2400"};
+    m.barsOf(Role::bottom) = BarSet{3, 20};
+    m.barsOf(Role::spanTop) = BarSet{2, 12};
+    project.members = {m};
+    const QString path = dir.filePath("long.vek");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(writeProject(project)));
+    }
+    RecordingPrompts prompts;
+    NoLauncher launcher;
+    app::VekApp shell{prompts, launcher, [] {}};
+    shell.startWithProject(path);
+    ScheduleForm& window = *shell.scheduleWindow();
+    window.resize(1024, 740);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.planReady(); }, 20000));
+    ASSERT_TRUE(window.schedule());
+    const Schedule& s = *window.schedule();
+
+    auto* table = child<QTableView>(&window, "scheduleTable");
+    const int markColumn = columnTitled(table, "mark"), shapeColumn = columnTitled(table, "shape");
+    ASSERT_GE(shapeColumn, 0);
+    const auto rowOf = [&](const std::string& mark) {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, markColumn).data().toString().toStdString() == mark) return r;
+        return -1;
+    };
+    int pieces = 0;
+    for (const ScheduleRow& row : s.rows) {
+        if (!row.lap) continue;
+        ++pieces;
+        const int r = rowOf(row.mark);
+        ASSERT_GE(r, 0) << row.mark;
+        const QString shown = table->model()->index(r, shapeColumn).data().toString();
+        EXPECT_EQ(shown, QString("straight %1, piece %2 of %3, %4\u2013%5 cm")
+                             .arg(row.length)
+                             .arg(row.lap->piece)
+                             .arg(row.lap->of)
+                             .arg(row.lap->from)
+                             .arg(row.lap->to));
+        EXPECT_GE(table->columnWidth(shapeColumn), table->fontMetrics().horizontalAdvance(shown))
+            << "not cut: " << shown.toStdString();
+    }
+    ASSERT_GE(pieces, 4) << "the bottom bars lapped, staggered";
+
+    window.selectMember(0);
+    auto* tabs = child<QTabWidget>(&window, "scheduleTabs");
+    auto* elevation = child<ElevationView>(&window, "elevation");
+    tabs->setCurrentWidget(elevation);
+    QApplication::processEvents();
+    const render::MemberElevation e(memberPicture(window.project().members[0], *(*s.solved)[0].solution, s.rows),
+                                    elevation, render::deviceStyle(elevation->logicalDpiY()));
+    const QTransform fit = e.fitted(QRectF(elevation->rect()));
+    for (const render::MemberElevation::Label& label : e.labels()) {
+        const QPoint at = fit.map(label.box.center()).toPoint();
+        QTest::mouseClick(elevation, Qt::LeftButton, {}, at);
+        const int current = table->currentIndex().row();
+        EXPECT_EQ(table->model()->index(current, markColumn).data().toString(), label.mark)
+            << "clicked " << label.text.toStdString();
+        EXPECT_EQ(elevation->selectedBar(), label.mark);
+    }
+    // On the bar itself, not its label: each piece's line at its middle.
+    for (const ScheduleRow& row : s.rows) {
+        if (!row.lap) continue;
+        const std::vector<QLineF> lines = e.linesOf(QString::fromStdString(row.mark));
+        ASSERT_EQ(lines.size(), 1u) << row.mark;
+        QTest::mouseClick(elevation, Qt::LeftButton, {}, fit.map(lines.front().center()).toPoint());
+        EXPECT_EQ(elevation->selectedBar().toStdString(), row.mark);
+        EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(),
+                  row.mark);
+    }
+
+    // A double click shows the row in the Schedule tab.
+    const QPoint first = fit.map(e.labels().front().box.center()).toPoint();
+    QTest::mouseDClick(elevation, Qt::LeftButton, {}, first);
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(table));
+    EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(),
+              e.labels().front().mark);
+
+    const int spanTop = rowOf("B25-02b");
+    ASSERT_GE(spanTop, 0);
+    table->selectRow(spanTop);
+    EXPECT_EQ(elevation->selectedBar(), QString("B25-02b"));
+    EXPECT_TRUE(window.close());
+}
