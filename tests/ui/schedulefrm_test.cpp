@@ -1292,7 +1292,8 @@ TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
         EXPECT_EQ(i.data(Qt::ToolTipRole), i.data());
         longest = std::max(longest, table->fontMetrics().horizontalAdvance(i.data().toString()));
     }
-    const int widest = table->fontMetrics().horizontalAdvance("straight 1200, piece 10 of 10, 10000\u201311200 cm") + 12;
+    const int widest = table->fontMetrics().horizontalAdvance("straight 1200, piece 10 of 10, 10000\u201311200 cm") +
+                       12;
     EXPECT_LE(table->columnWidth(shape), std::min(longest + 20, widest));
 
     // Marks sorted naturally: B2-.. before B10-.., each member's marks in order.
