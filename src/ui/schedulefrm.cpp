@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "files/output_formats.h"
 #include "files/whole_file.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
@@ -584,38 +585,34 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
     return doc_->planned();
 }
 
-void ScheduleForm::exportVia(const QString& caption, const QString& ending,
-                             const std::function<QString(const Schedule&, const QString& path)>& write)
+QString ScheduleForm::exportPath(const QString& caption, std::string_view format)
 {
-    const std::optional<Schedule> s = plannedSchedule();
-    if (!s) return;
+    const OutputFormat& f = *findFormat(kScheduleFormats, format);
+    const QString ending = QString::fromUtf8(f.ending.data(), static_cast<qsizetype>(f.ending.size()));
     const QString base = QDir(startFolder(filePath()))
                              .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
-    const QString full = chooseSaveFile(prompts_, this, caption, base + "." + ending,
-                                        QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
-    if (full.isEmpty()) return;
-    const QString why = write(*s, full);
-    if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(full, why));
+    return chooseSaveFile(prompts_, this, caption, base + "." + ending,
+                          QString::fromUtf8(f.filter.data(), static_cast<qsizetype>(f.filter.size())), ending);
 }
 
-void ScheduleForm::exportTo(const QString& caption, const QString& ending,
+void ScheduleForm::exportTo(const QString& caption, std::string_view format,
                             const std::function<QByteArray(const Schedule&)>& contents)
 {
-    exportVia(caption, ending, [&contents](const Schedule& s, const QString& path) {
-        const QByteArray bytes = contents(s);
-        if (bytes.isEmpty()) return QString();  // the contents could not be made, and said why
-        return render::writeWholeFile(path, bytes);
-    });
+    const std::optional<Schedule> s = plannedSchedule();
+    if (!s) return;
+    const QString path = exportPath(caption, format);
+    if (path.isEmpty()) return;
+    const QByteArray bytes = contents(*s);
+    if (bytes.isEmpty()) return;
+    if (const QString why = render::writeWholeFile(path, bytes); !why.isEmpty())
+        message(QString("Cannot write %1: %2").arg(path, why));
 }
 
-void ScheduleForm::exportAway(const QString& caption, const QString& ending, const QString& what, ExportWork work)
+void ScheduleForm::exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work)
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString base = QDir(startFolder(filePath()))
-                             .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
-    const QString path = chooseSaveFile(prompts_, this, caption, base + "." + ending,
-                                        QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
+    const QString path = exportPath(caption, format);
     if (path.isEmpty()) return;
     // The file dialog is gone and the window painted before the work starts;
     // the work has copies of the project and schedule, never the window's.
@@ -690,7 +687,7 @@ void ScheduleForm::exportCsv()
 
 void ScheduleForm::exportBvbs()
 {
-    exportTo("Export for bending machine (BVBS)", "abs", [this](const Schedule& s) {
+    exportTo("Export for bending machine (BVBS)", "bvbs", [this](const Schedule& s) {
         std::string why;
         const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
         if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
@@ -700,7 +697,7 @@ void ScheduleForm::exportBvbs()
 
 void ScheduleForm::exportTags()
 {
-    exportAway("Export bar tags", "pdf", "the bar tags",
+    exportAway("Export bar tags", "tags", "the bar tags",
                [](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&, QString* why) {
                    QString refused;
                    const QByteArray pdf = render::barTagsPdf(p, s, &refused);

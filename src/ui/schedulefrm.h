@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <string_view>
 #include <optional>
 
 #include "schedule/project.h"
@@ -126,10 +127,12 @@ private:
     // `keepOnDiscard` (the caller replaces it at once).
     bool maySetAside(bool keepOnDiscard = false);
     bool writeTo(const QString& path);
-    // Asks where, then writes there: `write` says why not, or nothing.
-    void exportVia(const QString& caption, const QString& ending,
-                   const std::function<QString(const Schedule&, const QString& path)>& write);
-    void exportTo(const QString& caption, const QString& ending,
+    // Where to write the schedule in `format` (a name of the table of formats),
+    // asked with the format's ending and filter; empty when not chosen.
+    QString exportPath(const QString& caption, std::string_view format);
+    // Asks where, then writes `contents` there whole (empty: they could not be
+    // made, and said why).
+    void exportTo(const QString& caption, std::string_view format,
                   const std::function<QByteArray(const Schedule&)>& contents);
     // Asks where, then runs `work` on a worker thread with copies of the
     // project and the planned schedule: it returns the file's bytes, or writes
@@ -138,7 +141,7 @@ private:
     // not cancelled.
     using ExportWork = std::function<QByteArray(const Project&, const Schedule&, const QString& path,
                                                 const std::atomic<bool>& cancelled, QString* why)>;
-    void exportAway(const QString& caption, const QString& ending, const QString& what, ExportWork work);
+    void exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work);
     void duplicate(int member);
     void addRecent(const QString& path);
     void fillRecentMenu();
