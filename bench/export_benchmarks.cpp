@@ -1,10 +1,18 @@
-// Speed of the exports: a seven-span drawing as SVG and PDF, and the printed
-// schedule of a hundred members.
+// Speed of the exports: a seven-span drawing as SVG and PDF, the printed
+// schedule of a hundred members, and the bar tags, PDF and workbook of a floor
+// of 2,000 members.
 #include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "details/solution.h"
 #include "render/drawing_export.h"
+#include "render/bar_tags.h"
 #include "render/schedule_document.h"
+#include "schedule/schedule_workbook.h"
+#include "random_floor.h"
 
 using namespace vek;
 
@@ -41,3 +49,64 @@ void schedulePdfOfAHundredMembers(benchmark::State& state)
 BENCHMARK(schedulePdfOfAHundredMembers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The documents of a floor of 2,000 seven-span members in nine diameters, as
+// the schedule window writes them: bar tags, the PDF and the workbook.
+namespace floor2000 {
+
+struct Planned {
+    Project project;
+    Schedule schedule;
+};
+
+const Planned& planned()
+{
+    static const Planned p = [] {
+        Planned out{test::regularFloor(2000, 9), {}};
+        ScheduleResult r = makeSchedule(out.project);
+        planStock(*r.schedule, out.project.stock, out.project.keepOffcut);
+        out.schedule = std::move(*r.schedule);
+        return out;
+    }();
+    return p;
+}
+
+void barTagsOfTwoThousandMembers(benchmark::State& state)
+{
+    const Planned& p = planned();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray pdf = render::barTagsPdf(p.project, p.schedule);
+        bytes = static_cast<std::size_t>(pdf.size());
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["tags"] = static_cast<double>(p.schedule.rows.size());
+}
+BENCHMARK(barTagsOfTwoThousandMembers)->Unit(benchmark::kSecond)->Iterations(1);
+
+void schedulePdfOfTwoThousandMembers(benchmark::State& state)
+{
+    const Planned& p = planned();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray pdf = render::schedulePdf(p.project, p.schedule, QDate(2026, 12, 14));
+        bytes = static_cast<std::size_t>(pdf.size());
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(schedulePdfOfTwoThousandMembers)->Unit(benchmark::kSecond)->Iterations(1);
+
+void workbookOfTwoThousandMembers(benchmark::State& state)
+{
+    const Planned& p = planned();
+    const QString path = QDir::temp().filePath("vek-bench-floor.xlsx");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeScheduleWorkbook(p.schedule, QFile::encodeName(path).toStdString()));
+    state.counters["MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
+    QFile::remove(path);
+}
+BENCHMARK(workbookOfTwoThousandMembers)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace floor2000

@@ -14,14 +14,28 @@ namespace {
 // What vek takes, for its --help (and so its manual page): a project file or nothing.
 const vek::cli::CommandLine kCommand = {.program = "vek", .operand = "[PROJECT.vek]"};
 
-class QuitOnFirstPaint : public QObject {
+// Runs what may wait until the first window is on the screen, once it has
+// painted: the window icon (drawn with a font of its own), and, for
+// bench/startup.py, which measures the start to that first picture, the end.
+class AfterFirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (!done_ && e->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, [] {
+                if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN"))
+                    QCoreApplication::exit(0);
+                else
+                    QApplication::setWindowIcon(vek::ui::appIcon());
+            });
+        }
         return false;
     }
+
+private:
+    bool done_ = false;
 };
 
 }  // namespace
@@ -39,13 +53,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    QApplication::setWindowIcon(vek::ui::appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
 
-    // bench/startup.py measures the start to the first window painted.
-    QuitOnFirstPaint quitOnFirstPaint;
-    if (qEnvironmentVariableIsSet("VEK_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitOnFirstPaint);
+    AfterFirstPaint afterFirstPaint;
+    app.installEventFilter(&afterFirstPaint);
 
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;

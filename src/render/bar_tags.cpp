@@ -31,14 +31,24 @@ using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
 // of any printable ASCII comes out at 0.3 mm or more, which the tests scan.
 constexpr double kLeastModuleMm = 0.28;
 
+// A module of the encoded symbol: dark or not (libzint packs each row's
+// modules eight to a byte, the first in the lowest bit).
+bool dark(const zint_symbol& symbol, int row, int column)
+{
+    return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
+
+// The height of the symbol in modules (its rows are alike in height).
+double symbolHeight(const zint_symbol& symbol) { return symbol.height > 0 ? symbol.height : 3.0 * symbol.rows; }
+
 // The record as a PDF417 symbol (libzint) that is as large as `box` allows:
-// of the column counts that hold the record, the one whose symbol's narrowest
-// bar (`module`, in points) comes out widest in the box, drawn at `scale`
-// points a unit of its vector. Null, with `why` saying so, when none holds it.
-Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, double* module, QString* why)
+// of the column counts that hold the record, the one whose narrowest bar
+// (`module`, in points) comes out widest in the box. Only encoded, never
+// plotted: the symbol's size in modules says how large it comes out. Null,
+// with `why` saying so, when none holds it.
+Symbol pdf417(const std::string& record, const QSizeF& box, double* module, QString* why)
 {
     Symbol best;
-    *scale = 0;
     *module = 0;
     // More columns make a symbol wider and shorter: its bars grow until the
     // width binds, then shrink. Two smaller in a row end the search.
@@ -51,15 +61,13 @@ Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, doubl
         symbol->option_2 = columns;
         symbol->show_hrt = 0;
         const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-        if (ZBarcode_Encode(symbol.get(), data, static_cast<int>(record.size())) >= ZINT_ERROR ||
-            ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector) {
+        if (ZBarcode_Encode(symbol.get(), data, static_cast<int>(record.size())) >= ZINT_ERROR || symbol->width <= 0 ||
+            symbol->rows <= 0) {
             if (why && !best) *why = QString::fromUtf8(symbol->errtxt);
             continue;
         }
-        const double fit = std::min(box.width() / symbol->vector->width, box.height() / symbol->vector->height);
-        const double narrowest = fit * symbol->vector->width / symbol->width;
+        const double narrowest = std::min(box.width() / symbol->width, box.height() / symbolHeight(*symbol));
         if (narrowest > *module) {
-            *scale = fit;
             *module = narrowest;
             best = std::move(symbol);
             smaller = 0;
@@ -68,6 +76,47 @@ Symbol pdf417(const std::string& record, const QSizeF& box, double* scale, doubl
         }
     }
     return best;
+}
+
+// The dark modules of `symbol` as rectangles in modules: a row's runs of dark
+// modules each one rectangle, and a run alike in the rows below drawn with
+// them as one.
+QVector<QRectF> symbolRects(const zint_symbol& symbol)
+{
+    struct Run {
+        int from, to, firstRow;
+    };
+    const QPointF origin(0, 0);
+    const double module = 1;
+    const double rowHeight = symbolHeight(symbol) / symbol.rows;
+    QVector<QRectF> rects;
+    std::vector<Run> open, next;
+    const auto close = [&](const Run& r, int endRow) {
+        rects.push_back(QRectF(origin.x() + r.from * module, origin.y() + r.firstRow * rowHeight,
+                               (r.to - r.from) * module, (endRow - r.firstRow) * rowHeight));
+    };
+    for (int row = 0; row <= symbol.rows; ++row) {
+        next.clear();
+        std::size_t o = 0;
+        for (int x = 0; row < symbol.rows && x < symbol.width;) {
+            if (!dark(symbol, row, x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < symbol.width && dark(symbol, row, end)) ++end;
+            // Runs of the row above that end before this one are done.
+            while (o < open.size() && open[o].from < x) close(open[o++], row);
+            if (o < open.size() && open[o].from == x && open[o].to == end)
+                next.push_back(open[o++]);
+            else
+                next.push_back({x, end, row});
+            x = end;
+        }
+        while (o < open.size()) close(open[o++], row);
+        std::swap(open, next);
+    }
+    return rects;
 }
 
 // What stands in the symbol's place when there is none: why, and where the record is.
@@ -96,9 +145,9 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
                           .arg(kBvbsSymbolCharacters));
         return;
     }
-    double scale = 0, module = 0;
+    double module = 0;
     QString why;
-    const Symbol symbol = pdf417(record, box.size(), &scale, &module, &why);
+    const Symbol symbol = pdf417(record, box.size(), &module, &why);
     if (!symbol) {
         paintNoSymbol(p, context, box, "the symbol cannot be made (" + why + ")");
         return;
@@ -108,13 +157,15 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
                       QString("the record is %1 characters, too many for a symbol that scans").arg(record.size()));
         return;
     }
-    const zint_vector& v = *symbol->vector;
-    const QPointF origin(box.center().x() - v.width * scale / 2, box.center().y() - v.height * scale / 2);
+    const QPointF origin(box.center().x() - symbol->width * module / 2,
+                         box.center().y() - symbolHeight(*symbol) * module / 2);
+    // Drawn in modules, scaled once: the page holds short whole numbers.
     p.save();
+    p.translate(origin);
+    p.scale(module, module);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
-        p.drawRect(QRectF(origin.x() + r->x * scale, origin.y() + r->y * scale, r->width * scale, r->height * scale));
+    p.drawRects(symbolRects(*symbol));
     p.restore();
 }
 

@@ -324,11 +324,11 @@ void paintTotals(Flow& f, const Schedule& s)
     paintText(f, q(wholeMassText(s)), 10);
 }
 
-void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans)
+void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans, const std::vector<LeftOut>& leftOut)
 {
     paintHeading(f, kStockPlanHeading, 40);
     const int longest = longestStock(plans);
-    const std::vector<PlanLine> lines = planLines(plans);
+    const std::vector<PlanLine> lines = planLines(plans, leftOut);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlanLine& line = lines[i];
         // A diameter's summary stays with its first pattern.
@@ -378,7 +378,7 @@ int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, co
         paintHeading(f, kWarningsHeading, 24);
         for (const ScheduleWarning& w : s.warnings) paintText(f, q(warningText(w)));
     }
-    if (s.stockPlan && !s.stockPlan->empty()) paintStockPlan(f, *s.stockPlan);
+    if (s.stockPlan && (!s.stockPlan->empty() || !s.leftOut.empty())) paintStockPlan(f, *s.stockPlan, s.leftOut);
     paintElevations(f, project, s);
     return f.page();
 }
@@ -441,8 +441,9 @@ double planLineHeight(const PlanLine& line, double width, const RenderContext& c
 {
     const double gap = line.gapBefore ? kPlanGap : 0;
     if (line.pattern) return gap + kPatternHeight;
-    const QRectF need = context.metrics(context.font(kSummaryPoints))
-                            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, q(planSummary(*line.plan)));
+    const QString text = line.plan ? q(planSummary(*line.plan)) : q(line.note);
+    const QRectF need = context.metrics(context.font(kSummaryPoints, !line.plan))
+                            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
     return gap + need.height() + 4;
 }
 
@@ -450,9 +451,16 @@ void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int lon
 {
     const QRectF r = box.adjusted(0, line.gapBefore ? kPlanGap : 0, 0, 0);
     p.setPen(Qt::black);
-    if (!line.pattern) {
+    if (!line.pattern && line.plan) {
         p.setFont(context.font(kSummaryPoints));
         p.drawText(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, q(planSummary(*line.plan)));
+        return;
+    }
+    if (!line.pattern) {
+        // What the plan left out, in bold: bars the shop still has to account for.
+        p.setFont(context.font(kSummaryPoints, true));
+        p.setPen(QColor(160, 0, 0));
+        p.drawText(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, q(line.note));
         return;
     }
     p.setFont(context.font(8));

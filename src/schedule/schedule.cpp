@@ -305,7 +305,33 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
     }
     s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
     s.stockPlan = std::move(plans);
+    s.leftOut = leftOutOfPlan(
+        s, [longest](int) { return longest; }, false);
     return true;
+}
+
+std::vector<LeftOut> leftOutOfPlan(const Schedule& s, const std::function<int(int)>& longest, bool fromYard)
+{
+    std::map<std::pair<int, LeftOut::Kind>, LeftOut> sums;
+    for (const ScheduleRow& row : s.rows) {
+        const int bar = longest(row.diameter);
+        const int piece = cutPiece(row, s.cutAt);
+        if (bar <= 0 || piece <= bar) continue;
+        const LeftOut::Kind kind = !row.member                             ? LeftOut::Kind::loose
+                                   : row.bent || row.role == RowRole::link ? LeftOut::Kind::bent
+                                                                           : LeftOut::Kind::straight;
+        LeftOut& sum = sums[{row.diameter, kind}];
+        sum.diameter = row.diameter;
+        sum.kind = kind;
+        sum.pieces += row.total;
+        sum.length += static_cast<long long>(piece) * row.total;
+        sum.longest = bar;
+        sum.fromYard = fromYard;
+        if (sum.why.empty() && row.unlapped) sum.why = row.unlapped->why;
+    }
+    std::vector<LeftOut> out;
+    for (auto& [key, sum] : sums) out.push_back(std::move(sum));
+    return out;
 }
 
 std::string shortageText(const DiameterPlan& plan)
@@ -321,14 +347,34 @@ std::string shortageText(const DiameterPlan& plan)
 
 bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
 {
+    // A piece longer than every bar the yard holds of its diameter needs laps,
+    // not more of the yard: it is left out of the plan, not counted short. A
+    // diameter the yard holds no bar of is short all through.
+    std::map<int, int> longestOf;
+    for (const YardBar& b : yard.bars)
+        if (!b.count || *b.count > 0) longestOf[b.diameter] = std::max(longestOf[b.diameter], b.length);
+    const auto longest = [&longestOf](int diameter) {
+        const auto it = longestOf.find(diameter);
+        return it == longestOf.end() ? 0 : it->second;
+    };
     std::map<int, std::vector<Demand>> byDiameter;
     std::vector<ScheduleWarning> warnings;
     for (const ScheduleRow& row : s.rows) {
-        byDiameter[row.diameter].push_back({cutPiece(row, s.cutAt), row.total});
+        const int piece = cutPiece(row, s.cutAt);
+        const int bar = longest(row.diameter);
         if (row.unlapped)
             warnings.push_back({row.member, row.mark,
-                                std::to_string(cutPiece(row, s.cutAt)) + " cm needs a lap to be cut from the yard's " +
+                                std::to_string(piece) + " cm needs a lap to be cut from the yard's " +
                                     std::to_string(row.unlapped->stock) + " cm bars, but " + row.unlapped->why});
+        if (bar > 0 && piece > bar) {
+            if (!row.unlapped)
+                warnings.push_back({row.member, row.mark,
+                                    std::to_string(piece) +
+                                        " cm is longer than the yard's longest bar of its diameter (" +
+                                        std::to_string(bar) + " cm): it needs a lap; left out of the stock plan"});
+            continue;
+        }
+        byDiameter[row.diameter].push_back({piece, row.total});
     }
     PlanLimits limits;
     limits.cancel = cancel;
@@ -346,6 +392,7 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
     s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
     s.stockPlan = std::move(plans);
     s.fromYard = true;
+    s.leftOut = leftOutOfPlan(s, longest, true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,22 @@ struct ScheduleWarning {
     std::string message;
 };
 
+// Pieces a stock plan leaves out because no bar they would be cut from is
+// long enough, per diameter and kind: bent bars (and links), straight bars of
+// members that no lap could join, loose bars.
+struct LeftOut {
+    enum class Kind { bent, straight, loose };
+    int diameter = 0;
+    Kind kind = Kind::bent;
+    long long pieces = 0;
+    long long length = 0;  // cm, all the pieces
+    int longest = 0;       // cm: the longest bar they could have been cut from
+    bool fromYard = false;
+    std::string why;  // straight bars: why no lap joins them (the first row's reason)
+
+    bool operator==(const LeftOut&) const = default;
+};
+
 struct Schedule {
     std::string project;
     CutAt cutAt = CutAt::calculator;
@@ -100,6 +117,8 @@ struct Schedule {
     double mass = 0;
     std::optional<std::vector<DiameterPlan>> stockPlan;
     bool fromYard = false;  // the stock plan cut from a yard's bars, each plan naming its shortage
+    // What the stock plan left out, longest first within a diameter's kinds, by diameter.
+    std::vector<LeftOut> leftOut;
     std::vector<ScheduleWarning> warnings;
     // Each member's beam as solved for this schedule, in the project's order:
     // its elevation is drawn from here, never solved again. Shared, so that a
@@ -164,5 +183,9 @@ bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::
 
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);
+
+// The rows whose pieces are longer than `longest(diameter)` (cm; 0: no bar of
+// that diameter, and nothing is left out for it), summed per diameter and kind.
+std::vector<LeftOut> leftOutOfPlan(const Schedule& schedule, const std::function<int(int)>& longest, bool fromYard);
 
 }  // namespace vek

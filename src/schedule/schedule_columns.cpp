@@ -1,5 +1,8 @@
 #include "schedule/schedule_columns.h"
 
+#include <map>
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -195,12 +198,61 @@ std::string patternText(const CutPattern& c)
            std::to_string(c.stock) + (c.remnant ? " (remnant)" : "");
 }
 
-std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans)
+namespace {
+
+// 4874 as "4,874".
+std::string grouped(long long n)
 {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    return (n < 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+std::string leftOutText(const std::vector<LeftOut>& leftOut)
+{
+    if (leftOut.empty()) return {};
+    std::string text = "\u00d8" + std::to_string(leftOut.front().diameter) + ": not in this plan: ";
+    for (std::size_t i = 0; i < leftOut.size(); ++i) {
+        const LeftOut& l = leftOut[i];
+        const bool one = l.pieces == 1;
+        const char* kind = l.kind == LeftOut::Kind::bent    ? (one ? "bent bar" : "bent bars")
+                           : l.kind == LeftOut::Kind::loose ? (one ? "loose bar" : "loose bars")
+                                                            : (one ? "straight bar" : "straight bars");
+        const std::string longer = l.fromYard
+                                       ? "longer than the yard's longest bar (" + std::to_string(l.longest) + " cm)"
+                                       : std::string("longer than the stock");
+        const long long metres = (l.length + 50) / 100;
+        text += (i ? "; " : "") + grouped(l.pieces) + " " + kind + ", " +
+                (metres == 0 && l.length > 0 ? cmText(static_cast<double>(l.length)) + " cm" : grouped(metres) + " m") +
+                ": " + longer +
+                (l.kind == LeftOut::Kind::straight && !l.why.empty() ? ", and no lap joins them: " + l.why
+                 : one                                               ? ", it needs laps"
+                                                                     : ", they need laps");
+    }
+    return text;
+}
+
+std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans, const std::vector<LeftOut>& leftOut)
+{
+    std::map<int, std::vector<LeftOut>> out;
+    for (const LeftOut& l : leftOut) out[l.diameter].push_back(l);
+    std::map<int, const DiameterPlan*> planned;
+    for (const DiameterPlan& d : plans) planned[d.diameter] = &d;
+    std::set<int> diameters;
+    for (const auto& [d, p] : planned) diameters.insert(d);
+    for (const auto& [d, l] : out) diameters.insert(d);
     std::vector<PlanLine> lines;
-    for (const DiameterPlan& d : plans) {
-        lines.push_back({&d, nullptr, !lines.empty()});
-        for (const CutPattern& c : d.patterns) lines.push_back({&d, &c, false});
+    for (int diameter : diameters) {
+        const auto p = planned.find(diameter);
+        const DiameterPlan* d = p == planned.end() ? nullptr : p->second;
+        const bool gap = !lines.empty();
+        if (d) lines.push_back({d, nullptr, gap, {}});
+        if (const auto l = out.find(diameter); l != out.end())
+            lines.push_back({nullptr, nullptr, gap && !d, leftOutText(l->second)});
+        if (d)
+            for (const CutPattern& c : d->patterns) lines.push_back({d, &c, false, {}});
     }
     return lines;
 }

@@ -105,8 +105,15 @@ struct PlanLine {
     const DiameterPlan* plan = nullptr;   // the summary of this diameter's plan
     const CutPattern* pattern = nullptr;  // or one pattern of it
     bool gapBefore = false;               // the first line of a diameter after another
+    std::string note;                     // or what the plan left out of a diameter (leftOutText)
 };
-std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans);
+// The lines of `plans`, each diameter's left-out pieces said under its summary
+// (a diameter all of whose pieces were left out has that line alone).
+std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans, const std::vector<LeftOut>& leftOut = {});
+
+// "Ø16: not in this plan: 365 bent bars, 4,874 m: longer than the stock, they
+// need laps": what the plan left out of one diameter (`leftOut` all of it) and why.
+std::string leftOutText(const std::vector<LeftOut>& leftOut);
 // The longest stock length of any pattern (at least 1): the scale of every drawn bar.
 int longestStock(const std::vector<DiameterPlan>& plans);
 

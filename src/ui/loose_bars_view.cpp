@@ -32,7 +32,7 @@ LooseBarsView::LooseBarsView(ProjectDocument& doc, QWidget* parent) : QWidget(pa
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton("&Add loose bar");
     add->setObjectName("addLooseBar");
-    auto* remove = new QPushButton("Remove loose &bar");
+    auto* remove = new QPushButton("Remove l&oose bar");
     remove->setObjectName("removeLooseBar");
     buttons->addWidget(add);
     buttons->addWidget(remove);

@@ -52,7 +52,7 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
         doc_.setMember(member_, after, QString("Set %1 count to %2").arg(q(m->name)).arg(v),
                        ProjectDocument::Field::count);
     });
-    form->addRow("&Members", count_);
+    form->addRow("Mem&bers", count_);  // Alt+M is the Member menu
     detail_ = new QLabel;
     detail_->setObjectName("memberDetail");
     form->addRow("Detail", detail_);
@@ -411,7 +411,8 @@ void MemberEditor::setMember(int index)
                        : QString());
     for (Role r : kRoles) {
         RoleRow& row = roles_[static_cast<std::size_t>(r)];
-        const bool has = m && detailHasRole(m->detail, r);
+        // A beam of one span has no inner support, and so no support bars.
+        const bool has = m && detailHasRole(m->detail, r) && (r != Role::support || m->texts.spans.size() > 1);
         row.label->setVisible(has);
         row.line->setVisible(has);
         if (!has) continue;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "ui/natural_sort.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
@@ -49,7 +50,7 @@ public:
         const Member& m = doc_.project().members[static_cast<std::size_t>(i.row())];
         if (role == Qt::TextAlignmentRole)
             return int((i.column() == 0 || i.column() == 4 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole && role != Qt::UserRole) return {};
         switch (i.column()) {
         case 0: return q(m.name);
         case 1: return m.count;
@@ -58,7 +59,8 @@ public:
         case 4: {
             QStringList spans;
             for (const std::string& s : m.texts.spans) spans.push_back(q(s));
-            return spans.join(", ");
+            // Sorted by the first span's length, then the next.
+            return spans.join(role == Qt::UserRole ? " " : ", ");
         }
         }
         return {};
@@ -70,10 +72,16 @@ private:
 };
 
 MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
-    : QTableView(parent), doc_(doc), model_(new Model(doc, this))
+    : QTableView(parent), doc_(doc), model_(new Model(doc, this)), sorted_(new NaturalSort(this))
 {
     setObjectName("members");
-    setModel(model_);
+    sorted_->setSourceModel(model_);
+    setModel(sorted_);
+    // The project's order until a header is clicked; clicked a third time, back to it.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,8 +89,9 @@ MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab moves on to the editor rather than from cell to cell.
     setTabKeyNavigation(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now) { emit currentChanged(now.isValid() ? now.row() : -1); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+        emit currentChanged(now.isValid() ? sorted_->mapToSource(now).row() : -1);
+    });
     connect(&doc_, &ProjectDocument::membersInserted, this, [this](int row) { model_->inserted(row); });
     connect(&doc_, &ProjectDocument::membersRemoved, this, [this](int row) { model_->removed(row); });
     connect(&doc_, &ProjectDocument::changed, this, [this](int row) {
@@ -97,13 +106,17 @@ MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
 int MemberList::current() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.front().row();
+    return rows.isEmpty() ? -1 : sorted_->mapToSource(rows.front()).row();
 }
 
 void MemberList::select(int index)
 {
     if (index >= 0 && index < model_->rowCount()) {
-        if (current() != index) selectRow(index);
+        if (current() != index) {
+            const QModelIndex at = sorted_->mapFromSource(model_->index(index, 0));
+            selectRow(at.row());
+            scrollTo(at);
+        }
     } else {
         selectionModel()->clear();
         emit currentChanged(-1);

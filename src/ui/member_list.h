@@ -1,9 +1,12 @@
 // The members of the open project as a list: name, count, detail and spans,
-// in the project's order. One member is current; the editor and the Elevation
-// tab follow it.
+// in the project's order or sorted by any column. One member is current (by
+// its index in the project, whatever the order shown); the editor and the
+// Elevation tab follow it.
 #pragma once
 
 #include <QTableView>
+
+class QSortFilterProxyModel;
 
 namespace vek::ui {
 
@@ -24,6 +27,7 @@ private:
     class Model;
     ProjectDocument& doc_;
     Model* model_;
+    QSortFilterProxyModel* sorted_;
 };
 
 }  // namespace vek::ui

@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "render/schedule_document.h"
+#include "schedule/schedule_columns.h"
 #include "ui/project_document.h"
 #include "ui/prompts.h"
 
@@ -23,11 +25,23 @@ class PlanView::Drawing : public QWidget {
 public:
     using QWidget::QWidget;
 
-    void setPlan(std::optional<std::vector<DiameterPlan>> plan)
+    void setPlan(std::optional<std::vector<DiameterPlan>> plan, std::vector<LeftOut> leftOut = {})
     {
         plan_ = std::move(plan);
-        lines_ = plan_ ? planLines(*plan_) : std::vector<PlanLine>{};
+        leftOut_ = std::move(leftOut);
+        lines_ = plan_ ? planLines(*plan_, leftOut_) : std::vector<PlanLine>{};
+        updating_ = false;
+        setProperty("updating", false);
         relayout();
+    }
+    bool hasPlan() const { return plan_.has_value(); }
+    // The plan shown is of the project as it was: dimmed until the new one comes.
+    void setUpdating(bool updating)
+    {
+        if (updating == updating_) return;
+        updating_ = updating;
+        setProperty("updating", updating);
+        update();
     }
 
 protected:
@@ -40,11 +54,28 @@ protected:
             return;
         }
         const int longest = longestStock(*plan_);
+        if (updating_) p.setOpacity(0.35);
         double y = kMargin;
+        const QRect shown = visibleRegion().boundingRect();
         for (const PlanLine& line : lines_) {
             const double h = render::planLineHeight(line, lineWidth(), context());
-            render::paintPlanLine(p, QRectF(kMargin, y, lineWidth(), h), line, longest, context());
+            if (y + h >= shown.top() && y <= shown.bottom())
+                render::paintPlanLine(p, QRectF(kMargin, y, lineWidth(), h), line, longest, context());
             y += h;
+        }
+        if (updating_) {
+            // Said where the user is looking: the top of the part in view.
+            p.setOpacity(1);
+            const QString text = "updating…";
+            QFont f = font();
+            f.setBold(true);
+            p.setFont(f);
+            const QRect box = QFontMetrics(f).boundingRect(text).adjusted(-8, -4, 8, 4);
+            const QRect at(shown.right() - box.width() - 12, shown.top() + 8, box.width(), box.height());
+            p.fillRect(at, QColor(255, 250, 205));
+            p.setPen(QColor(120, 100, 0));
+            p.drawRect(at.adjusted(0, 0, -1, -1));
+            p.drawText(at, Qt::AlignCenter, text);
         }
     }
     void resizeEvent(QResizeEvent*) override { relayout(); }
@@ -62,7 +93,9 @@ private:
     }
 
     std::optional<std::vector<DiameterPlan>> plan_;
+    std::vector<LeftOut> leftOut_;  // the lines point into plan_; their notes are copies
     std::vector<PlanLine> lines_;
+    bool updating_ = false;
 };
 
 PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
@@ -104,10 +137,10 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     chooseYard->setObjectName("chooseYard");
     chooseYard->setToolTip("Cut from the bars of a yard file (.vekyard), remnants first");
     connect(chooseYard, &QPushButton::clicked, this, &PlanView::chooseYard);
-    useStock_ = new QPushButton("Use stock &lengths");
+    useStock_ = new QPushButton("Use &stock lengths");
     useStock_->setObjectName("useStockLengths");
     connect(useStock_, &QPushButton::clicked, &doc_, &ProjectDocument::dropYard);
-    take_ = new QPushButton("Take &from yard…");
+    take_ = new QPushButton("Take fr&om yard…");
     take_->setObjectName("takeFromYard");
     take_->setToolTip("Write the yard file with the bars of this plan taken out and its kept offcuts added");
     connect(take_, &QPushButton::clicked, this, &PlanView::takeFromYard);
@@ -145,6 +178,12 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     summaryScroll_->setWidget(summary_);
     pv->addWidget(summaryScroll_);
 
+    // Another project: nothing of the last one's plan stays.
+    connect(&doc_, &ProjectDocument::replaced, this, [this] {
+        shownSummary_.clear();
+        drawing_->setPlan(std::nullopt);
+        refresh();
+    });
     connect(&doc_, &ProjectDocument::planChanged, this, &PlanView::refresh);
     connect(&doc_, &ProjectDocument::changed, this, &PlanView::refresh);
     refresh();
@@ -161,8 +200,11 @@ void PlanView::showSummary(const QString& text)
 
 void PlanView::chooseYard()
 {
-    const QString path = prompts_.openFileName(this, "Yard", "Vek yards (*.vekyard);;All files (*)");
+    const QString path = prompts_.openFileName(
+        this, "Yard", "Vek yards (*.vekyard);;All files (*)",
+        doc_.yardPath().isEmpty() ? startFolder(doc_.path()) : QFileInfo(doc_.yardPath()).absolutePath());
     if (path.isEmpty()) return;
+    rememberFolder(path);
     if (const QString why = doc_.chooseYard(path); !why.isEmpty()) emit refused(why);
 }
 
@@ -230,16 +272,24 @@ void PlanView::refresh()
     }
     if (!doc_.schedule()) {
         drawing_->setPlan(std::vector<DiameterPlan>{});
+        shownSummary_.clear();
         showSummary(doc_.error());
         return;
     }
     if (!doc_.planReady()) {
-        drawing_->setPlan(std::nullopt);
-        showSummary("Planning…");
+        // The plan in hand stays, dimmed and where it was scrolled to, until the new one comes.
+        if (drawing_->hasPlan() && !shownSummary_.isEmpty()) {
+            drawing_->setUpdating(true);
+            showSummary("Updating the plan… (the plan shown is of the project before the last change)\n" +
+                        shownSummary_);
+        } else {
+            drawing_->setPlan(std::nullopt);
+            showSummary("Planning…");
+        }
         return;
     }
     const std::optional<std::vector<DiameterPlan>>& plan = doc_.planned()->stockPlan;
-    drawing_->setPlan(plan);
+    drawing_->setPlan(plan, doc_.planned()->leftOut);
     long long used = 0, bound = 0, above = 0;
     for (const DiameterPlan& d : plan.value_or(std::vector<DiameterPlan>{})) {
         used += d.used;
@@ -252,6 +302,10 @@ void PlanView::refresh()
         remnants += d.remnants;
         if (!d.shortage.empty()) lines.push_back(QString::fromStdString(shortageText(d)));
     }
+    // Nothing left out without a word: per diameter, what and why.
+    std::map<int, std::vector<LeftOut>> leftOut;
+    for (const LeftOut& l : doc_.planned()->leftOut) leftOut[l.diameter].push_back(l);
+    for (const auto& [diameter, of] : leftOut) lines.push_back(QString::fromStdString(leftOutText(of)));
     if (used == 0 && remnants == 0)
         lines.prepend(lines.empty() ? "Nothing to cut." : "No bar was cut.");
     else
@@ -264,7 +318,8 @@ void PlanView::refresh()
                                           : QString("at most %1 %2 above the best possible")
                                                 .arg(above)
                                                 .arg(above == 1 ? "bar" : "bars")));
-    showSummary(lines.join("\n"));
+    shownSummary_ = lines.join("\n");
+    showSummary(shownSummary_);
 }
 
 }  // namespace vek::ui

@@ -48,6 +48,7 @@ private:
     Drawing* drawing_ = nullptr;
     QLabel* summary_ = nullptr;
     QScrollArea* summaryScroll_ = nullptr;
+    QString shownSummary_;  // the summary of the plan in hand
 };
 
 }  // namespace vek::ui

@@ -68,7 +68,10 @@ public:
     SettingStep(ProjectDocument& doc, ProjectDocument::Setting s, Project before, Project after, const QString& text)
         : QUndoCommand(text), doc_(doc), setting_(s), before_(std::move(before)), after_(std::move(after))
     {}
-    int id() const override { return kSettingIds + static_cast<int>(setting_); }
+    int id() const override
+    {
+        return setting_ == ProjectDocument::Setting::properties ? -1 : kSettingIds + static_cast<int>(setting_);
+    }
     bool mergeWith(const QUndoCommand* other) override
     {
         after_ = static_cast<const SettingStep*>(other)->after_;
@@ -104,6 +107,9 @@ Project settingsOf(const Project& p)
     s.stock = p.stock;
     s.keepOffcut = p.keepOffcut;
     s.kerf = p.kerf;
+    s.drawing = p.drawing;
+    s.revision = p.revision;
+    s.grade = p.grade;
     return s;
 }
 
@@ -253,6 +259,43 @@ void ProjectDocument::setKerf(int kerf)
                                QString("Set the saw kerf to %1 mm").arg(kerf)));
 }
 
+void ProjectDocument::setProperties(const Project& settings)
+{
+    Project after = settingsOf(project_);
+    after.name = settings.name;
+    if (!settings.stock.empty()) after.stock = settings.stock;
+    after.keepOffcut = settings.keepOffcut;
+    after.kerf = settings.kerf;
+    after.drawing = settings.drawing;
+    after.revision = settings.revision;
+    after.grade = settings.grade;
+    const Project before = settingsOf(project_);
+    if (after == before) return;
+    // The step named by what changed: the one setting's own words, or the settings changed.
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    QStringList stock;
+    for (int length : after.stock) stock.push_back(QString::number(length));
+    const std::pair<bool, std::pair<QString, QString>> changes[] = {
+        {after.name != before.name, {"name", QString("Name the project %1").arg(q(after.name))}},
+        {after.drawing != before.drawing, {"drawing", QString("Set the drawing to %1").arg(q(after.drawing))}},
+        {after.revision != before.revision, {"revision", QString("Set the revision to %1").arg(q(after.revision))}},
+        {after.grade != before.grade, {"grade", QString("Set the steel grade to %1").arg(q(after.grade))}},
+        {after.stock != before.stock, {"stock lengths", QString("Set stock lengths to %1 cm").arg(stock.join(", "))}},
+        {after.keepOffcut != before.keepOffcut,
+         {"kept offcuts", QString("Keep offcuts from %1 cm").arg(after.keepOffcut)}},
+        {after.kerf != before.kerf, {"saw kerf", QString("Set the saw kerf to %1 mm").arg(after.kerf)}},
+    };
+    QStringList what;
+    QString text;
+    for (const auto& [changed, words] : changes)
+        if (changed) {
+            what.push_back(words.first);
+            text = words.second;
+        }
+    if (what.size() > 1) text = QString("Set the project's %1").arg(what.join(", "));
+    undo_.push(new SettingStep(*this, Setting::properties, before, std::move(after), text));
+}
+
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)
 {
     if (bars == project_.looseBars) return;
@@ -289,6 +332,15 @@ void ProjectDocument::applySetting(Setting s, const Project& from)
     case Setting::stock: project_.stock = from.stock; break;
     case Setting::keepOffcut: project_.keepOffcut = from.keepOffcut; break;
     case Setting::kerf: project_.kerf = from.kerf; break;
+    case Setting::properties:
+        project_.name = from.name;
+        project_.stock = from.stock;
+        project_.keepOffcut = from.keepOffcut;
+        project_.kerf = from.kerf;
+        project_.drawing = from.drawing;
+        project_.revision = from.revision;
+        project_.grade = from.grade;
+        break;
     }
     reschedule();
     emit changed(-1);

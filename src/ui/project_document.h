@@ -70,11 +70,15 @@ public:
     void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
     void insertMember(int index, const Member& m, const QString& text);
     void removeMember(int index);
-    enum class Setting { name, stock, keepOffcut, kerf };
+    enum class Setting { name, stock, keepOffcut, kerf, properties };
     void setName(const std::string& name);
     void setStock(const std::vector<int>& stock);
     void setKeepOffcut(int keep);
     void setKerf(int kerf);
+    // The project's properties as one step (Project › Properties): its name,
+    // stock lengths, kept offcut, kerf, drawing, revision and grade, taken
+    // from `settings` (its members are ignored). Never merged with another.
+    void setProperties(const Project& settings);
     void setLooseBars(const std::vector<LooseBar>& bars, const QString& text);
 
     // The plan worker: plans start 300 ms after the last edit, a newer one stops

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSettings>
 
 #include "modules/module.h"
 #include "ui/document_preview.h"
@@ -39,9 +40,29 @@ QString MessageBoxPrompts::saveFileName(QWidget* parent, const QString& caption,
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-QString MessageBoxPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter)
+QString MessageBoxPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                        const QString& directory)
 {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+namespace {
+constexpr char kLastFolder[] = "lastFolder";
+}  // namespace
+
+QString startFolder(const QString& projectPath)
+{
+    if (!projectPath.isEmpty()) {
+        const QString folder = QFileInfo(projectPath).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    const QString last = QSettings("Vek", "Vek").value(kLastFolder).toString();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void rememberFolder(const QString& path)
+{
+    if (!path.isEmpty()) QSettings("Vek", "Vek").setValue(kLastFolder, QFileInfo(path).absolutePath());
 }
 
 Prompts::Unsaved MessageBoxPrompts::unsavedChanges(QWidget* parent, const QString& text)
@@ -96,6 +117,7 @@ QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption
     const QString typed = prompts.saveFileName(parent, caption, suggested, filter);
     if (typed.isEmpty()) return {};
     const QString path = withEnding(typed, ending);
+    rememberFolder(path);
     return mayReplace(prompts, parent, caption, path) ? path : QString();
 }
 

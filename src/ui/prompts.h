@@ -27,8 +27,9 @@ public:
     // The file to save to, or empty when the user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
-    // The file to open, or empty when the user cancels.
-    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // The file to open, or empty when the user cancels; the dialog starts in `directory`.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                 const QString& directory) = 0;
     // A print preview that paints its pages with `paint` and prints them on request.
     virtual void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) = 0;
     // A preview of a document whose pages each keep their own size and
@@ -47,7 +48,8 @@ public:
     bool ask(QWidget* parent, const Prompt& prompt) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& directory) override;
     void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
     void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) override;
     Unsaved unsavedChanges(QWidget* parent, const QString& text) override;
@@ -65,6 +67,12 @@ bool mayReplace(Prompts& prompts, QWidget* parent, const QString& caption, const
 // question. Empty when the user cancels or keeps the file that is there.
 QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter, const QString& ending);
+
+// Where a file dialog starts: the folder of the open project's file
+// (`projectPath`), or else the folder last chosen in one, or else home.
+QString startFolder(const QString& projectPath);
+// The folder of `path` is the one last chosen (QSettings).
+void rememberFolder(const QString& path);
 
 // The system's own messages.
 Prompt errorPrompt(const QString& text);  // titled "error", no icon

@@ -1,16 +1,18 @@
 #include "ui/schedule_view.h"
 
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QSortFilterProxyModel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "schedule/schedule_columns.h"
+#include "ui/natural_sort.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
@@ -27,28 +29,19 @@ Qt::Alignment qtAlign(Align a)
            Qt::AlignVCenter;
 }
 
-// Numbers as numbers, texts naturally: B2 before B10, B1-02 before B1-10.
-class NaturalSort : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+// The member and mark: the columns that stay in view.
+constexpr int kFrozenColumns = 2;
+// A column as wide as its contents up to this, a lapped piece's whole text
+// (the longest a straight bar's shape says); the rest elided, whole in its tooltip.
+constexpr char kWidestText[] = "straight 1200, piece 10 of 10, 10000\u201311200 cm";
 
-protected:
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
-    {
-        const QVariant x = a.data(Qt::UserRole), y = b.data(Qt::UserRole);
-        if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
-            return collator_.compare(x.toString(), y.toString()) < 0;
-        return x.toDouble() < y.toDouble();
-    }
-
-private:
-    QCollator collator_ = [] {
-        QCollator c(QLocale::c());
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-};
+// "B3 · B3-02a: 1450 cm is longer than ...": the member and the mark a warning is about.
+QString warningLine(const ScheduleWarning& w)
+{
+    QString where = w.member ? q(*w.member) : QString();
+    if (w.mark) where += (where.isEmpty() ? QString() : QString(" · ")) + q(*w.mark);
+    return where.isEmpty() ? q(w.message) : where + ": " + q(w.message);
+}
 
 }  // namespace
 
@@ -64,6 +57,7 @@ public:
         rows_ = std::move(rows);
         endResetModel();
     }
+    const std::vector<ScheduleRow>& rows() const { return rows_; }
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -78,14 +72,15 @@ public:
             return q(column(section).heading());
         return {};
     }
-    // Display: the text; the sort role: numbers as numbers.
+    // Display: the text (whole in the tooltip, for a cell too narrow for it);
+    // the sort role: numbers as numbers.
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
         const ScheduleRow& r = rows_[static_cast<std::size_t>(i.row())];
         const RowColumn& c = column(i.column());
         if (role == Qt::TextAlignmentRole) return int(qtAlign(c.align));
-        if (role == Qt::DisplayRole) return q(c.text(r));
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return q(c.text(r));
         if (role != Qt::UserRole) return {};
         const Cell v = c.value(r);
         if (const auto* n = std::get_if<long long>(&v)) return *n;
@@ -93,57 +88,179 @@ public:
         return q(c.text(r));
     }
 
-    // The row of a mark; -1: none.
-    int rowOf(const std::string& mark) const
-    {
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].mark == mark) return static_cast<int>(i);
-        return -1;
-    }
-    std::string markOf(int row) const
-    {
-        return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)].mark : std::string();
-    }
-
 private:
     static const RowColumn& column(int i) { return *shownColumns()[static_cast<std::size_t>(i)]; }
     std::vector<ScheduleRow> rows_;
 };
 
+// The table with its first columns in a second view laid over its left edge:
+// they stay where they are while the rest scrolls sideways under them. Both
+// views share the model, the selection and the rows' scrolling.
+class ScheduleView::FrozenTable : public QTableView {
+public:
+    explicit FrozenTable(QAbstractItemModel* model)
+    {
+        setModel(model);
+        frozen_ = new QTableView(this);
+        frozen_->setObjectName("frozenColumns");
+        frozen_->setModel(model);
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->verticalHeader()->hide();
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
+        frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setStyleSheet("QTableView { border-right: 1px solid palette(mid); }");
+        viewport()->stackUnder(frozen_);
+
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Rows as tight as the text allows: a small screen shows more of them.
+        const int rowHeight = fontMetrics().height() + 6;
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        verticalHeader()->setMinimumSectionSize(rowHeight);
+        frozen_->verticalHeader()->setDefaultSectionSize(rowHeight);
+        frozen_->verticalHeader()->setMinimumSectionSize(rowHeight);
+
+        // The schedule's own order until a header is clicked, on either view.
+        for (QTableView* v : {static_cast<QTableView*>(this), frozen_}) {
+            v->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+            v->setSortingEnabled(true);
+            v->horizontalHeader()->setSortIndicatorClearable(true);
+        }
+        connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder o) {
+            const QSignalBlocker quiet(frozen_->horizontalHeader());
+            frozen_->horizontalHeader()->setSortIndicator(column < kFrozenColumns ? column : -1, o);
+        });
+        connect(frozen_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                [this](int column, Qt::SortOrder o) {
+                    const QSignalBlocker quiet(horizontalHeader());
+                    horizontalHeader()->setSortIndicator(column, o);
+                });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+            if (column < kFrozenColumns) {
+                frozen_->setColumnWidth(column, size);
+                placeFrozen();
+            }
+        });
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(model, &QAbstractItemModel::modelReset, this, &FrozenTable::hideUnfrozen);
+        hideUnfrozen();
+    }
+
+    QTableView* frozen() const { return frozen_; }
+    int frozenWidth() const
+    {
+        int w = 0;
+        for (int c = 0; c < kFrozenColumns && c < model()->columnCount(); ++c) w += columnWidth(c);
+        return w;
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        // A frozen cell is always in view sideways: only its row is scrolled to.
+        QTableView::scrollTo(index.column() < kFrozenColumns ? index.siblingAtColumn(kFrozenColumns) : index, hint);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableView::resizeEvent(e);
+        placeFrozen();
+    }
+    // Moving left past the frozen columns scrolls the hidden part into view.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = QTableView::moveCursor(action, modifiers);
+        if (action == MoveLeft && current.column() >= kFrozenColumns &&
+            visualRect(current).topLeft().x() < frozenWidth()) {
+            const int moved = visualRect(current).topLeft().x() - frozenWidth();
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + moved);
+        }
+        return current;
+    }
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        placeFrozen();
+    }
+
+private:
+    void hideUnfrozen()
+    {
+        for (int c = 0; c < model()->columnCount(); ++c) frozen_->setColumnHidden(c, c >= kFrozenColumns);
+        for (int c = 0; c < kFrozenColumns && c < model()->columnCount(); ++c)
+            frozen_->setColumnWidth(c, columnWidth(c));
+        placeFrozen();
+    }
+    void placeFrozen()
+    {
+        if (!frozen_) return;
+        frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), frozenWidth(),
+                             viewport()->height() + horizontalHeader()->height());
+    }
+
+    QTableView* frozen_ = nullptr;
+};
+
 ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
     auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
     rows_ = new RowsModel(this);
     auto* sorted = new NaturalSort(this);
     sorted->setSourceModel(rows_);
-    table_ = new QTableView;
+    table_ = new FrozenTable(sorted);
     table_->setObjectName("scheduleTable");
-    table_->setModel(sorted);
-    // The schedule's own order until a header is clicked.
-    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    table_->setSortingEnabled(true);
-    table_->horizontalHeader()->setSortIndicatorClearable(true);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideRight);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    v->addWidget(table_, 1);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+        if (!now.isValid()) return;
+        const QModelIndex source = static_cast<QSortFilterProxyModel*>(table_->model())->mapToSource(now);
+        const ScheduleRow& row = rows_->rows()[static_cast<std::size_t>(source.row())];
+        emit markSelected(q(row.mark));
+        if (restoring_ || !row.member) return;
+        const std::vector<Member>& members = doc_.project().members;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i].name == *row.member) {
+                emit memberChosen(static_cast<int>(i));
+                return;
+            }
+    });
 
     // Under the table: the totals per diameter (a row each, scrolling past a
-    // few), the whole mass and the warnings, side by side in bounded height.
-    auto* foot = new QHBoxLayout;
+    // few), the whole mass and the warnings, side by side; the table and the
+    // foot share the height as the user drags their splitter.
+    auto* foot = new QWidget;
+    auto* footLayout = new QHBoxLayout(foot);
+    footLayout->setContentsMargins(0, 0, 0, 0);
     totals_ = new QTableWidget(0, static_cast<int>(totalColumns().size()));
     totals_->setObjectName("totals");
     QStringList headings;
     for (const TotalColumn& c : totalColumns()) headings.push_back(q(c.heading()));
     totals_->setHorizontalHeaderLabels(headings);
     totals_->verticalHeader()->hide();
+    totals_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     totals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totals_->setTabKeyNavigation(false);
     totals_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    totals_->setMaximumHeight(150);
     totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    foot->addWidget(totals_);
+    footLayout->addWidget(totals_);
 
     auto* right = new QVBoxLayout;
     mass_ = new QLabel;
@@ -153,47 +270,94 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     bold.setBold(true);
     mass_->setFont(bold);
     right->addWidget(mass_);
-    // A plain text view: ten thousand warnings scroll in it without growing the window.
-    warnings_ = new QPlainTextEdit;
+    // A line a warning, items changed in place: ten thousand of them scroll
+    // here without growing the window, and a click selects the warning's row.
+    warnings_ = new QListWidget;
     warnings_->setObjectName("warnings");
-    warnings_->setReadOnly(true);
-    warnings_->setTabChangesFocus(true);
-    warnings_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    warnings_->setMaximumHeight(120);
+    warnings_->setUniformItemSizes(true);
+    warnings_->setTextElideMode(Qt::ElideRight);
+    warnings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // elided, whole in the tooltip
     QPalette red = warnings_->palette();
     red.setColor(QPalette::Text, QColor(160, 0, 0));
     warnings_->setPalette(red);
+    connect(warnings_, &QListWidget::currentRowChanged, this, &ScheduleView::warningChosen);
+    connect(warnings_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { warningChosen(warnings_->row(item)); });
     right->addWidget(warnings_, 1);
-    foot->addLayout(right, 1);
-    v->addLayout(foot);
+    footLayout->addLayout(right, 1);
+
+    split_ = new QSplitter(Qt::Vertical);
+    split_->setObjectName("scheduleSplitter");
+    split_->addWidget(table_);
+    split_->addWidget(foot);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 0);
+    split_->setCollapsible(0, false);
+    split_->setSizes({1000, 7 * (fontMetrics().height() + 4)});
+    v->addWidget(split_);
 
     connect(&doc_, &ProjectDocument::scheduleChanged, this, &ScheduleView::refresh);
     connect(&doc_, &ProjectDocument::planChanged, this, &ScheduleView::refresh);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, sorted](const QModelIndex& current) {
-                if (current.isValid()) emit markSelected(q(rows_->markOf(sorted->mapToSource(current).row())));
-            });
+    connect(&doc_, &ProjectDocument::replaced, this, [this] {
+        planWarnings_.clear();
+        refresh();
+    });
     refresh();
 }
 
-void ScheduleView::selectMark(const QString& mark)
+QTableView* ScheduleView::table() const { return table_; }
+
+bool ScheduleView::selectRowOf(const std::string& mark, const std::optional<std::string>& member)
 {
-    const int row = rows_->rowOf(mark.toStdString());
-    if (row < 0) return;
-    auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
-    const QModelIndex at = sorted->mapFromSource(rows_->index(row, 0));
-    table_->setCurrentIndex(at);
-    table_->selectRow(at.row());
-    table_->scrollTo(at);
+    const auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
+    const std::vector<ScheduleRow>& rows = rows_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].mark != mark || (member && rows[i].member != member)) continue;
+        const QModelIndex at = sorted->mapFromSource(rows_->index(static_cast<int>(i), kFrozenColumns));
+        table_->setCurrentIndex(at);
+        table_->selectRow(at.row());
+        table_->scrollTo(at, QAbstractItemView::PositionAtCenter);
+        return true;
+    }
+    return false;
 }
+
+void ScheduleView::warningChosen(int line)
+{
+    if (line < 0 || line >= static_cast<int>(shownWarnings_.size())) return;
+    const ScheduleWarning& w = shownWarnings_[static_cast<std::size_t>(line)];
+    if (w.mark) selectRowOf(*w.mark, w.member);
+}
+
+void ScheduleView::selectMark(const QString& mark) { selectRowOf(mark.toStdString()); }
 
 void ScheduleView::refresh()
 {
     // The plan's schedule adds the warnings of pieces longer than the stock.
     const std::optional<Schedule>& s = doc_.planReady() ? doc_.planned() : doc_.schedule();
     const bool wasEmpty = rows_->rowCount() == 0;
+    // Where the table was and which row was chosen come back after the refill.
+    const int across = table_->horizontalScrollBar()->value(), down = table_->verticalScrollBar()->value();
+    std::optional<std::pair<std::optional<std::string>, std::string>> chosen;
+    if (const QModelIndex current = table_->currentIndex(); current.isValid()) {
+        const auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
+        const ScheduleRow& r = rows_->rows()[static_cast<std::size_t>(sorted->mapToSource(current).row())];
+        chosen.emplace(r.member, r.mark);
+    }
     rows_->setRows(s ? s->rows : std::vector<ScheduleRow>{});
-    if (s && wasEmpty && !s->rows.empty()) table_->resizeColumnsToContents();
+    if (s && wasEmpty && !s->rows.empty()) {
+        table_->resizeColumnsToContents();
+        const int widest = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(kWidestText)) + 12;
+        for (int c = kFrozenColumns; c < rows_->columnCount(); ++c)
+            table_->setColumnWidth(c, std::min(table_->columnWidth(c), widest));
+    }
+    {
+        restoring_ = true;
+        if (chosen) selectRowOf(chosen->second, chosen->first);
+        restoring_ = false;
+    }
+    table_->horizontalScrollBar()->setValue(across);
+    table_->verticalScrollBar()->setValue(down);
 
     const std::vector<DiameterTotal> none;
     const std::vector<DiameterTotal>& totals = s ? s->totals : none;
@@ -212,11 +376,44 @@ void ScheduleView::refresh()
     totals_->setVisible(!totals.empty());
 
     mass_->setText(s ? q(wholeMassText(*s)) : doc_.error());
-    QStringList shown;
-    if (s)
-        for (const ScheduleWarning& w : s->warnings) shown.push_back(q(warningText(w)));
-    warnings_->setPlainText(shown.join("\n"));
-    warnings_->setVisible(!shown.isEmpty());
+    std::vector<ScheduleWarning> warnings;
+    if (s) warnings = s->warnings;
+    if (doc_.planReady() && doc_.schedule()) {
+        // What the plan added: kept for the time the next plan takes.
+        const std::size_t own = doc_.schedule()->warnings.size();
+        planWarnings_.assign(warnings.begin() + static_cast<std::ptrdiff_t>(std::min(own, warnings.size())),
+                             warnings.end());
+    } else if (s) {
+        warnings.insert(warnings.end(), planWarnings_.begin(), planWarnings_.end());
+    } else {
+        planWarnings_.clear();
+    }
+    showWarnings(warnings);
+}
+
+// The list changed line by line, not refilled: where it is scrolled to and the
+// line chosen stay.
+void ScheduleView::showWarnings(const std::vector<ScheduleWarning>& warnings)
+{
+    const QSignalBlocker quiet(warnings_);
+    const int count = static_cast<int>(warnings.size());
+    while (warnings_->count() > count) delete warnings_->takeItem(warnings_->count() - 1);
+    for (int i = 0; i < count; ++i) {
+        const QString line = warningLine(warnings[static_cast<std::size_t>(i)]);
+        if (i < warnings_->count()) {
+            QListWidgetItem* item = warnings_->item(i);
+            if (item->text() != line) {
+                item->setText(line);
+                item->setToolTip(line);
+            }
+        } else {
+            auto* item = new QListWidgetItem(line);
+            item->setToolTip(line);
+            warnings_->addItem(item);
+        }
+    }
+    shownWarnings_ = warnings;
+    warnings_->setVisible(count > 0);
 }
 
 }  // namespace vek::ui

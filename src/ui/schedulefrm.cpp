@@ -4,10 +4,17 @@
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +22,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -23,6 +31,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "files/output_formats.h"
+#include "files/whole_file.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
@@ -46,6 +56,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMaxRecent = 8;
 constexpr int kPlanWaitShownAfterMs = 500;
+constexpr char kLayoutGroup[] = "scheduleWindow";  // the window's place and layout in the settings
 
 QString spansText(const BeamTexts& t)
 {
@@ -64,17 +75,29 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     editor_ = new MemberEditor(*doc_);
     editor_->setObjectName("memberEditor");
 
-    auto* split = new QSplitter(Qt::Vertical);
-    auto* top = new QSplitter(Qt::Horizontal);
-    top->addWidget(members_);
-    top->addWidget(editor_);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-    split->addWidget(top);
-    split->addWidget(buildTabs());
-    split->setStretchFactor(1, 2);
-    setCentralWidget(split);
+    // The members and editor above the tabs, or beside them, or out of the way.
+    split_ = new QSplitter(Qt::Vertical);
+    split_->setObjectName("mainSplitter");
+    panel_ = new QSplitter(Qt::Horizontal);
+    panel_->setObjectName("membersPanel");
+    panel_->addWidget(members_);
+    // The editor scrolls where the panel is narrower or lower than it: beside
+    // the tabs on a small screen the panel leaves them their room.
+    auto* editorScroll = new QScrollArea;
+    editorScroll->setWidget(editor_);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    panel_->addWidget(editorScroll);
+    panel_->setStretchFactor(0, 3);
+    panel_->setStretchFactor(1, 2);
+    split_->addWidget(panel_);
+    split_->addWidget(buildTabs());
+    split_->setStretchFactor(1, 2);
+    split_->setCollapsible(1, false);
+    setCentralWidget(split_);
     buildMenus();
+    restoreLayout();
     statusBar()->setObjectName("status");
     takenStatus_ = new QLabel;
     takenStatus_->setObjectName("takenStatus");
@@ -118,11 +141,13 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
         const std::optional<CalculatorBeam> beam = calculatorBeam_ ? calculatorBeam_() : std::nullopt;
         updateSelected(beam ? beam->texts : BeamTexts{}, beam ? std::optional<int>(beam->detail) : std::nullopt);
     });
+    connect(scheduleView_, &ScheduleView::memberChosen, this, &ScheduleForm::selectMember);
     connect(editor_, &MemberEditor::duplicateRequested, this, &ScheduleForm::duplicate);
     connect(editor_, &MemberEditor::removeRequested, doc_, &ProjectDocument::removeMember);
 
     // It fits a 1024 x 768 screen whatever the project: the tables scroll.
     setMinimumSize(760, 520);
+    setAcceptDrops(true);
     resize(1000, 700);
     updateTitle();
     updateTaken();
@@ -199,6 +224,68 @@ void ScheduleForm::buildMenus()
 
     QMenu* projectMenu = menuBar()->addMenu("&Project");
     add(projectMenu, "&Properties…", QKeySequence(), [this] { showProperties(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    panelAction_ = add(view, "&Members and editor", QKeySequence(Qt::Key_F9),
+                       [this](bool on) { panel_->setVisible(on); });
+    panelAction_->setObjectName("showMembersPanel");
+    panelAction_->setCheckable(true);
+    panelAction_->setChecked(true);
+    besideAction_ = add(view, "Members at the &side", QKeySequence(Qt::CTRL | Qt::Key_F9),
+                        [this](bool on) { placePanel(on); });
+    besideAction_->setObjectName("membersBeside");
+    besideAction_->setCheckable(true);
+    view->addSeparator();
+    // Tabs by key wherever the focus is: the tables keep Ctrl+PgUp/PgDn for nothing else.
+    add(view, "&Next tab", QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count()); });
+    add(view, "Pre&vious tab", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); });
+    const QString tabNames[] = {"&1 Schedule", "&2 Stock plan", "&3 Loose bars", "&4 Elevation"};
+    for (int i = 0; i < 4; ++i)
+        add(view, tabNames[i], QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)),
+            [this, i] { tabs_->setCurrentIndex(i); });
+}
+
+void ScheduleForm::placePanel(bool beside)
+{
+    if (besideAction_->isChecked() != beside) besideAction_->setChecked(beside);
+    split_->setOrientation(beside ? Qt::Horizontal : Qt::Vertical);
+    panel_->setOrientation(beside ? Qt::Vertical : Qt::Horizontal);
+    const int whole = beside ? std::max(width(), 800) : std::max(height(), 600);
+    const int part = beside ? std::min(360, whole * 2 / 5) : whole * 2 / 5;
+    split_->setSizes({part, whole - part});
+}
+
+void ScheduleForm::restoreLayout()
+{
+    QSettings settings("Vek", "Vek");
+    settings.beginGroup(kLayoutGroup);
+    // On a screen of little height the members go beside the tabs, so that the
+    // schedule shows a good many rows; the user's own choice is kept.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const bool small = on && on->availableGeometry().height() < 900;
+    placePanel(settings.value("membersBeside", small).toBool());
+    split_->restoreState(settings.value("mainSplitter").toByteArray());
+    panel_->restoreState(settings.value("membersPanel").toByteArray());
+    scheduleView_->splitter()->restoreState(settings.value("scheduleSplitter").toByteArray());
+    const bool shown = settings.value("membersShown", true).toBool();
+    panelAction_->setChecked(shown);
+    panel_->setVisible(shown);
+    tabs_->setCurrentIndex(std::clamp(settings.value("tab", 0).toInt(), 0, tabs_->count() - 1));
+}
+
+void ScheduleForm::saveLayout()
+{
+    QSettings settings("Vek", "Vek");
+    settings.beginGroup(kLayoutGroup);
+    settings.setValue("geometry", saveGeometry());
+    settings.setValue("membersBeside", besideAction_->isChecked());
+    settings.setValue("membersShown", panelAction_->isChecked());
+    settings.setValue("mainSplitter", split_->saveState());
+    settings.setValue("membersPanel", panel_->saveState());
+    settings.setValue("scheduleSplitter", scheduleView_->splitter()->saveState());
+    settings.setValue("tab", tabs_->currentIndex());
 }
 
 QWidget* ScheduleForm::buildTabs()
@@ -255,6 +342,9 @@ void ScheduleForm::showEvent(QShowEvent* e)
     doc_->ensurePlan();
     if (placed_) return;
     placed_ = true;
+    // Where the user left it, if that is still on a screen.
+    const QByteArray geometry = QSettings("Vek", "Vek").value(QString(kLayoutGroup) + "/geometry").toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) return;
     // Centred over the calculator, or the screen, and wholly on that screen.
     QScreen* screen = calculator_ && calculator_->isVisible() ? calculator_->screen() : this->screen();
     if (!screen) return;
@@ -266,6 +356,38 @@ void ScheduleForm::showEvent(QShowEvent* e)
     r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
     r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
     move(r.topLeft());
+}
+
+namespace {
+
+// The one local project file dropped, or empty.
+QString droppedProject(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(".vek", Qt::CaseInsensitive) ? path : QString();
+}
+
+}  // namespace
+
+void ScheduleForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!droppedProject(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void ScheduleForm::dropEvent(QDropEvent* e)
+{
+    const QString path = droppedProject(e->mimeData());
+    if (path.isEmpty()) return;
+    e->acceptProposedAction();
+    // Opened once the drop is over: the questions it may ask are no part of the drag.
+    QTimer::singleShot(0, this, [this, path] {
+        raise();
+        activateWindow();
+        openAsked(path);
+    });
 }
 
 void ScheduleForm::selectMember(int index)
@@ -378,8 +500,11 @@ void ScheduleForm::newProject()
 
 void ScheduleForm::openChosen()
 {
-    const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)");
-    if (!path.isEmpty()) openAsked(path);
+    const QString path = prompts_.openFileName(this, "Open project", "Vek projects (*.vek);;All files (*)",
+                                               startFolder(filePath()));
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    openAsked(path);
 }
 
 bool ScheduleForm::openAsked(const QString& path)
@@ -406,14 +531,16 @@ bool ScheduleForm::openFile(const QString& path)
 bool ScheduleForm::save()
 {
     if (!filePath().isEmpty()) return writeTo(filePath());
-    const QString path = chooseSaveFile(prompts_, this, "Save project", "floor.vek", "Vek projects (*.vek)", "vek");
+    const QString path = chooseSaveFile(prompts_, this, "Save project", QDir(startFolder({})).filePath("floor.vek"),
+                                        "Vek projects (*.vek)", "vek");
     return !path.isEmpty() && writeTo(path);
 }
 
 void ScheduleForm::saveAsChosen()
 {
     const QString path = chooseSaveFile(prompts_, this, "Save project as",
-                                        filePath().isEmpty() ? "floor.vek" : filePath(), "Vek projects (*.vek)", "vek");
+                                        filePath().isEmpty() ? QDir(startFolder({})).filePath("floor.vek") : filePath(),
+                                        "Vek projects (*.vek)", "vek");
     if (!path.isEmpty()) writeTo(path);
 }
 
@@ -458,40 +585,98 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
     return doc_->planned();
 }
 
-void ScheduleForm::exportVia(const QString& caption, const QString& ending,
-                             const std::function<QString(const Schedule&, const QString& path)>& write)
+QString ScheduleForm::exportPath(const QString& caption, std::string_view format)
+{
+    const OutputFormat& f = *findFormat(kScheduleFormats, format);
+    const QString ending = QString::fromUtf8(f.ending.data(), static_cast<qsizetype>(f.ending.size()));
+    const QString base = QDir(startFolder(filePath()))
+                             .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
+    return chooseSaveFile(prompts_, this, caption, base + "." + ending,
+                          QString::fromUtf8(f.filter.data(), static_cast<qsizetype>(f.filter.size())), ending);
+}
+
+void ScheduleForm::exportTo(const QString& caption, std::string_view format,
+                            const std::function<QByteArray(const Schedule&)>& contents)
 {
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString base = filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName();
-    const QString full = chooseSaveFile(prompts_, this, caption, base + "." + ending,
-                                        QString("%1 (*.%2)").arg(ending.toUpper(), ending), ending);
-    if (full.isEmpty()) return;
-    const QString why = write(*s, full);
-    if (!why.isEmpty()) message(QString("Cannot write %1: %2").arg(full, why));
+    const QString path = exportPath(caption, format);
+    if (path.isEmpty()) return;
+    const QByteArray bytes = contents(*s);
+    if (bytes.isEmpty()) return;
+    if (const QString why = render::writeWholeFile(path, bytes); !why.isEmpty())
+        message(QString("Cannot write %1: %2").arg(path, why));
 }
 
-void ScheduleForm::exportTo(const QString& caption, const QString& ending,
-                            const std::function<QByteArray(const Schedule&)>& contents)
+void ScheduleForm::exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work)
 {
-    exportVia(caption, ending, [&contents](const Schedule& s, const QString& path) {
-        const QByteArray bytes = contents(s);
-        if (bytes.isEmpty()) return QString();  // the contents could not be made, and said why
-        return render::writeWholeFile(path, bytes);
+    const std::optional<Schedule> s = plannedSchedule();
+    if (!s) return;
+    const QString path = exportPath(caption, format);
+    if (path.isEmpty()) return;
+    // The file dialog is gone and the window painted before the work starts;
+    // the work has copies of the project and schedule, never the window's.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto* progress = new QProgressDialog(QString("Writing %1 to %2…").arg(what, QFileInfo(path).fileName()), "Cancel",
+                                         0, 0, this);
+    progress->setObjectName("exportProgress");
+    progress->setWindowTitle(caption);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
+    progress->show();
+    ++exporting_;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, progress, cancelled, path, what] {
+        --exporting_;
+        const QString why = watcher->result();
+        const bool stopped = cancelled->load();
+        watcher->deleteLater();
+        progress->disconnect(this);  // closed now, it is no Cancel
+        progress->close();
+        progress->deleteLater();
+        if (stopped)
+            statusBar()->showMessage(QString("Cancelled: %1 not written.").arg(path), 8000);
+        else if (!why.isEmpty())
+            message(QString("Cannot write %1: %2").arg(path, why));
+        else
+            statusBar()->showMessage(QString("Wrote %1 to %2.").arg(what, path), 8000);
     });
+    watcher->setFuture(
+        QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
+            // Written through a file of its own beside the target, which takes the
+            // target's place only when whole and not cancelled.
+            return QString::fromStdString(files::writeWholeFileVia(
+                QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
+                    QString why;
+                    const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
+                    if (cancelled->load()) return "cancelled";
+                    if (!why.isEmpty()) return why.toStdString();
+                    if (bytes.isNull()) return {};  // the work wrote the file itself
+                    return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
+                }));
+        }));
 }
+
+bool ScheduleForm::exporting() const { return exporting_ > 0; }
 
 void ScheduleForm::exportWorkbook()
 {
-    exportVia("Export workbook", "xlsx", [](const Schedule& s, const QString& path) {
-        return QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
-    });
+    exportAway("Export workbook", "xlsx", "the workbook",
+               [](const Project&, const Schedule& s, const QString& path, const std::atomic<bool>&, QString* why) {
+                   *why = QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
+                   return QByteArray();
+               });
 }
 
 void ScheduleForm::exportPdf()
 {
-    exportTo("Export PDF", "pdf",
-             [this](const Schedule& s) { return render::schedulePdf(project(), s, QDate::currentDate()); });
+    exportAway(
+        "Export PDF", "pdf", "the schedule",
+        [today = QDate::currentDate()](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&,
+                                       QString*) { return render::schedulePdf(p, s, today); });
 }
 
 void ScheduleForm::exportCsv()
@@ -502,7 +687,7 @@ void ScheduleForm::exportCsv()
 
 void ScheduleForm::exportBvbs()
 {
-    exportTo("Export for bending machine (BVBS)", "abs", [this](const Schedule& s) {
+    exportTo("Export for bending machine (BVBS)", "bvbs", [this](const Schedule& s) {
         std::string why;
         const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
         if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
@@ -512,12 +697,13 @@ void ScheduleForm::exportBvbs()
 
 void ScheduleForm::exportTags()
 {
-    exportTo("Export bar tags", "pdf", [this](const Schedule& s) {
-        QString why;
-        const QByteArray pdf = render::barTagsPdf(project(), s, &why);
-        if (pdf.isEmpty()) message("Cannot make the bar tags: " + why);
-        return pdf;
-    });
+    exportAway("Export bar tags", "tags", "the bar tags",
+               [](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&, QString* why) {
+                   QString refused;
+                   const QByteArray pdf = render::barTagsPdf(p, s, &refused);
+                   if (pdf.isEmpty()) *why = "cannot make the bar tags: " + refused;
+                   return pdf;
+               });
 }
 
 void ScheduleForm::print()
@@ -526,23 +712,60 @@ void ScheduleForm::print()
     if (!s) return;
     const Project p = project();
     const QDate today = QDate::currentDate();
-    prompts_.documentPreview(this, render::schedulePdf(p, *s, today),
+    // The document is laid out away from the window, which paints on; a
+    // dialog with Cancel shows when that takes long enough to notice.
+    QFutureWatcher<QByteArray> made;
+    QEventLoop loop;
+    connect(&made, &QFutureWatcher<QByteArray>::finished, &loop, &QEventLoop::quit);
+    made.setFuture(QtConcurrent::run(&exportPool_, [p, s = *s, today] { return render::schedulePdf(p, s, today); }));
+    QProgressDialog wait("Laying out the document to print…", "Cancel", 0, 0, this);
+    wait.setObjectName("printWait");
+    wait.setWindowTitle("Print");
+    wait.setWindowModality(Qt::WindowModal);
+    wait.setMinimumDuration(0);
+    wait.hide();
+    QTimer shower;
+    shower.setSingleShot(true);
+    connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
+    shower.start(kPlanWaitShownAfterMs);
+    bool cancelled = false;
+    connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
+        cancelled = true;
+        loop.quit();
+    });
+    if (!made.isFinished()) loop.exec();
+    shower.stop();
+    wait.disconnect(&loop);
+    wait.hide();
+    if (cancelled) return;  // the layout ends on its own; nobody waits for it
+    prompts_.documentPreview(this, made.result(),
                              [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });
 }
 
-// The project's name, stock lengths, kept offcut and saw kerf; each change one undo step.
+// The project's name, drawing, revision and grade (they go into the bending
+// machine's records and the PDF), stock lengths, kept offcut and saw kerf:
+// OK makes one undo step of them all.
 void ScheduleForm::showProperties()
 {
     auto* dialog = new QDialog(this);
     dialog->setObjectName("projectProperties");
     dialog->setWindowTitle("Project properties");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance('M') * 36);
     auto* form = new QFormLayout(dialog);
-    auto* name = new QLineEdit(q(project().name));
-    name->setObjectName("projectName");
-    auto* stock = new QLineEdit;
-    stock->setObjectName("propertiesStock");
-    stock->setText(q(stockListText(project().stock)));
+    const auto line = [](const std::string& text, const QString& name, const QString& tip = {}) {
+        auto* l = new QLineEdit(q(text));
+        l->setObjectName(name);
+        l->setToolTip(tip);
+        return l;
+    };
+    auto* name = line(project().name, "projectName");
+    auto* drawing = line(project().drawing, "propertiesDrawing",
+                         "The drawing's number, in the bending machine's records");
+    auto* revision = line(project().revision, "propertiesRevision",
+                          "The drawing's revision, in the bending machine's records");
+    auto* grade = line(project().grade, "propertiesGrade", "The steel grade, in the bending machine's records");
+    auto* stock = line(stockListText(project().stock), "propertiesStock");
     auto* keep = new QSpinBox;
     keep->setObjectName("propertiesKeepOffcut");
     keep->setRange(0, kMaxLength);
@@ -554,33 +777,46 @@ void ScheduleForm::showProperties()
     kerf->setToolTip("What each cut takes of the bar: 0 for bars sheared, the blade's width for a saw");
     kerf->setValue(project().kerf);
     form->addRow("&Name", name);
+    form->addRow("&Drawing", drawing);
+    form->addRow("&Revision", revision);
+    form->addRow("&Grade", grade);
     form->addRow("&Stock lengths (cm)", stock);
     form->addRow("&Keep offcuts from", keep);
     form->addRow("K&erf (mm)", kerf);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, stock, keep, kerf] {
-        const StockListRead lengths = readStockList(stock->text().toStdString());
-        if (!lengths.error.empty()) {
-            message(QString("Stock lengths: %1.").arg(q(lengths.error)));
-            return;
-        }
-        const std::string newName = name->text().trimmed().toStdString();
-        if (newName.empty()) {
-            message("A project needs a name.");
-            return;
-        }
-        if (const std::string fault = plainTextFault(newName); !fault.empty()) {
-            message(QString("The name %1.").arg(q(fault)));
-            return;
-        }
-        doc_->setName(newName);
-        doc_->setStock(lengths.lengths);
-        doc_->setKeepOffcut(keep->value());
-        doc_->setKerf(kerf->value());
-        dialog->accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, dialog,
+            [this, dialog, name, drawing, revision, grade, stock, keep, kerf] {
+                const StockListRead lengths = readStockList(stock->text().toStdString());
+                if (!lengths.error.empty()) {
+                    message(QString("Stock lengths: %1.").arg(q(lengths.error)));
+                    return;
+                }
+                Project settings = project();
+                settings.name = name->text().trimmed().toStdString();
+                if (settings.name.empty()) {
+                    message("A project needs a name.");
+                    return;
+                }
+                settings.drawing = drawing->text().trimmed().toStdString();
+                settings.revision = revision->text().trimmed().toStdString();
+                settings.grade = grade->text().trimmed().toStdString();
+                const std::pair<const char*, const std::string*> texts[] = {{"The name", &settings.name},
+                                                                            {"The drawing", &settings.drawing},
+                                                                            {"The revision", &settings.revision},
+                                                                            {"The grade", &settings.grade}};
+                for (const auto& [what, text] : texts)
+                    if (const std::string fault = plainTextFault(*text); !fault.empty()) {
+                        message(QString("%1 %2.").arg(what, q(fault)));
+                        return;
+                    }
+                settings.stock = lengths.lengths;
+                settings.keepOffcut = keep->value();
+                settings.kerf = kerf->value();
+                doc_->setProperties(settings);
+                dialog->accept();
+            });
     dialog->open();
 }
 
@@ -613,6 +849,7 @@ void ScheduleForm::closeEvent(QCloseEvent* e)
     }
     // Nobody waits for a plan of a closed window.
     doc_->planner().cancel();
+    saveLayout();
     e->accept();
     emit closed();
 }

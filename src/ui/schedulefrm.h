@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QThreadPool>
+#include <atomic>
 #include <functional>
+#include <string_view>
 #include <optional>
 
 #include "schedule/project.h"
@@ -14,6 +17,7 @@
 
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QUndoStack;
 
@@ -78,6 +82,8 @@ public:
     bool save();
     void saveAsChosen();  // Save As…: asks where, and whether to replace
     bool saveAs(const QString& path);
+    // The PDF, the bar tags and the workbook are written away from the window,
+    // behind a progress dialog with Cancel; the window paints on meanwhile.
     void exportPdf();
     void exportCsv();
     void exportBvbs();  // records for bending machines
@@ -85,6 +91,8 @@ public:
     void exportWorkbook();
     void print();
     void showProperties();
+    // An export is being written (exportPdf, exportTags, exportWorkbook).
+    bool exporting() const;
 
     // The current stock plan, waited for behind a progress dialog with Cancel
     // when it takes longer than half a second; none when cancelled.
@@ -99,9 +107,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // A project file (.vek) dropped on the window opens as Open… opens it.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void buildMenus();
+    // The members and editor beside the tabs (at the left) or above them.
+    void placePanel(bool beside);
+    // The splitters, the panel's place and the tab as the user left them (QSettings).
+    void restoreLayout();
+    void saveLayout();
     QWidget* buildTabs();
     void currentChanged(int member);
     void updateTitle();
@@ -111,11 +127,21 @@ private:
     // `keepOnDiscard` (the caller replaces it at once).
     bool maySetAside(bool keepOnDiscard = false);
     bool writeTo(const QString& path);
-    // Asks where, then writes there: `write` says why not, or nothing.
-    void exportVia(const QString& caption, const QString& ending,
-                   const std::function<QString(const Schedule&, const QString& path)>& write);
-    void exportTo(const QString& caption, const QString& ending,
+    // Where to write the schedule in `format` (a name of the table of formats),
+    // asked with the format's ending and filter; empty when not chosen.
+    QString exportPath(const QString& caption, std::string_view format);
+    // Asks where, then writes `contents` there whole (empty: they could not be
+    // made, and said why).
+    void exportTo(const QString& caption, std::string_view format,
                   const std::function<QByteArray(const Schedule&)>& contents);
+    // Asks where, then runs `work` on a worker thread with copies of the
+    // project and the planned schedule: it returns the file's bytes, or writes
+    // the file at the path it is given itself and returns a null array, or
+    // sets why not. The target is replaced only when the work is whole and was
+    // not cancelled.
+    using ExportWork = std::function<QByteArray(const Project&, const Schedule&, const QString& path,
+                                                const std::atomic<bool>& cancelled, QString* why)>;
+    void exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work);
     void duplicate(int member);
     void addRecent(const QString& path);
     void fillRecentMenu();
@@ -128,6 +154,10 @@ private:
     bool placed_ = false;
     int calculatorMember_ = -1;
 
+    QSplitter* split_ = nullptr;
+    QSplitter* panel_ = nullptr;
+    QAction* panelAction_ = nullptr;
+    QAction* besideAction_ = nullptr;
     MemberList* members_ = nullptr;
     MemberEditor* editor_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -139,6 +169,8 @@ private:
     QLabel* takenStatus_ = nullptr;
     QAction* duplicateAction_ = nullptr;
     QAction* removeAction_ = nullptr;
+    int exporting_ = 0;
+    QThreadPool exportPool_;  // declared last: gone first, waiting for an export still being written
 };
 
 }  // namespace vek::ui

@@ -8,6 +8,7 @@
 #include "random_floor.h"
 #include "schedule/laps.h"
 #include "schedule/schedule.h"
+#include "schedule/schedule_columns.h"
 #include "details/bent/length_query.h"
 
 using namespace vek;
@@ -374,4 +375,38 @@ TEST(Laps, ALapNotMadeSaysWhy)
               "1220 cm needs a lap to be cut from the yard's 1200 cm bars, but its splice (1300 cm) is not "
               "shorter than the stock bar");
     EXPECT_TRUE(s.stockPlan->front().shortage.empty());
+}
+
+// What a plan leaves out is summed per diameter and kind, and said; against a
+// yard, a piece longer than every bar of its diameter is left out for its
+// laps, not counted short, while a diameter the yard holds nothing of is short.
+TEST(LeftOut, SummedPerDiameterAndNoYardShortage)
+{
+    Project p;
+    p.looseBars = {{"L1", 16, 3, 1500}, {"L2", 16, 2, 1300}, {"L3", 12, 1, 500}, {"L4", 20, 4, 1250}};
+    Schedule s = makeSchedule(p).schedule.value();
+    ASSERT_TRUE(planStock(s, std::vector<int>{1200}, p.keepOffcut));
+    ASSERT_EQ(s.leftOut.size(), 2u);
+    EXPECT_EQ(s.leftOut[0], (LeftOut{16, LeftOut::Kind::loose, 5, 7100, 1200, false, ""}));
+    EXPECT_EQ(leftOutText({s.leftOut[0]}),
+              "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the stock, they need laps");
+    EXPECT_EQ(leftOutText({s.leftOut[1]}),
+              "\u00d820: not in this plan: 4 loose bars, 50 m: longer than the stock, they need laps");
+    // The plan's lines: each diameter's left-out line under its summary, or alone.
+    const std::vector<PlanLine> lines = planLines(*s.stockPlan, s.leftOut);
+    std::vector<std::string> notes;
+    for (const PlanLine& l : lines)
+        if (!l.note.empty()) notes.push_back(l.note);
+    EXPECT_EQ(notes, (std::vector<std::string>{leftOutText({s.leftOut[0]}), leftOutText({s.leftOut[1]})}));
+
+    Yard yard;
+    yard.bars = {{16, 1200, std::nullopt, false}, {12, 600, std::nullopt, false}};  // no Ø20 at all
+    Schedule fromYard = makeSchedule(p, LongestStock(yard)).schedule.value();
+    ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
+    ASSERT_EQ(fromYard.leftOut.size(), 1u);
+    EXPECT_EQ(
+        leftOutText(fromYard.leftOut),
+        "\u00d816: not in this plan: 5 loose bars, 71 m: longer than the yard's longest bar (1200 cm), they need laps");
+    for (const DiameterPlan& d : *fromYard.stockPlan)
+        EXPECT_EQ(d.shortage.empty(), d.diameter != 20) << shortageText(d);
 }

@@ -333,7 +333,7 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
     // A double click shows the row in the Schedule tab.
     const QPoint first = fit.map(e.labels().front().box.center()).toPoint();
     QTest::mouseDClick(elevation, Qt::LeftButton, {}, first);
-    EXPECT_EQ(tabs->currentWidget(), table->parentWidget());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(table));
     EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(),
               e.labels().front().mark);
 

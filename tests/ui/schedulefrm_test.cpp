@@ -7,11 +7,21 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QRegularExpression>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +37,7 @@
 
 #include <sys/stat.h>
 
+#include "random_floor.h"
 #include "app/vek_app.h"
 #include "files/file_size_limit.h"
 #include "render/schedule_document.h"
@@ -38,6 +49,7 @@
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 #include "ui/frenchbarform.h"
+#include "ui/natural_sort.h"
 #include "ui/project_document.h"
 #include "ui/schedulefrm.h"
 #include "ui_fixture.h"
@@ -64,6 +76,8 @@ protected:
 
     void SetUp() override
     {
+        // Each test starts from the window's own layout, not the last test's.
+        QSettings("Vek", "Vek").remove("scheduleWindow");
         shell.start();
         shell.splashExpired();
     }
@@ -105,11 +119,26 @@ protected:
             if (a->text() == text) found = a;
         ASSERT_TRUE(found) << text.toStdString();
         found->trigger();
+        waitForExports();
+    }
+    // The exports written away from the window are done.
+    void waitForExports()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window().exporting(); }, 60000));
     }
     QByteArray contents(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    // `p` written to a file and opened in the window (the calculator's beam first), planned.
+    void openProject(const Project& p, const QString& name = "floor.vek")
+    {
+        const QString path = dir.filePath(name);
+        write(path, QByteArray::fromStdString(writeProject(p)));
+        addBeam(1, 1);
+        ASSERT_TRUE(window().openFile(path));
+        ASSERT_TRUE(waitForPlan());
     }
     void write(const QString& path, const QByteArray& bytes)
     {
@@ -720,6 +749,7 @@ TEST_F(ScheduleWindow, ExportsForTheBendingShopFromTheFileMenu)
     prompts.fileName = tags;
     for (QAction* a : window().findChildren<QAction*>())
         if (a->text() == "Bar &tags…") a->trigger();
+    waitForExports();
     QFile pdf(tags);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
@@ -791,6 +821,7 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
         if (a->text() == "&Workbook…") workbook = a;
     ASSERT_TRUE(workbook);
     workbook->trigger();
+    waitForExports();
     // Read back as a spreadsheet program would: its sheets and the whole mass.
     QProcess python;
     python.start("/usr/bin/python3",
@@ -1168,6 +1199,7 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     const auto trigger = [this](QWidget* on, const QString& text) {
         for (QAction* a : on->findChildren<QAction*>())
             if (a->text() == text) a->trigger();
+        waitForExports();
     };
     const auto lastSaid = [this] { return prompts.asked.empty() ? QString() : prompts.asked.back().text; };
     const struct {
@@ -1193,4 +1225,437 @@ TEST_F(ScheduleWindow, WithoutModulesEachFeatureSaysWhatIsMissing)
     EXPECT_TRUE(lastSaid().contains("SVG drawings (Qt SVG) (vek-svg.so)")) << lastSaid().toStdString();
     calculator().showBeam(BeamTexts::defaults(7), 6);
     EXPECT_EQ(calculator().solved()->spanCount, 7);
+}
+
+// Marks and names sort as a reader counts: runs of digits by their value.
+TEST(NaturalOrder, RunsOfDigitsCompareByValue)
+{
+    const std::vector<std::pair<QString, QString>> before = {{"B2-01", "B10-01"}, {"B1-05", "B1-10"},  {"B9", "B10"},
+                                                             {"b2", "B3"},        {"B1-02", "B1-02a"}, {"B007", "B8"},
+                                                             {"L2", "M1"},        {"B1", "B01"}};
+    for (const auto& [a, b] : before) {
+        EXPECT_TRUE(naturalLess(a, b)) << a.toStdString() << " before " << b.toStdString();
+        EXPECT_FALSE(naturalLess(b, a)) << b.toStdString() << " after " << a.toStdString();
+    }
+    EXPECT_FALSE(naturalLess("B12", "B12"));
+}
+
+// A floor of 200 members in nine diameters at 1024 x 768: twenty rows and more
+// in view, member and mark in view scrolled sideways, the long shape text
+// elided and whole in its tooltip, rows and warnings leading to their member.
+TEST_F(ScheduleWindow, ATwoHundredMemberFloorReadsAt1024By768)
+{
+    openProject(vek::test::regularFloor(200, 9));
+    ScheduleForm& w = window();
+    w.resize(1024 - 10, 768 - 50);  // the screen less the window's frame and a panel
+    w.show();
+    child<QTabWidget>(&w, "scheduleTabs")->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* table = child<QTableView>(&w, "scheduleTable");
+    const auto rowsInView = [table] {
+        QApplication::processEvents();
+        const int first = table->rowAt(0), last = table->rowAt(table->viewport()->height() - 1);
+        return last < 0 ? table->model()->rowCount() - first : last - first + 1;
+    };
+    // The members and editor out of the way, or beside the tabs: twenty rows at least either way.
+    const auto set = [&w](const QString& name, bool on) {
+        auto* a = w.findChild<QAction*>(name);
+        ASSERT_TRUE(a);
+        if (a->isChecked() != on) a->trigger();
+        EXPECT_EQ(a->isChecked(), on);
+    };
+    set("membersBeside", false);
+    set("showMembersPanel", false);
+    EXPECT_GE(rowsInView(), 20);
+    set("showMembersPanel", true);
+    set("membersBeside", true);
+    EXPECT_GE(rowsInView(), 20);
+
+    // Scrolled right to the end, member and mark stay at the left.
+    auto* frozen = child<QTableView>(table, "frozenColumns");
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(table->horizontalScrollBar()->maximum(), 0) << "the table is wider than the window";
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->geometry().left(), table->frameWidth());
+    EXPECT_EQ(frozen->indexAt(QPoint(4, 4)).column(), 0);
+    EXPECT_EQ(frozen->indexAt(QPoint(table->columnWidth(0) + 4, 4)).column(), 1);
+
+    // The shape: as wide as a column may be, its text whole in the tooltip.
+    int shape = -1;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->headerData(c, Qt::Horizontal).toString() == "shape") shape = c;
+    ASSERT_GE(shape, 0);
+    int longest = 0;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        const QModelIndex i = table->model()->index(r, shape);
+        EXPECT_EQ(i.data(Qt::ToolTipRole), i.data());
+        longest = std::max(longest, table->fontMetrics().horizontalAdvance(i.data().toString()));
+    }
+    const int widest = table->fontMetrics().horizontalAdvance("straight 1200, piece 10 of 10, 10000\u201311200 cm") +
+                       12;
+    EXPECT_LE(table->columnWidth(shape), std::min(longest + 20, widest));
+
+    // Marks sorted naturally: B2-.. before B10-.., each member's marks in order.
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QStringList marks;
+    for (int r = 0; r < table->model()->rowCount(); ++r) marks.push_back(table->model()->index(r, 1).data().toString());
+    ASSERT_TRUE(marks.contains("B2-01") && marks.contains("B10-01"));
+    EXPECT_LT(marks.indexOf("B2-01"), marks.indexOf("B10-01"));
+    EXPECT_LT(marks.indexOf("B9-01"), marks.indexOf("B10-01"));
+    for (int r = 1; r < marks.size(); ++r) EXPECT_FALSE(naturalLess(marks[r], marks[r - 1])) << marks[r].toStdString();
+
+    // The member list sorts by any column, and the member chosen is still the project's.
+    auto* members = child<QTableView>(&w, "members");
+    members->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(members->model()->index(0, 0).data().toString(), "B200");
+    members->selectRow(0);
+    EXPECT_EQ(w.selectedMember(), 199);
+    members->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(members->model()->index(0, 1).data().toInt(), 1);
+
+    // A row chosen chooses its member.
+    const int row = static_cast<int>(marks.indexOf("B57-02"));
+    ASSERT_GE(row, 0);
+    table->setCurrentIndex(table->model()->index(row, 3));
+    EXPECT_EQ(w.selectedMember(), 56);
+    EXPECT_EQ(w.project().members[static_cast<std::size_t>(w.selectedMember())].name, "B57");
+
+    // Each warning about a bar names its mark, and choosing it chooses its row.
+    auto* warnings = child<QListWidget>(&w, "warnings");
+    ASSERT_GT(warnings->count(), 0);
+    const std::vector<ScheduleWarning>& all = w.schedule()->warnings;
+    ASSERT_EQ(warnings->count(), static_cast<int>(all.size()));
+    int chosen = -1;
+    for (int i = 0; i < warnings->count(); ++i) {
+        const ScheduleWarning& warning = all[static_cast<std::size_t>(i)];
+        if (!warning.mark) continue;
+        EXPECT_TRUE(warnings->item(i)->text().contains(QString::fromStdString(*warning.mark)))
+            << warnings->item(i)->text().toStdString();
+        if (chosen < 0 && warning.member != std::optional<std::string>("B1")) chosen = i;
+    }
+    ASSERT_GE(chosen, 0);
+    warnings->setCurrentRow(chosen);
+    const ScheduleWarning& warning = all[static_cast<std::size_t>(chosen)];
+    EXPECT_EQ(table->currentIndex().siblingAtColumn(1).data().toString(), QString::fromStdString(*warning.mark));
+    EXPECT_EQ(w.project().members[static_cast<std::size_t>(w.selectedMember())].name, *warning.member);
+}
+
+// An edit leaves the plan on screen, dimmed and scrolled where it was, and the
+// warnings as they were, until the new plan comes.
+TEST_F(ScheduleWindow, AnEditKeepsThePlanInViewUntilTheNewOneComes)
+{
+    openProject(vek::test::regularFloor(60, 9));
+    ScheduleForm& w = window();
+    w.resize(1014, 718);
+    w.show();
+    child<QTabWidget>(&w, "scheduleTabs")->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* drawing = child<QWidget>(&w, "planView");
+    QScrollArea* scroll = nullptr;
+    for (QScrollArea* a : w.findChildren<QScrollArea*>())
+        if (a->widget() == drawing) scroll = a;
+    ASSERT_TRUE(scroll);
+    QScrollBar* down = scroll->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 400) << "a plan longer than the tab";
+    down->setValue(down->maximum() / 2);
+    const int at = down->value();
+    auto* warnings = child<QListWidget>(&w, "warnings");
+    const int warned = warnings->count();
+    ASSERT_GT(warned, 10);
+    const QString before = child<QLabel>(&w, "planSummary")->text();
+
+    Member m = w.project().members[3];
+    m.count += 1;
+    w.document().setMember(3, m, "Count of B4", ProjectDocument::Field::count);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.planReady());
+    EXPECT_TRUE(drawing->property("updating").toBool());
+    EXPECT_EQ(down->value(), at) << "the plan keeps its place";
+    EXPECT_EQ(warnings->count(), warned) << "the warnings stay while the plan is made";
+    EXPECT_TRUE(child<QLabel>(&w, "planSummary")->text().contains(before));
+
+    ASSERT_TRUE(waitForPlan());
+    QApplication::processEvents();
+    EXPECT_FALSE(drawing->property("updating").toBool());
+    EXPECT_EQ(down->value(), at);
+    EXPECT_EQ(warnings->count(), static_cast<int>(w.schedule()->warnings.size()));
+}
+
+// Bent bars longer than the stock are left out of the plan: the Stock plan tab
+// and the PDF say so per diameter, and with a yard they are no yard shortage.
+TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
+{
+    Project p = vek::test::regularFloor(12, 3);
+    p.stock = {600};
+    openProject(p);
+    ScheduleForm& w = window();
+    const Schedule planned = *w.schedule();
+    // What the plan must say: the bent bars per diameter longer than the stock.
+    std::map<int, std::pair<long long, long long>> bent;  // diameter: bars, cm
+    for (const ScheduleRow& r : planned.rows)
+        if (r.member && r.bent && cutPiece(r, planned.cutAt) > 600) {
+            bent[r.diameter].first += r.total;
+            bent[r.diameter].second += static_cast<long long>(cutPiece(r, planned.cutAt)) * r.total;
+        }
+    ASSERT_FALSE(bent.empty());
+    const QString summary = child<QLabel>(&w, "planSummary")->text();
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(
+            summary.contains(QString("Ø%1: not in this plan: %2 bent bars, %3 m: longer than the stock, they need laps")
+                                 .arg(d)
+                                 .arg(sum.first)
+                                 .arg(QLocale(QLocale::English).toString((sum.second + 50) / 100))))
+            << d << ": " << summary.toStdString();
+    // The PDF's stock plan says the same.
+    const QString pdf = dir.filePath("plan.pdf");
+    write(pdf, render::schedulePdf(w.project(), planned, QDate(2026, 12, 14)));
+    QProcess text;
+    text.start("pdftotext", {"-raw", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput()).replace('\n', ' ');
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(pages.contains(QString("Ø%1: not in this plan: %2 bent bars").arg(d).arg(sum.first))) << d;
+
+    // A yard holding every diameter in 600 cm bars without limit: nothing is
+    // short, and the bent bars are left out for their laps all the same.
+    Yard yard;
+    for (const DiameterTotal& t : planned.totals) yard.bars.push_back({t.diameter, 600, std::nullopt, false});
+    const QString path = dir.filePath("plenty.vekyard");
+    write(path, QByteArray::fromStdString(writeYard(yard)));
+    prompts.openName = path;
+    click(&w, "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    for (const DiameterPlan& d : *w.schedule()->stockPlan) EXPECT_TRUE(d.shortage.empty()) << d.diameter;
+    const QString fromYard = child<QLabel>(&w, "planSummary")->text();
+    EXPECT_FALSE(fromYard.contains("cannot be cut from the yard")) << fromYard.toStdString();
+    for (const auto& [d, sum] : bent)
+        EXPECT_TRUE(fromYard.contains(QString("Ø%1: not in this plan: %2 bent bars").arg(d).arg(sum.first)) &&
+                    fromYard.contains("longer than the yard's longest bar (600 cm), they need laps"))
+            << fromYard.toStdString();
+}
+
+// The bar tags, the PDF and the workbook are written away from the window:
+// the export returns at once with a progress dialog showing and the window's
+// events running; the file comes whole, or with Cancel not at all.
+TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
+{
+    openProject(vek::test::regularFloor(200, 9));
+    const struct {
+        QString action, file;
+        QByteArray starts;
+    } exports[] = {
+        {"Bar &tags…", "tags.pdf", "%PDF"}, {"Export P&DF…", "floor.pdf", "%PDF"}, {"&Workbook…", "floor.xlsx", "PK"}};
+    for (const auto& e : exports) {
+        prompts.fileName = dir.filePath(e.file);
+        QAction* action = nullptr;
+        for (QAction* a : window().findChildren<QAction*>())
+            if (a->text() == e.action) action = a;
+        ASSERT_TRUE(action);
+        action->trigger();
+        EXPECT_TRUE(window().exporting()) << e.file.toStdString();
+        auto* progress = window().findChild<QProgressDialog*>("exportProgress");
+        ASSERT_TRUE(progress);
+        EXPECT_TRUE(progress->isVisible());
+        // The window's own events run while the file is written.
+        bool ticked = false;
+        QTimer::singleShot(0, &window(), [&ticked] { ticked = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 1000));
+        waitForExports();
+        EXPECT_TRUE(contents(prompts.fileName).startsWith(e.starts)) << e.file.toStdString();
+        QApplication::processEvents();
+        for (auto* p : window().findChildren<QProgressDialog*>("exportProgress")) EXPECT_FALSE(p->isVisible());
+    }
+
+    // Cancelled: the file that was there stays as it was, and no other is left.
+    prompts.fileName = dir.filePath("tags.pdf");
+    write(prompts.fileName, "kept");
+    prompts.answer = true;  // replace it
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "Bar &tags…") a->trigger();
+    QProgressDialog* progress = nullptr;
+    for (auto* p : window().findChildren<QProgressDialog*>("exportProgress"))
+        if (p->isVisible()) progress = p;
+    ASSERT_TRUE(progress);
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    waitForExports();
+    EXPECT_EQ(contents(prompts.fileName), "kept");
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"})) << "no temporary file left";
+}
+
+// What a desktop program does: file dialogs start where the project is, a
+// dropped project opens (asking about the changes in hand), Properties is one
+// undo step with the drawing, revision and grade, every mnemonic is unique,
+// keys switch the tabs, and the layout is kept for the next window.
+TEST_F(ScheduleWindow, BehavesAsADesktopProgram)
+{
+    openProject(vek::test::regularFloor(3, 3), "first.vek");
+    ScheduleForm& w = window();
+    // The open dialog starts in the project's folder; a save in another folder is remembered.
+    prompts.openName.clear();
+    trigger("&Open…");
+    ASSERT_FALSE(prompts.openDirectories.isEmpty());
+    EXPECT_EQ(prompts.openDirectories.back(), dir.path());
+    EXPECT_TRUE(prompts.suggestedNames.isEmpty());
+    prompts.fileName.clear();
+    trigger("Export P&DF…");
+    ASSERT_FALSE(prompts.suggestedNames.isEmpty());
+    EXPECT_EQ(prompts.suggestedNames.back(), dir.filePath("first.pdf"));
+
+    // Properties: the drawing, revision and grade, and all of it one undo step.
+    const int steps = w.undoStack()->count();
+    trigger("&Properties…");
+    auto* dialog = w.findChild<QDialog*>("projectProperties");
+    ASSERT_TRUE(dialog);
+    setText(dialog, "projectName", "Level 2");
+    setText(dialog, "propertiesDrawing", "S-201");
+    setText(dialog, "propertiesRevision", "C");
+    setText(dialog, "propertiesGrade", "B500C");
+    setText(dialog, "propertiesStock", "1200, 600");
+    child<QSpinBox>(dialog, "propertiesKerf")->setValue(3);
+    child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(w.undoStack()->count(), steps + 1);
+    EXPECT_EQ(w.undoStack()->undoText(), "Set the project's name, drawing, revision, grade, stock lengths, saw kerf");
+    EXPECT_EQ(w.project().name, "Level 2");
+    EXPECT_EQ(w.project().drawing, "S-201");
+    EXPECT_EQ(w.project().revision, "C");
+    EXPECT_EQ(w.project().grade, "B500C");
+    EXPECT_EQ(w.project().stock, (std::vector<int>{1200, 600}));
+    EXPECT_EQ(w.project().kerf, 3);
+    EXPECT_NE(bvbsFile(w.project(), *w.schedule()).find("@rS-201@iC@"), std::string::npos);
+    w.undoStack()->undo();
+    EXPECT_EQ(w.project().drawing, "1");
+    EXPECT_EQ(w.project().grade, "B500B");
+    EXPECT_EQ(w.project().name, "Benchmark floor");
+    w.undoStack()->redo();
+
+    // A project dropped on the window: the changes in hand are asked about first.
+    Project other = exampleProject();
+    other.name = "Dropped";
+    const QString dropped = dir.filePath("dropped.vek");
+    write(dropped, QByteArray::fromStdString(writeProject(other)));
+    const auto drop = [&w](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropEvent(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &dropEvent);
+        QApplication::processEvents();
+        return true;
+    };
+    EXPECT_FALSE(drop(dir.filePath("notes.txt"))) << "only a project is taken";
+    prompts.unsavedAnswer = Prompts::Unsaved::cancel;
+    ASSERT_TRUE(drop(dropped));
+    EXPECT_EQ(prompts.unsavedAsked.size(), 1);
+    EXPECT_EQ(w.project().name, "Level 2");
+    prompts.unsavedAnswer = Prompts::Unsaved::discard;
+    ASSERT_TRUE(drop(dropped));
+    EXPECT_EQ(w.project().name, "Dropped");
+    EXPECT_EQ(w.filePath(), dropped);
+
+    // A one-span beam has no support bars to offer.
+    addBeam(1, 1);
+    w.selectMember(static_cast<int>(w.project().members.size()) - 1);
+    ASSERT_TRUE(detailHasRole(1, Role::support));
+    EXPECT_FALSE(child<QWidget>(&w, "supportCount")->isVisibleTo(&w));
+    addBeam(3, 1);
+    w.selectMember(static_cast<int>(w.project().members.size()) - 1);
+    EXPECT_TRUE(child<QWidget>(&w, "supportCount")->isVisibleTo(&w));
+
+    // Every mnemonic of the window once, whichever tab is shown.
+    w.show();
+    auto* tabs = child<QTabWidget>(&w, "scheduleTabs");
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        std::map<QString, QStringList> owners;
+        for (QAction* menu : w.menuBar()->actions())
+            owners[QKeySequence::mnemonic(menu->text()).toString()] << menu->text();
+        for (QWidget* widget : w.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&w)) continue;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(widget))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(widget); l && l->buddy())
+                text = l->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(widget); g && g->isCheckable())
+                text = g->title();
+            const QString key = QKeySequence::mnemonic(text).toString();
+            if (!key.isEmpty()) owners[key] << text;
+        }
+        for (const auto& [key, texts] : owners)
+            EXPECT_EQ(texts.size(), 1) << tabs->tabText(t).toStdString() << ": " << key.toStdString() << " is "
+                                       << texts.join(" and ").toStdString();
+    }
+
+    // Keys switch the tabs.
+    tabs->setCurrentIndex(0);
+    QTest::keyClick(&w, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+
+    // The tab, the panel's place and its splitter are there again in the next window.
+    w.findChild<QAction*>("membersBeside")->setChecked(false);
+    w.findChild<QAction*>("membersBeside")->trigger();  // beside
+    auto* split = child<QSplitter>(&w, "mainSplitter");
+    split->setSizes({250, 700});
+    const QList<int> sizes = split->sizes();
+    ASSERT_TRUE(w.close());
+    ScheduleForm next(prompts);
+    EXPECT_EQ(child<QTabWidget>(&next, "scheduleTabs")->currentIndex(), 2);
+    EXPECT_TRUE(next.findChild<QAction*>("membersBeside")->isChecked());
+    EXPECT_EQ(child<QSplitter>(&next, "mainSplitter")->orientation(), Qt::Horizontal);
+    next.resize(w.size());
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(child<QSplitter>(&next, "mainSplitter")->sizes(), sizes);
+}
+
+// The print preview goes page by page, to a page typed, and zooms.
+TEST_F(ScheduleWindow, ThePrintPreviewGoesPageByPageAndZooms)
+{
+    openProject(vek::test::regularFloor(20, 3));
+    const QByteArray pdf = render::schedulePdf(window().project(), *window().schedule(), QDate(2026, 12, 14));
+    bool looked = false;
+    QTimer::singleShot(300, [&looked] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        auto* page = dialog->findChild<QSpinBox*>("previewPage");
+        ASSERT_TRUE(page);
+        const int pages = page->maximum();
+        EXPECT_GT(pages, 3);
+        EXPECT_EQ(page->value(), 1);
+        const auto act = [dialog](const char* name) { dialog->findChild<QAction*>(name)->trigger(); };
+        act("nextPage");
+        EXPECT_EQ(page->value(), 2);
+        act("lastPage");
+        EXPECT_EQ(page->value(), pages);
+        act("previousPage");
+        EXPECT_EQ(page->value(), pages - 1);
+        act("firstPage");
+        EXPECT_EQ(page->value(), 1);
+        page->setValue(3);
+        act("nextPage");
+        EXPECT_EQ(page->value(), 4);
+        auto* zoom = dialog->findChild<QLabel*>("previewZoom");
+        EXPECT_EQ(zoom->text(), "page width");
+        act("zoomIn");
+        EXPECT_TRUE(zoom->text().endsWith("%")) << zoom->text().toStdString();
+        act("fitPage");
+        EXPECT_EQ(zoom->text(), "whole page");
+        act("fitWidth");
+        EXPECT_EQ(zoom->text(), "page width");
+        looked = true;
+        dialog->close();
+    });
+    MessageBoxPrompts().documentPreview(&window(), pdf, [](QPrinter&) {});
+    EXPECT_TRUE(looked);
 }

@@ -31,7 +31,11 @@ public:
         suggestedNames.push_back(suggested);
         return fileName;
     }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return openName; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString& directory) override
+    {
+        openDirectories.push_back(directory);
+        return openName;
+    }
     Unsaved unsavedChanges(QWidget*, const QString& text) override
     {
         unsavedAsked.push_back(text);
@@ -53,6 +57,7 @@ public:
     Unsaved unsavedAnswer = Unsaved::cancel;
     QStringList unsavedAsked;
     QStringList suggestedNames;
+    QStringList openDirectories;  // where each open dialog started
     QPrinter* printer = nullptr;  // where the preview prints, if anywhere
     int previews = 0;
     QByteArray previewed;  // the document a document preview showed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "ui/look.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     standardHandler = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Settings the windows keep (recent files, their layout) go to a test place, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication::setStyle("Fusion");
     vek::ui::installFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
