@@ -718,25 +718,26 @@ void ScheduleForm::print()
     QEventLoop loop;
     connect(&made, &QFutureWatcher<QByteArray>::finished, &loop, &QEventLoop::quit);
     made.setFuture(QtConcurrent::run(&exportPool_, [p, s = *s, today] { return render::schedulePdf(p, s, today); }));
-    QProgressDialog wait("Laying out the document to print…", "Cancel", 0, 0, this);
-    wait.setObjectName("printWait");
-    wait.setWindowTitle("Print");
-    wait.setWindowModality(Qt::WindowModal);
-    wait.setMinimumDuration(0);
-    wait.hide();
-    QTimer shower;
-    shower.setSingleShot(true);
-    connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
-    shower.start(kPlanWaitShownAfterMs);
     bool cancelled = false;
-    connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
-        cancelled = true;
-        loop.quit();
-    });
-    if (!made.isFinished()) loop.exec();
-    shower.stop();
-    wait.disconnect(&loop);
-    wait.hide();
+    {
+        // Gone, with its own timer, before the preview shows: kept hidden, it
+        // showed itself over the preview after four seconds.
+        QProgressDialog wait("Laying out the document to print…", "Cancel", 0, 0, this);
+        wait.setObjectName("printWait");
+        wait.setWindowTitle("Print");
+        wait.setWindowModality(Qt::WindowModal);
+        wait.setMinimumDuration(0);
+        wait.hide();
+        QTimer shower;
+        shower.setSingleShot(true);
+        connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
+        shower.start(kPlanWaitShownAfterMs);
+        connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
+            cancelled = true;
+            loop.quit();
+        });
+        if (!made.isFinished()) loop.exec();
+    }
     if (cancelled) return;  // the layout ends on its own; nobody waits for it
     prompts_.documentPreview(this, made.result(),
                              [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });

@@ -794,9 +794,17 @@ TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("printed.pdf"));
     prompts.printer = &printer;
+    // The wait for the layout is gone once the preview shows: a dialog kept
+    // hidden behind it came back over the preview by its own timer after four
+    // seconds, unpainted, and took the keys meant for the preview.
+    bool waitKept = true;
+    prompts.whilePreviewing = [this, &waitKept] {
+        waitKept = !window().findChildren<QProgressDialog*>("printWait").isEmpty();
+    };
     for (QAction* a : window().findChildren<QAction*>())
         if (a->text() == "&Print…") a->trigger();
     ASSERT_EQ(prompts.previews, 1);
+    EXPECT_FALSE(waitKept);
     const auto pages = [](const QByteArray& pdf) {
         return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
                pdf.count("/Type /Page/");

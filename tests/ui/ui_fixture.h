@@ -50,6 +50,7 @@ public:
     {
         ++previews;
         previewed = pdf;
+        if (whilePreviewing) whilePreviewing();
         if (printer) print(*printer);
     }
     QString fileName;  // what the save dialog answers; empty is Cancel
@@ -59,6 +60,7 @@ public:
     QStringList suggestedNames;
     QStringList openDirectories;  // where each open dialog started
     QPrinter* printer = nullptr;  // where the preview prints, if anywhere
+    std::function<void()> whilePreviewing;  // what happens while the user looks at a document preview
     int previews = 0;
     QByteArray previewed;  // the document a document preview showed
     std::vector<Prompt> asked;
