@@ -58,8 +58,8 @@ public:
     Unsaved unsavedAnswer = Unsaved::cancel;
     QStringList unsavedAsked;
     QStringList suggestedNames;
-    QStringList openDirectories;  // where each open dialog started
-    QPrinter* printer = nullptr;  // where the preview prints, if anywhere
+    QStringList openDirectories;            // where each open dialog started
+    QPrinter* printer = nullptr;            // where the preview prints, if anywhere
     std::function<void()> whilePreviewing;  // what happens while the user looks at a document preview
     int previews = 0;
     QByteArray previewed;  // the document a document preview showed
