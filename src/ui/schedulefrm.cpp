@@ -566,23 +566,35 @@ std::optional<Schedule> ScheduleForm::plannedSchedule()
         // Never planned on this thread: the worker starts now, and a dialog
         // with Cancel shows when the wait is long enough to notice.
         doc_->planner().startNow();
-        QProgressDialog wait("Planning the stock…", "Cancel", 0, 0, this);
-        wait.setObjectName("planWait");
-        wait.setWindowTitle("Vek schedule");
-        wait.setWindowModality(Qt::WindowModal);
-        wait.setMinimumDuration(0);
-        wait.hide();
-        QTimer shower;
-        shower.setSingleShot(true);
-        connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
-        shower.start(kPlanWaitShownAfterMs);
         QEventLoop loop;
         connect(doc_, &ProjectDocument::planChanged, &loop, &QEventLoop::quit);
-        connect(&wait, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-        loop.exec();
+        waitBehindDialog(loop, "Planning the stock…", "planWait", "Vek schedule");
         if (!doc_->planReady()) return std::nullopt;
     }
     return doc_->planned();
+}
+
+bool ScheduleForm::waitBehindDialog(QEventLoop& loop, const QString& text, const QString& name, const QString& title)
+{
+    // The dialog goes, with its own timer, when the wait ends: kept hidden
+    // behind a print preview, it once showed itself over it after four seconds.
+    QProgressDialog wait(text, "Cancel", 0, 0, this);
+    wait.setObjectName(name);
+    wait.setWindowTitle(title);
+    wait.setWindowModality(Qt::WindowModal);
+    wait.setMinimumDuration(0);
+    wait.hide();
+    QTimer shower;
+    shower.setSingleShot(true);
+    connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
+    shower.start(kPlanWaitShownAfterMs);
+    bool cancelled = false;
+    connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
+        cancelled = true;
+        loop.quit();
+    });
+    loop.exec();
+    return !cancelled;
 }
 
 QString ScheduleForm::exportPath(const QString& caption, std::string_view format)
@@ -718,27 +730,9 @@ void ScheduleForm::print()
     QEventLoop loop;
     connect(&made, &QFutureWatcher<QByteArray>::finished, &loop, &QEventLoop::quit);
     made.setFuture(QtConcurrent::run(&exportPool_, [p, s = *s, today] { return render::schedulePdf(p, s, today); }));
-    bool cancelled = false;
-    {
-        // Gone, with its own timer, before the preview shows: kept hidden, it
-        // showed itself over the preview after four seconds.
-        QProgressDialog wait("Laying out the document to print…", "Cancel", 0, 0, this);
-        wait.setObjectName("printWait");
-        wait.setWindowTitle("Print");
-        wait.setWindowModality(Qt::WindowModal);
-        wait.setMinimumDuration(0);
-        wait.hide();
-        QTimer shower;
-        shower.setSingleShot(true);
-        connect(&shower, &QTimer::timeout, &wait, &QWidget::show);
-        shower.start(kPlanWaitShownAfterMs);
-        connect(&wait, &QProgressDialog::canceled, &loop, [&cancelled, &loop] {
-            cancelled = true;
-            loop.quit();
-        });
-        if (!made.isFinished()) loop.exec();
-    }
-    if (cancelled) return;  // the layout ends on its own; nobody waits for it
+    // The layout ends on its own when cancelled; nobody waits for it.
+    if (!made.isFinished() && !waitBehindDialog(loop, "Laying out the document to print…", "printWait", "Print"))
+        return;
     prompts_.documentPreview(this, made.result(),
                              [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });
 }

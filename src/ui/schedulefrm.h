@@ -4,6 +4,7 @@
 // undo, members, the project's properties, export and print.
 #pragma once
 
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QThreadPool>
 #include <atomic>
@@ -97,6 +98,10 @@ public:
     // The current stock plan, waited for behind a progress dialog with Cancel
     // when it takes longer than half a second; none when cancelled.
     std::optional<Schedule> plannedSchedule();
+    // Runs `loop` (quit by what it waits for) behind a dialog with Cancel that
+    // shows once the wait is long enough to notice, and is gone when this
+    // returns; false when cancelled.
+    bool waitBehindDialog(QEventLoop& loop, const QString& text, const QString& name, const QString& title);
 
 signals:
     void showInCalculatorRequested(const vek::BeamTexts& texts, int detail);
