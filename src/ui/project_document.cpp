@@ -100,16 +100,22 @@ private:
     std::vector<LooseBar> before_, after_;
 };
 
+// The project's settings (all but its members and loose bars) copied onto `to`.
+void copySettings(const Project& from, Project& to)
+{
+    to.name = from.name;
+    to.stock = from.stock;
+    to.keepOffcut = from.keepOffcut;
+    to.kerf = from.kerf;
+    to.drawing = from.drawing;
+    to.revision = from.revision;
+    to.grade = from.grade;
+}
+
 Project settingsOf(const Project& p)
 {
     Project s;
-    s.name = p.name;
-    s.stock = p.stock;
-    s.keepOffcut = p.keepOffcut;
-    s.kerf = p.kerf;
-    s.drawing = p.drawing;
-    s.revision = p.revision;
-    s.grade = p.grade;
+    copySettings(p, s);
     return s;
 }
 
@@ -332,15 +338,7 @@ void ProjectDocument::applySetting(Setting s, const Project& from)
     case Setting::stock: project_.stock = from.stock; break;
     case Setting::keepOffcut: project_.keepOffcut = from.keepOffcut; break;
     case Setting::kerf: project_.kerf = from.kerf; break;
-    case Setting::properties:
-        project_.name = from.name;
-        project_.stock = from.stock;
-        project_.keepOffcut = from.keepOffcut;
-        project_.kerf = from.kerf;
-        project_.drawing = from.drawing;
-        project_.revision = from.revision;
-        project_.grade = from.grade;
-        break;
+    case Setting::properties: copySettings(from, project_); break;
     }
     reschedule();
     emit changed(-1);
