@@ -87,17 +87,18 @@ Instance perfect(Rng& rng, const std::vector<int>& lengths, int bars, int kerf)
     return in;
 }
 
-// Triplets: three pieces of a quarter to half the bar filling each bar exactly.
-Instance triplets(Rng& rng, int bar, int bars)
+// `bars` bars each cut into three pieces from lo to hi cm, leaving up to
+// `slackMost` cm of each bar over; the optimum is the bars.
+Instance threeToABar(Rng& rng, int bar, int bars, int lo, int hi, int slackMost)
 {
     Instance in;
     std::vector<int> pieces;
     for (int b = 0; b < bars; ++b) {
         for (;;) {
-            const int x = between(rng, bar / 4 + 1, bar / 2 - 1);
-            const int y = between(rng, bar / 4 + 1, bar / 2 - 1);
-            const int z = bar - x - y;
-            if (z > bar / 4 && z < bar / 2) {
+            const int x = between(rng, lo, hi);
+            const int y = between(rng, lo, hi);
+            const int z = bar - x - y - (slackMost > 0 ? between(rng, 0, slackMost) : 0);
+            if (z >= lo && z <= hi) {
                 pieces.insert(pieces.end(), {x, y, z});
                 break;
             }
@@ -109,28 +110,14 @@ Instance triplets(Rng& rng, int bar, int bars)
     return in;
 }
 
+// Triplets: three pieces of a quarter to half the bar filling each bar exactly.
+Instance triplets(Rng& rng, int bar, int bars) { return threeToABar(rng, bar, bars, bar / 4 + 1, bar / 2 - 1, 0); }
+
 // About 500 pieces of 25 to 40 % of the bar, three to a bar with a little left
 // over in each, less than a bar in all: the optimum is the bars.
 Instance fewPerBar(Rng& rng, int bar, int bars)
 {
-    Instance in;
-    std::vector<int> pieces;
-    const int slackMost = std::max(0, (bar - 1) / bars);
-    for (int b = 0; b < bars; ++b) {
-        for (;;) {
-            const int x = between(rng, bar * 25 / 100, bar * 40 / 100);
-            const int y = between(rng, bar * 25 / 100, bar * 40 / 100);
-            const int z = bar - x - y - between(rng, 0, slackMost);
-            if (z >= bar * 25 / 100 && z <= bar * 40 / 100) {
-                pieces.insert(pieces.end(), {x, y, z});
-                break;
-            }
-        }
-    }
-    in.demands = demandsOf(pieces);
-    in.yard = {{bar, std::nullopt, false}};
-    in.optimum = static_cast<long long>(bar) * bars;
-    return in;
+    return threeToABar(rng, bar, bars, bar * 25 / 100, bar * 40 / 100, std::max(0, (bar - 1) / bars));
 }
 
 // A perfect packing from a yard: the bars cut are held in number with a few
