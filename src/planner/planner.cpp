@@ -17,6 +17,24 @@ namespace vek::planner {
 
 namespace {
 
+// The pieces still to cut, as demands.
+std::vector<Demand> demandsOf(const Pieces& left)
+{
+    std::vector<Demand> out;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left.count[i] > 0) out.push_back({left.length[i], left.count[i]});
+    return out;
+}
+
+// How far the plan may lie above the best possible: its cm over the bound,
+// and those in whole bars of the longest stock.
+void setGap(Plan& plan, const std::vector<Kind>& kinds)
+{
+    plan.gap = plan.used - plan.lowerBound;
+    const std::vector<int> stock = stockLengths(kinds);
+    plan.gapBars = stock.empty() ? 0 : (plan.gap + stock.front() - 1) / stock.front();
+}
+
 Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, Saw saw, int keepOffcut,
             const Limits& limits)
 {
@@ -75,11 +93,8 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     plan.lowerBound = std::min(best.bound, plan.used);
     plan.optimal = plan.used <= plan.lowerBound;
     plan.exact = exact || plan.optimal;
-    plan.gap = plan.used - plan.lowerBound;
-    const std::vector<int> stock = stockLengths(kinds);
-    plan.gapBars = stock.empty() ? 0 : (plan.gap + stock.front() - 1) / stock.front();
-    for (std::size_t i = 0; i < shortage.size(); ++i)
-        if (shortage.count[i] > 0) plan.shortage.push_back({shortage.length[i], shortage.count[i]});
+    setGap(plan, kinds);
+    plan.shortage = demandsOf(shortage);
     return plan;
 }
 
@@ -100,10 +115,7 @@ std::vector<Demand> shortage(const std::vector<Demand>& demands, const std::vect
     Pieces left = merged(demands, saw);
     std::string by;
     start(left, kindsOf(kinds, saw, pieceCount(demands)), by);
-    std::vector<Demand> out;
-    for (std::size_t i = 0; i < left.size(); ++i)
-        if (left.count[i] > 0) out.push_back({left.length[i], left.count[i]});
-    return out;
+    return demandsOf(left);
 }
 
 Plan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<BarKind>& bars, const Settings& settings)
@@ -118,11 +130,8 @@ Plan firstFitDecreasing(const std::vector<Demand>& demands, const std::vector<Ba
     plan.foundBy = p.size() ? "first-fit" : "";
     plan.lowerBound = lengthBound(p, kinds);
     plan.optimal = plan.exact = plan.used == plan.lowerBound;
-    plan.gap = plan.used - plan.lowerBound;
-    const std::vector<int> stock = stockLengths(kinds);
-    plan.gapBars = stock.empty() ? 0 : (plan.gap + stock.front() - 1) / stock.front();
-    for (std::size_t i = 0; i < left.size(); ++i)
-        if (left.count[i] > 0) plan.shortage.push_back({left.length[i], left.count[i]});
+    setGap(plan, kinds);
+    plan.shortage = demandsOf(left);
     return plan;
 }
 
