@@ -3,6 +3,7 @@
 #include "planner/planner.h"
 
 #include "planner/bounds.h"
+#include "planner/completion.h"
 #include "planner/cover.h"
 #include "planner/describe.h"
 #include "planner/heuristics.h"
@@ -16,6 +17,12 @@
 namespace vek::planner {
 
 namespace {
+
+// The shares of the work that bin completion may take: before the relaxation
+// (where the length bound is met, as by a perfect packing, it is the quickest
+// proof) and after it.
+constexpr long long kFirstCompletion = 64;
+constexpr long long kCompletion = 8;
 
 // The pieces still to cut, as demands.
 std::vector<Demand> demandsOf(const Pieces& left)
@@ -48,11 +55,14 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     std::vector<Cut> first = start(shortage, kinds, by);
     for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
     Incumbent best(p, kinds, std::move(first), by);
-    // 2. The length bound, and when the plan does not meet it the relaxation's.
+    // 2. The length bound.
     best.bound = lengthBound(p, kinds);
+    // 3. Bar by bar, each bar wasting no more than the length bound leaves over, within a little of the work.
+    if (!best.proven()) complete(p, kinds, work.left() / kFirstCompletion, work, best);
+    const long long bound = best.bound;
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
-        // The relaxation starts from the first plan's patterns and one pattern per length alone in the longest bar.
+        // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone in the longest bar.
         std::size_t longest = 0;
         for (std::size_t k = 0; k < kinds.size(); ++k)
             if (kinds[k].capacity > kinds[longest].capacity) longest = k;
@@ -64,7 +74,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
         Relaxation lp(p, kinds, std::move(patterns), work);
         best.bound = std::max(best.bound, relaxationBound(lp.solve(limits.pricingRounds), kinds));
         exact = lp.converged();
-        // 3. Rounding: the relaxation's solution rounded down, first-fit-decreasing for the rest.
+        // 5. Rounding: the relaxation's solution rounded down, first-fit-decreasing for the rest.
         if (!best.proven()) {
             std::vector<Cut> floored;
             const std::vector<double> x = lp.x();
@@ -76,9 +86,12 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             floored.insert(floored.end(), restCuts.begin(), restCuts.end());
             if (!anyLeft(rest.count)) best.consider(floored, "rounding");
         }
-        // 4. Diving with pricing, backtracking by discrepancies.
+        // 6. Bar by bar again where the relaxation's bound is above the length bound.
+        if (!best.proven() && !work.spent() && best.bound > bound)
+            complete(p, kinds, work.left() / kCompletion, work, best);
+        // 7. Diving with pricing, backtracking by discrepancies.
         if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
-        // 5. Branch and bound over every pattern priced.
+        // 8. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
             // Without remnants a plan's cost is its stock, in whole cm: one cm less than the best is the cutoff.
             const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });

@@ -9,6 +9,7 @@
 //   relaxation    the linear relaxation by column generation (COIN-OR Clp)
 //   pricing       the knapsack that prices new patterns
 //   bounds        the length bound and the relaxation's bound, rounded to whole bars
+//   completion    bin completion: bar by bar, each filled within what the bound leaves
 //   search        diving with pricing, limited-discrepancy backtracking, the exact finish
 //   cover         branch and bound over the priced patterns (COIN-OR Cbc)
 //   describe      a plan as patterns, bars, offcuts and waste
@@ -87,7 +88,7 @@ struct Plan {
     long long gap = 0;      // cm of stock between the plan and `lowerBound`
     long long gapBars = 0;  // the same in bars of the longest stock, rounded up
     // The stage whose plan this is: "first-fit", "best-fit", "rounding",
-    // "diving", "branch-and-bound"; empty when there is nothing to cut.
+    // "completion", "diving", "exact search", "branch-and-bound"; empty when there is nothing to cut.
     std::string foundBy;
     std::vector<Pattern> patterns;
     std::vector<StockUse> bars;    // per stock length, longest first (remnants after stock)

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "planner/bounds.h"
+#include "planner/completion.h"
 #include "planner/heuristics.h"
 #include "planner/relaxation.h"
 #include "planner/tolerances.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr long long kExactPieces = 16;
 // Steps of one exact search: it runs at many steps of many dives.
 constexpr long long kExactSteps = 20'000;
+// What a dive leaves is completed bar by bar when it is at most this many
+// pieces, within this many steps.
+constexpr long long kCompletionPieces = 60;
+constexpr long long kCompletionSteps = 100'000;
 // Patterns cut in part that a step of a dive may fix, the first choice and
 // the discrepancies.
 constexpr std::size_t kChoices = 3;
@@ -124,6 +129,7 @@ struct Node {
     std::vector<Cut> fixed;
     std::vector<long long> need;
     std::vector<long long> held;
+    bool completed = false;  // what was left has been completed bar by bar: what is left now is part of it
 
     void fix(const Cut& pattern, long long times)
     {
@@ -205,7 +211,7 @@ public:
 private:
     // What the node leaves cut by first-fit- and best-fit-decreasing, and
     // exactly when it is a few pieces.
-    void finish(const Node& node)
+    void finish(Node& node)
     {
         Pieces rest = p_.with(node.need);
         const long long pieces = pieceCount(rest);
@@ -223,6 +229,16 @@ private:
             left = rest;
             const std::vector<Cut> fit = bestFit(left, kinds_, node.held);
             tryCuts(fit, left, "diving");
+        }
+        // Bin completion of what is left, aiming at the bound.
+        if (pieces > 0 && pieces <= kCompletionPieces && !best_.proven() && !node.completed) {
+            node.completed = true;
+            const long long target = best_.bound - stockUsed(node.fixed, kinds_);
+            if (target >= 0) {
+                const Completed done = completeWithin(rest, kinds_, node.held, target, kCompletionSteps, work_);
+                work_.take(done.steps * kStepUnits);
+                if (done.cuts) tryCuts(*done.cuts, p_.with(std::vector<long long>(p_.size(), 0)), "completion");
+            }
         }
         if (pieces > 0 && pieces <= kExactPieces && !best_.proven()) {
             const long long fixedStock = stockUsed(node.fixed, kinds_);

@@ -132,6 +132,39 @@ TEST(StockPlan, TripletsEndOptimalAndSaySo)
     }
 }
 
+// Bars cut at random into 2 to 6 pieces, a hundred lengths and more: the
+// optimum is the bars cut, and proving it takes every bar of the plan filled
+// exactly (every dive of the search ended one bar above it once).
+TEST(StockPlan, PerfectPackingsEndOptimal)
+{
+    const struct {
+        std::vector<int> stock;
+        int bars;
+    } cases[] = {{{1000}, 100}, {{10000}, 100}};
+    std::mt19937 rng(11);
+    for (const auto& c : cases) {
+        std::vector<Demand> demands;
+        long long optimum = 0;
+        for (int b = 0; b < c.bars; ++b) {
+            const int bar = c.stock[rng() % c.stock.size()];
+            std::vector<int> at = {0, bar};
+            for (int parts = static_cast<int>(rng() % 5 + 2); static_cast<int>(at.size()) < parts + 1;)
+                if (const int cut = static_cast<int>(rng() % (bar - 1) + 1);
+                    std::find(at.begin(), at.end(), cut) == at.end())
+                    at.push_back(cut);
+            std::sort(at.begin(), at.end());
+            for (std::size_t i = 1; i < at.size(); ++i) demands.push_back({at[i] - at[i - 1], 1});
+            optimum += bar;
+        }
+        SCOPED_TRACE(optimum);
+        const DiameterPlan plan = planStock(demands, c.stock, 100).value();
+        expectSound(plan, demands, c.stock, 100);
+        EXPECT_EQ(plan.used, optimum);
+        EXPECT_TRUE(plan.optimal);
+        EXPECT_EQ(plan.lowerBound, optimum);
+    }
+}
+
 TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
 {
     std::mt19937 rng(17);

@@ -164,7 +164,7 @@ TEST(Yard, BoundUnderTheCountsNeverAboveTheLeastStock)
     EXPECT_EQ(counted.used, 2700);
 
     std::mt19937 rng(5);
-    int compared = 0, optimal = 0;
+    int compared = 0, optimal = 0, proven = 0;
     for (int round = 0; round < 80; ++round) {
         SCOPED_TRACE(round);
         const int kerf = round % 2 ? 4 : 0;
@@ -186,11 +186,16 @@ TEST(Yard, BoundUnderTheCountsNeverAboveTheLeastStock)
         EXPECT_LE(plan.lowerBound, least);
         EXPECT_LE(least, plan.used);
         optimal += plan.used == least;
+        // Said optimal only of the least stock; a bound the search raised is still no higher.
+        if (plan.optimal) EXPECT_EQ(plan.lowerBound, least);
+        proven += plan.optimal;
         ++compared;
     }
     EXPECT_GT(compared, 40);
-    // The search finishes what a dive leaves exactly: the least stock every time.
+    // The least stock every time, and proven so: where the relaxation's bound
+    // is below it, trying every bar at every step shows that nothing less will do.
     EXPECT_EQ(optimal, compared);
+    EXPECT_EQ(proven, compared);
 }
 
 TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
