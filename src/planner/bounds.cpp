@@ -44,6 +44,39 @@ long long roundUpToStock(long long x, const std::vector<int>& stock)
     return best;
 }
 
+namespace {
+
+// Amounts tabled at most: 16 MB.
+constexpr long long kTabled = 2'000'000;
+
+}  // namespace
+
+WholeBars::WholeBars(std::vector<int> stock, long long upTo) : stock_(std::move(stock))
+{
+    if (stock_.size() < 2 || upTo > kTabled) return;
+    std::vector<char> reach(static_cast<std::size_t>(upTo) + 1, 0);
+    reach[0] = 1;
+    for (long long x = 0; x <= upTo; ++x)
+        if (reach[static_cast<std::size_t>(x)])
+            for (int s : stock_)
+                if (x + s <= upTo) reach[static_cast<std::size_t>(x + s)] = 1;
+    next_.assign(reach.size(), -1);
+    long long next = -1;  // none up to the limit
+    for (long long x = upTo; x >= 0; --x) {
+        if (reach[static_cast<std::size_t>(x)]) next = x;
+        next_[static_cast<std::size_t>(x)] = next;
+    }
+}
+
+long long WholeBars::roundUp(long long x) const
+{
+    if (x <= 0 || stock_.empty()) return std::max<long long>(x, 0);
+    if (stock_.size() == 1) return (x + stock_[0] - 1) / stock_[0] * stock_[0];
+    if (static_cast<std::size_t>(x) < next_.size() && next_[static_cast<std::size_t>(x)] >= 0)
+        return next_[static_cast<std::size_t>(x)];
+    return roundUpToStock(x, stock_);
+}
+
 // No plan takes less stock than the pieces' length less all the remnants held,
 // rounded up to what whole stock bars add up to.
 long long lengthBound(const Pieces& p, const std::vector<Kind>& kinds)

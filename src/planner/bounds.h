@@ -8,6 +8,19 @@ namespace vek::planner {
 // The least amount that whole stock bars can add up to and that is not below x.
 long long roundUpToStock(long long x, const std::vector<int>& stock);
 
+// roundUpToStock over and over: the amounts whole bars add up to tabled once,
+// up to a limit (and up to a size; beyond either, computed each time).
+class WholeBars {
+public:
+    WholeBars(std::vector<int> stock, long long upTo);
+    // roundUpToStock(x); x itself when there is no stock.
+    long long roundUp(long long x) const;
+
+private:
+    std::vector<int> stock_;
+    std::vector<long long> next_;  // the least amount not below each x up to the limit
+};
+
 // The pieces' length less all the remnants held, rounded up to whole stock bars.
 long long lengthBound(const Pieces& p, const std::vector<Kind>& kinds);
 

@@ -32,44 +32,6 @@ constexpr long long kEveryBarPieces = 24;
 constexpr std::size_t kStrandKinds = 16;
 // Word operations of the table of sums weighed as one step.
 constexpr long long kWordsPerStep = 40;
-// Sums of stock bars are tabled up to this many cm; beyond, the length left is
-// not rounded up (a weaker bound, still a bound).
-constexpr long long kTabled = 2'000'000;
-
-// The least amount whole stock bars add up to that is not below x, up to a limit.
-class StockSums {
-public:
-    StockSums(std::vector<int> stock, long long upTo) : stock_(std::move(stock))
-    {
-        if (stock_.size() < 2 || upTo > kTabled) return;
-        std::vector<char> reach(static_cast<std::size_t>(upTo) + 1, 0);
-        reach[0] = 1;
-        for (long long x = 0; x <= upTo; ++x)
-            if (reach[static_cast<std::size_t>(x)])
-                for (int s : stock_)
-                    if (x + s <= upTo) reach[static_cast<std::size_t>(x + s)] = 1;
-        next_.assign(reach.size(), kAll);
-        long long next = kAll;
-        for (long long x = upTo; x >= 0; --x) {
-            if (reach[static_cast<std::size_t>(x)]) next = x;
-            next_[static_cast<std::size_t>(x)] = next;
-        }
-    }
-
-    // kAll when no stock is held, or when the amount lies beyond the limit.
-    long long roundUp(long long x) const
-    {
-        if (x <= 0) return 0;
-        if (stock_.empty()) return kAll;
-        if (stock_.size() == 1) return (x + stock_[0] - 1) / stock_[0] * stock_[0];
-        if (next_.empty()) return x;
-        return static_cast<std::size_t>(x) < next_.size() ? next_[static_cast<std::size_t>(x)] : kAll;
-    }
-
-private:
-    std::vector<int> stock_;
-    std::vector<long long> next_;
-};
 
 // Which sums of units the pieces from each length on can make, up to the
 // longest bar: a fill that no sum of the pieces left can bring within its
@@ -149,8 +111,8 @@ struct Candidate {
 class Completion {
 public:
     Completion(const Pieces& p, const std::vector<Kind>& kinds, std::vector<long long> held, long long target,
-               long long steps, const Work& work)
-        : p_(p), kinds_(kinds), target_(target), wholeBars_(stockLengths(kinds), target), scale_(1), limit_(steps),
+               const WholeBars& wholeBars, long long steps, int rounds, const Work& work)
+        : p_(p), rounds_(rounds), kinds_(kinds), target_(target), wholeBars_(wholeBars), scale_(1), limit_(steps),
           need_(p.count), held_(std::move(held)), in_(p.size(), 0), work_(work)
     {
         for (std::size_t i = 0; i < p.size(); ++i) {
@@ -168,7 +130,7 @@ public:
     // round; nothing when the steps are spent or no plan exists (`exhausted`).
     std::optional<std::vector<Cut>> run()
     {
-        for (int discrepancies = 0;; ++discrepancies) {
+        for (int discrepancies = 0; discrepancies < rounds_; ++discrepancies) {
             truncated_ = false;
             if (place(discrepancies)) return plan_;
             if (!truncated_) {
@@ -177,6 +139,7 @@ public:
             }
             if (steps_ > limit_) return std::nullopt;
         }
+        return std::nullopt;
     }
     bool exhausted() const { return exhausted_; }
     long long steps() const { return steps_; }
@@ -358,9 +321,10 @@ private:
     static constexpr int kEveryBar = 1 << 20;
 
     const Pieces& p_;
+    int rounds_;  // the most rounds of discrepancies
     const std::vector<Kind>& kinds_;
     long long target_;
-    StockSums wholeBars_;
+    const WholeBars& wholeBars_;
     long long scale_;
     long long limit_;
     long long steps_ = 0;
@@ -397,9 +361,9 @@ private:
 }  // namespace
 
 Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held,
-                         long long target, long long steps, const Work& work)
+                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work)
 {
-    Completion search(p, kinds, held, target, steps, work);
+    Completion search(p, kinds, held, target, wholeBars, steps, rounds, work);
     Completed out;
     out.cuts = search.run();
     out.none = search.exhausted();
@@ -407,13 +371,14 @@ Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const 
     return out;
 }
 
-void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, Work& work, Incumbent& best)
+void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work, Incumbent& best)
 {
     const std::vector<int> stock = stockLengths(kinds);
     while (!best.proven() && units > 0 && !work.spent()) {
         work.checkCancel();
-        const Completed search = completeWithin(p, kinds, heldOf(kinds), best.bound,
-                                                std::min(units, work.left()) / kStepUnits, work);
+        const WholeBars wholeBars(stock, best.bound);
+        const Completed search = completeWithin(p, kinds, heldOf(kinds), best.bound, wholeBars,
+                                                std::min(units, work.left()) / kStepUnits, rounds, work);
         units -= search.steps * kStepUnits;
         work.take(search.steps * kStepUnits);
         if (search.cuts) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "planner/bounds.h"
 #include "planner/model.h"
 
 namespace vek::planner {
@@ -15,6 +16,9 @@ class Incumbent;
 // weighed against a knapsack cell.
 constexpr long long kStepUnits = 20;
 
+// Rounds of discrepancies without end: the steps bound the search.
+constexpr int kAllRounds = 1 << 30;
+
 struct Completed {
     std::optional<std::vector<Cut>> cuts;  // a plan within the target
     bool none = false;                     // every way was tried: no plan is within the target
@@ -22,9 +26,9 @@ struct Completed {
 };
 
 // The search below for the pieces `p` from the bars `held`, for a plan of at
-// most `target` cm of stock, within `steps`.
+// most `target` cm of stock (whole bars summed by `wholeBars`), within `steps`.
 Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held,
-                         long long target, long long steps, const Work& work);
+                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work);
 
 // Searches for a plan that meets `best.bound`, within `units` of the work: bar
 // after bar, each a bar of any kind held that takes the longest piece left and
@@ -34,6 +38,7 @@ Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const 
 // stock bars) stay within the bound. When the search has tried every such bar
 // at every step and found no plan, none exists: the bound rises to the next
 // amount whole stock bars add up to, and the search goes on from there.
-void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, Work& work, Incumbent& best);
+void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work,
+              Incumbent& best);
 
 }  // namespace vek::planner

@@ -22,6 +22,9 @@ namespace {
 // (where the length bound is met, as by a perfect packing, it is the quickest
 // proof) and after it.
 constexpr long long kFirstCompletion = 64;
+// Rounds of discrepancies of bin completion before the relaxation: a plan that
+// meets the length bound is found at once or hardly at all.
+constexpr int kFirstRounds = 2;
 constexpr long long kCompletion = 8;
 
 // The pieces still to cut, as demands.
@@ -58,7 +61,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     // 2. The length bound.
     best.bound = lengthBound(p, kinds);
     // 3. Bar by bar, each bar wasting no more than the length bound leaves over, within a little of the work.
-    if (!best.proven()) complete(p, kinds, work.left() / kFirstCompletion, work, best);
+    if (!best.proven()) complete(p, kinds, work.left() / kFirstCompletion, kFirstRounds, work, best);
     const long long bound = best.bound;
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
@@ -87,8 +90,8 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             if (!anyLeft(rest.count)) best.consider(floored, "rounding");
         }
         // 6. Bar by bar again where the relaxation's bound is above the length bound.
-        if (!best.proven() && !work.spent() && best.bound > bound)
-            complete(p, kinds, work.left() / kCompletion, work, best);
+        if (false && !best.proven() && !work.spent() && best.bound > bound)
+            complete(p, kinds, work.left() / kCompletion, kAllRounds, work, best);
         // 7. Diving with pricing, backtracking by discrepancies.
         if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
         // 8. Branch and bound over every pattern priced.

@@ -143,7 +143,8 @@ struct Node {
 class Diver {
 public:
     Diver(Relaxation& lp, const Pieces& p, const std::vector<Kind>& kinds, long long scale, Work& work, Incumbent& best)
-        : lp_(lp), p_(p), kinds_(kinds), work_(work), best_(best), scale_(scale)
+        : lp_(lp), p_(p), kinds_(kinds), work_(work), best_(best), scale_(scale),
+          wholeBars_(stockLengths(kinds), best.bound)
     {
         for (const Kind& k : kinds) anyRemnant_ = anyRemnant_ || k.remnant;
     }
@@ -235,7 +236,8 @@ private:
             node.completed = true;
             const long long target = best_.bound - stockUsed(node.fixed, kinds_);
             if (target >= 0) {
-                const Completed done = completeWithin(rest, kinds_, node.held, target, kCompletionSteps, work_);
+                const Completed done = completeWithin(rest, kinds_, node.held, target, wholeBars_, kCompletionSteps,
+                                                      kAllRounds, work_);
                 work_.take(done.steps * kStepUnits);
                 if (done.cuts) tryCuts(*done.cuts, p_.with(std::vector<long long>(p_.size(), 0)), "completion");
             }
@@ -258,6 +260,7 @@ private:
     Incumbent& best_;
     long long scale_;
     bool anyRemnant_ = false;
+    const WholeBars wholeBars_;  // up to the bound, for what dives leave
 };
 
 }  // namespace
