@@ -42,20 +42,31 @@ public:
     static bool fits(std::size_t lengths, long long units) { return lengths * static_cast<double>(units) <= kBits; }
 
     // Word operations the table took.
-    long long build(const Pieces& p, const std::vector<long long>& need, long long units)
+    Sums(std::size_t lengths, long long units)
+        : words_(static_cast<std::size_t>(units / 64 + 1)), units_(units), bits_((lengths + 1) * words_, 0)
     {
-        words_ = static_cast<std::size_t>(units / 64 + 1);
-        units_ = units;
-        bits_.assign((p.size() + 1) * words_, 0);
-        row(p.size())[0] = 1;
+        row(lengths)[0] = 1;
+    }
+
+    // Rows made anew from length `changed` down, the counts of longer lengths
+    // being the same as when the rows were made; the word operations it took.
+    long long build(const Pieces& p, const std::vector<long long>& need, std::size_t changed)
+    {
+        const long long units = units_;
         long long ops = 0;
-        for (std::size_t i = p.size(); i-- > 0;) {
+        for (std::size_t i = std::min(changed + 1, p.size()); i-- > 0;) {
             std::uint64_t* to = row(i);
             const std::uint64_t* from = row(i + 1);
             std::copy(from, from + words_, to);
-            const long long copies = std::min(need[i], units / p.takes[i]);
-            for (long long c = 1; c <= copies; ++c) orShifted(to, from, c * p.takes[i]);
-            ops += static_cast<long long>(words_) * (copies + 1);
+            // 0 to `copies` of the length: added in lots of 1, 2, 4, ... and the rest.
+            long long copies = std::min(need[i], units / p.takes[i]);
+            for (long long lot = 1; copies > 0; lot *= 2) {
+                const long long taken = std::min(lot, copies);
+                orShifted(to, to, taken * p.takes[i]);
+                copies -= taken;
+                ops += static_cast<long long>(words_);
+            }
+            ops += static_cast<long long>(words_);
         }
         return ops;
     }
@@ -83,7 +94,8 @@ private:
     std::uint64_t* row(std::size_t i) { return bits_.data() + i * words_; }
     const std::uint64_t* row(std::size_t i) const { return bits_.data() + i * words_; }
 
-    // to |= from << shift, within the row.
+    // to |= from << shift, within the row; `to` may be `from`: the words are
+    // written from the last, each after the words it reads.
     void orShifted(std::uint64_t* to, const std::uint64_t* from, long long shift) const
     {
         const std::size_t whole = static_cast<std::size_t>(shift / 64);
@@ -95,9 +107,9 @@ private:
         }
     }
 
+    std::size_t words_;
+    long long units_;
     std::vector<std::uint64_t> bits_;
-    std::size_t words_ = 0;
-    long long units_ = 0;
 };
 
 // A bar to try: its kind, its pieces and the cm it leaves.
@@ -121,7 +133,8 @@ public:
             if (p.takes[i] > p.length[i]) scale_ = 10;
         }
         for (const Kind& k : kinds) longestBar_ = std::max(longestBar_, k.capacity);
-        useSums_ = Sums::fits(p.size() + 1, longestBar_ + 1);
+        if (Sums::fits(p.size() + 1, longestBar_ + 1)) sums_.emplace(p.size(), longestBar_);
+        changed_ = p.size();
         for (std::size_t k = 0; k < kinds.size(); ++k)
             if (kinds[k].remnant) remnants_ = held_[k] != kAll ? remnants_ + kinds[k].length * held_[k] : kEndless;
     }
@@ -183,6 +196,7 @@ private:
         else
             plan_.pop_back();
         for (const Part& part : bar.parts) {
+            changed_ = std::max(changed_, part.piece);
             need_[part.piece] -= sign * part.times;
             pieces_ -= sign * part.times;
         }
@@ -204,8 +218,9 @@ private:
         // What the pieces from each length on add up to, to stop a fill that cannot reach its least.
         suffix_.assign(p_.size() + 1, 0);
         for (std::size_t i = p_.size(); i-- > 0;) suffix_[i] = suffix_[i + 1] + p_.length[i] * need_[i];
-        if (useSums_) {
-            steps_ += sums_.build(p_, need_, longestBar_) / kWordsPerStep;
+        if (sums_) {
+            steps_ += sums_->build(p_, need_, changed_) / kWordsPerStep;
+            changed_ = 0;
             if (stranded()) return bars_;
         }
         for (std::size_t k = 0; k < kinds_.size(); ++k) {
@@ -250,7 +265,7 @@ private:
             steps_ += static_cast<long long>(bars.size());
             const bool fits = std::any_of(bars.begin(), bars.end(), [&](const std::pair<long long, int>& bar) {
                 const long long most = bar.first - p_.takes[i];
-                return most >= 0 && sums_.any(0, (bar.second - slack) * scale_ - p_.takes[i], most);
+                return most >= 0 && sums_->any(0, (bar.second - slack) * scale_ - p_.takes[i], most);
             });
             if (!fits) return true;
         }
@@ -269,7 +284,7 @@ private:
         while (smallest-- > 0 && need_[smallest] == in_[smallest]) {}
         const bool full = smallest >= p_.size() || p_.takes[smallest] > space;
         // No sum of the pieces from j on brings the bar to its least: nothing below.
-        if (useSums_ && !full && !sums_.any(j, (least_ - length) * scale_, space)) return;
+        if (sums_ && !full && !sums_->any(j, (least_ - length) * scale_, space)) return;
         if (full) {
             offer(length);
             return;
@@ -351,8 +366,8 @@ private:
     long long cost_ = 0;
     long long remnantsAfter_ = 0;
     long long least_ = 0;  // cm the bar must hold
-    Sums sums_;
-    bool useSums_ = false;
+    std::optional<Sums> sums_;
+    std::size_t changed_ = 0;   // the last length whose count changed since the sums were made
     long long longestBar_ = 0;  // units
 
     const Work& work_;
