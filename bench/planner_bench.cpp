@@ -265,7 +265,7 @@ Row run(const Family& f, const PlanLimits& limits)
         const double t = cpuSeconds() - t0;
         cpu += t;
         row.cpuMax = std::max(row.cpuMax, t);
-        // Pieces that neither first-fit- nor best-fit-decreasing places within the counts are left short:
+        // Pieces the start of the plan cannot place within the counts are left short:
         // such a plan is not the optimum, and its stock is not compared.
         if (!plan.shortage.empty()) {
             ++row.leftShort;

@@ -2,6 +2,9 @@
 // the trim that cuts every bar of a plan from the cheapest kind that holds it.
 #include "planner/heuristics.h"
 
+#include "planner/bounds.h"
+#include "planner/completion.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -199,11 +202,31 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
 // where that places more (what first-fit-decreasing cannot place within the
 // counts, best-fit may): the start that leaves less short (then takes less
 // stock) is kept, and what it leaves in `left` is the shortage.
-std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds, std::string& foundBy)
+std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds, std::string& foundBy, const Work& work)
 {
     const Pieces all = left;
     std::vector<Cut> first = ffd(left, kinds, heldOf(kinds));
     const bool counted = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.limited(); });
+    // Where first-fit leaves pieces short of bars held in number, bin completion
+    // may yet place every piece some bar holds, with as little stock as the
+    // length allows: a yard cut to the last bar.
+    if (counted && anyLeft(left.count)) {
+        Pieces placeable = all;
+        Pieces beyond = all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const bool held = std::any_of(kinds.begin(), kinds.end(),
+                                          [&](const Kind& k) { return k.held > 0 && k.capacity >= all.takes[i]; });
+            (held ? beyond : placeable).count[i] = 0;
+        }
+        const long long target = lengthBound(placeable, kinds);
+        const Completed whole = completeWithin(placeable, kinds, heldOf(kinds), target,
+                                               WholeBars(stockLengths(kinds), target), kStartSteps, 2, work);
+        if (whole.cuts) {
+            left = std::move(beyond);
+            foundBy = "completion";
+            return *whole.cuts;
+        }
+    }
     if (counted && anyLeft(left.count) && pieceCount(all) <= kOneByOne) {
         Pieces other = all;
         std::vector<Cut> fit = bestFit(other, kinds, heldOf(kinds));

@@ -17,9 +17,13 @@ std::vector<Cut> bestFit(Pieces& left, const std::vector<Kind>& kinds, std::vect
 // cheapest kind that holds it while that kind lasts.
 std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vector<Kind>& kinds);
 
-// The start of a plan: first-fit-decreasing within the counts, or best-fit
-// where that leaves less short. What it leaves in `left` is the shortage; which
-// of the two it is goes to `foundBy`.
-std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds, std::string& foundBy);
+// The start of a plan: first-fit-decreasing within the counts; where that
+// leaves pieces short, bin completion of every piece a bar holds, within the
+// length bound and `kStartSteps`; else best-fit where that leaves less short.
+// What it leaves in `left` is the shortage; which of them it is goes to `foundBy`.
+std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds, std::string& foundBy, const Work& work);
+
+// Steps of bin completion at the start: the same shortage on every machine.
+constexpr long long kStartSteps = 2'000'000;
 
 }  // namespace vek::planner

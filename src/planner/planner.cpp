@@ -52,10 +52,10 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     work.checkCancel();
     Pieces p = merged(demands, saw);
     if (p.size() == 0) return Plan{};
-    // 1. First-fit- or best-fit-decreasing; what neither places is the shortage.
+    // 1. First-fit-decreasing, bin completion or best-fit-decreasing; what none places is the shortage.
     Pieces shortage = p;
     std::string by;
-    std::vector<Cut> first = start(shortage, kinds, by);
+    std::vector<Cut> first = start(shortage, kinds, by, work);
     for (std::size_t i = 0; i < p.size(); ++i) p.count[i] -= shortage.count[i];
     Incumbent best(p, kinds, std::move(first), by);
     // 2. The length bound.
@@ -130,7 +130,8 @@ std::vector<Demand> shortage(const std::vector<Demand>& demands, const std::vect
     const Saw saw{kerf};
     Pieces left = merged(demands, saw);
     std::string by;
-    start(left, kindsOf(kinds, saw, pieceCount(demands)), by);
+    const Limits limits;
+    start(left, kindsOf(kinds, saw, pieceCount(demands)), by, Work(limits));
     return demandsOf(left);
 }
 

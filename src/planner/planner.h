@@ -102,8 +102,9 @@ struct Plan {
 
 // The plan for the pieces from the kinds of bar, no kind cut more often than it
 // is held: first the least stock (bars that are not remnants), then the least of
-// the remnants. Pieces that no bar holds, or that neither first-fit- nor
-// best-fit-decreasing can place within the counts, are the plan's shortage.
+// the remnants. Pieces that no bar holds, or that none of first-fit-decreasing,
+// bin completion (start) and best-fit-decreasing can place within the counts,
+// are the plan's shortage.
 // Never more stock than first-fit-decreasing. No plan when `limits.cancel` is
 // set before the plan is done.
 std::optional<Plan> plan(const std::vector<Demand>& demands, const std::vector<BarKind>& kinds,

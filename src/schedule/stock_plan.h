@@ -39,14 +39,16 @@ struct YardStock {
 // kind cut more often than it is held: first the least stock (bars that are not
 // remnants), then the least of the remnants, so a remnant is cut wherever it
 // saves stock, and no bar of stock is cut whose pieces a remnant left over
-// would hold. Pieces that no bar holds, or that neither first-fit- nor
-// best-fit-decreasing can place within the counts, are the plan's shortage. `lowerBound` is the
+// would hold. Pieces that no bar holds, or that none of first-fit-decreasing,
+// bin completion and best-fit-decreasing can place within the counts, are the
+// plan's shortage. `lowerBound` is the
 // relaxation's bound under the same counts. Kerf and cancel as for planStock.
 std::optional<DiameterPlan> planFromYard(const std::vector<Demand>& demands, const std::vector<YardStock>& yard,
                                          int keepOffcut, const PlanLimits& limits = {}, int kerf = 0);
 
 // The pieces planFromYard leaves short, without the rest of the plan: what
-// neither first-fit- nor best-fit-decreasing places within the counts.
+// none of first-fit-decreasing, bin completion and best-fit-decreasing places
+// within the counts.
 std::vector<Demand> yardShortage(const std::vector<Demand>& demands, const std::vector<YardStock>& yard, int kerf = 0);
 
 // First-fit-decreasing alone: bars of the longest stock filled in turn with the

@@ -237,6 +237,22 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
     }
 }
 
+// Two 1000 bars hold 500 + 300 + 200 and 400 + 300 + 300 exactly; first- and
+// best-fit-decreasing both fill one bar to 900 and leave the 200 short. Nothing
+// is short: the plan cuts the yard to the last bar.
+TEST(Yard, PiecesAPerfectPackingPlacesAreNeverShort)
+{
+    const std::vector<Demand> demands = {{500, 1}, {400, 1}, {300, 3}, {200, 1}};
+    const std::vector<YardStock> yard = {{1000, std::optional<long long>(2), false}};
+    EXPECT_EQ(firstFitDecreasingFromYard(demands, yard, 100).shortage, (std::vector<Demand>{{200, 1}}));
+    const DiameterPlan plan = planFromYard(demands, yard, 100).value();
+    expectWithinYard(plan, demands, yard, 0);
+    EXPECT_TRUE(plan.shortage.empty());
+    EXPECT_EQ(plan.used, 2000);
+    EXPECT_TRUE(plan.optimal);
+    EXPECT_TRUE(yardShortage(demands, yard).empty());
+}
+
 TEST(Yard, RemnantsFirstShortageNamedAndPlainPlanUnchanged)
 {
     const std::vector<Demand> demands = {{700, 3}, {300, 1}};
