@@ -30,6 +30,9 @@ constexpr long long kFillSteps = 20'000;
 constexpr long long kEveryBarPieces = 24;
 // Kinds of bar (by length) beyond which no piece is checked for being stranded.
 constexpr std::size_t kStrandKinds = 16;
+// The reduced costs of a plan may exceed the budget by this share of its cost:
+// the simplex's duals are exact only to its tolerances.
+constexpr double kReducedSlack = 1e-7;
 // Word operations of the table of sums weighed as one step.
 constexpr long long kWordsPerStep = 40;
 
@@ -118,15 +121,26 @@ struct Candidate {
     std::vector<Part> parts;
     long long length;  // cm of the pieces
     long long waste;   // cm of the bar left over
+    double reduced;    // its reduced cost at the relaxation's prices, 0 without them
+
+    // The least waste first, then the least reduced cost.
+    bool before(const Candidate& o) const { return waste < o.waste || (waste == o.waste && reduced < o.reduced); }
 };
 
 class Completion {
 public:
     Completion(const Pieces& p, const std::vector<Kind>& kinds, std::vector<long long> held, long long target,
-               const WholeBars& wholeBars, long long steps, int rounds, const Work& work)
+               const WholeBars& wholeBars, long long steps, int rounds, const Prices* prices, const Work& work)
         : p_(p), rounds_(rounds), kinds_(kinds), target_(target), wholeBars_(wholeBars), scale_(1), limit_(steps),
-          need_(p.count), held_(std::move(held)), in_(p.size(), 0), work_(work)
+          need_(p.count), held_(std::move(held)), in_(p.size(), 0), prices_(prices), work_(work)
     {
+        if (prices_) {
+            // The target as the relaxation's cost: remnants cost next to nothing, at most all those held.
+            double cost = static_cast<double>(target);
+            for (std::size_t k = 0; k < kinds.size(); ++k)
+                if (kinds[k].remnant && held_[k] != kAll) cost += kinds[k].cost * static_cast<double>(held_[k]);
+            budget_ = cost - prices_->value + kReducedSlack * std::max(1.0, cost);
+        }
         for (std::size_t i = 0; i < p.size(); ++i) {
             length_ += p.length[i] * p.count[i];
             pieces_ += p.count[i];
@@ -201,6 +215,7 @@ private:
             pieces_ -= sign * part.times;
         }
         length_ -= sign * bar.length;
+        reduced_ += static_cast<double>(sign) * bar.reduced;
         if (kind.limited()) held_[bar.kind] -= sign;
         if (!kind.remnant)
             stock_ += sign * kind.length;
@@ -315,21 +330,25 @@ private:
     void offer(long long length)
     {
         if (length < least_ || !within(stock_ + cost_, length_ - length, remnantsAfter_)) return;
-        const long long waste = kinds_[kind_].length - length;
+        Candidate bar{kind_, {}, length, kinds_[kind_].length - length, 0};
+        if (prices_) {
+            bar.reduced = kinds_[kind_].cost - prices_->kind[kind_];
+            for (std::size_t i : chosen_) bar.reduced -= prices_->piece[i];
+            if (reduced_ + bar.reduced > budget_) return;
+        }
         if (bars_.size() == most_) {
             truncated_ = true;
-            if (waste >= bars_.back().waste) return;
+            if (!bar.before(bars_.back())) return;
             bars_.pop_back();
         }
-        Candidate bar{kind_, {}, length, waste};
         for (std::size_t i : chosen_) {
             if (!bar.parts.empty() && bar.parts.back().piece == i)
                 ++bar.parts.back().times;
             else
                 bar.parts.push_back({i, 1});
         }
-        const auto at = std::upper_bound(bars_.begin(), bars_.end(), waste,
-                                         [](long long w, const Candidate& c) { return w < c.waste; });
+        const auto at = std::upper_bound(bars_.begin(), bars_.end(), bar,
+                                         [](const Candidate& a, const Candidate& c) { return a.before(c); });
         bars_.insert(at, std::move(bar));
     }
 
@@ -370,15 +389,21 @@ private:
     std::size_t changed_ = 0;   // the last length whose count changed since the sums were made
     long long longestBar_ = 0;  // units
 
+    // The relaxation's prices, and the reduced cost the plan may still take.
+    const Prices* prices_;
+    double budget_ = 0;
+    double reduced_ = 0;  // of the bars so far
+
     const Work& work_;
 };
 
 }  // namespace
 
 Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held,
-                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work)
+                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work,
+                         const Prices* prices)
 {
-    Completion search(p, kinds, held, target, wholeBars, steps, rounds, work);
+    Completion search(p, kinds, held, target, wholeBars, steps, rounds, prices, work);
     Completed out;
     out.cuts = search.run();
     out.none = search.exhausted();
@@ -386,14 +411,15 @@ Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const 
     return out;
 }
 
-void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work, Incumbent& best)
+void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work, Incumbent& best,
+              const Prices* prices)
 {
     const std::vector<int> stock = stockLengths(kinds);
     while (!best.proven() && units > 0 && !work.spent()) {
         work.checkCancel();
         const WholeBars wholeBars(stock, best.bound);
         const Completed search = completeWithin(p, kinds, heldOf(kinds), best.bound, wholeBars,
-                                                std::min(units, work.left()) / kStepUnits, rounds, work);
+                                                std::min(units, work.left()) / kStepUnits, rounds, work, prices);
         units -= search.steps * kStepUnits;
         work.take(search.steps * kStepUnits);
         if (search.cuts) {

@@ -28,7 +28,8 @@ struct Completed {
 // The search below for the pieces `p` from the bars `held`, for a plan of at
 // most `target` cm of stock (whole bars summed by `wholeBars`), within `steps`.
 Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held,
-                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work);
+                         long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work,
+                         const Prices* prices = nullptr);
 
 // Searches for a plan that meets `best.bound`, within `units` of the work: bar
 // after bar, each a bar of any kind held that takes the longest piece left and
@@ -38,7 +39,11 @@ Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const 
 // stock bars) stay within the bound. When the search has tried every such bar
 // at every step and found no plan, none exists: the bound rises to the next
 // amount whole stock bars add up to, and the search goes on from there.
-void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work,
-              Incumbent& best);
+// With the relaxation's `prices` (at its optimum), a bar is tried only while
+// the plan's reduced costs stay within what the bound leaves above the
+// relaxation's optimum, and of bars that waste alike the one of least reduced
+// cost first.
+void complete(const Pieces& p, const std::vector<Kind>& kinds, long long units, int rounds, Work& work, Incumbent& best,
+              const Prices* prices = nullptr);
 
 }  // namespace vek::planner

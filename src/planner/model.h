@@ -112,6 +112,17 @@ struct Cut {
     long long count = 0;
 };
 
+// The master's duals at its optimum. With no pattern left to price out, every
+// pattern p of kind k costs at least sum_i pi_i a_ip + mu_k, so any plan costs
+// at least `value` plus the sum of its bars' reduced costs
+// c_k - sum_i pi_i a_ip - mu_k: a plan within a cost T cuts bars whose
+// reduced costs add up to at most T - value.
+struct Prices {
+    std::vector<double> piece;
+    std::vector<double> kind;
+    double value = 0;
+};
+
 std::vector<Part> sparse(const std::vector<long long>& a);
 Pieces merged(const std::vector<Demand>& demands, Saw saw);
 // Units of a bar that the parts take.

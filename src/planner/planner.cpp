@@ -18,14 +18,13 @@ namespace vek::planner {
 
 namespace {
 
-// The shares of the work that bin completion may take: before the relaxation
-// (where the length bound is met, as by a perfect packing, it is the quickest
-// proof) and after it.
-constexpr long long kFirstCompletion = 64;
+// The share of the work that bin completion may take each time: where it
+// succeeds (a perfect packing, a plan of bars of no reduced cost) it is the
+// quickest proof; where it fails, the stages after it need the work.
+constexpr long long kCompletionShare = 64;
 // Rounds of discrepancies of bin completion before the relaxation: a plan that
 // meets the length bound is found at once or hardly at all.
 constexpr int kFirstRounds = 2;
-constexpr long long kCompletion = 8;
 
 // The pieces still to cut, as demands.
 std::vector<Demand> demandsOf(const Pieces& left)
@@ -61,8 +60,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     // 2. The length bound.
     best.bound = lengthBound(p, kinds);
     // 3. Bar by bar, each bar wasting no more than the length bound leaves over, within a little of the work.
-    if (!best.proven()) complete(p, kinds, work.left() / kFirstCompletion, kFirstRounds, work, best);
-    const long long bound = best.bound;
+    if (!best.proven()) complete(p, kinds, work.left() / kCompletionShare, kFirstRounds, work, best);
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
         // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone in the longest bar.
@@ -89,9 +87,13 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             floored.insert(floored.end(), restCuts.begin(), restCuts.end());
             if (!anyLeft(rest.count)) best.consider(floored, "rounding");
         }
-        // 6. Bar by bar again where the relaxation's bound is above the length bound.
-        if (false && !best.proven() && !work.spent() && best.bound > bound)
-            complete(p, kinds, work.left() / kCompletion, kAllRounds, work, best);
+        // 6. Where the relaxation's optimum is the bound itself, a plan that meets it cuts only bars of no
+        // reduced cost: bar by bar again, among those alone.
+        if (!best.proven() && !work.spent() && lp.converged()) {
+            const Prices prices = lp.prices();
+            if (prices.value >= static_cast<double>(best.bound) * (1 - kRoundShare) - kRoundSlack)
+                complete(p, kinds, work.left() / kCompletionShare, kAllRounds, work, best, &prices);
+        }
         // 7. Diving with pricing, backtracking by discrepancies.
         if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
         // 8. Branch and bound over every pattern priced.

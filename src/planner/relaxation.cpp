@@ -171,6 +171,18 @@ double Relaxation::solve(int rounds)
     return bound;
 }
 
+Prices Relaxation::prices() const
+{
+    const double* dual = solver_.getRowPrice();
+    Prices out;
+    out.piece.assign(dual, dual + p_.size());
+    out.kind.assign(kinds_.size(), 0);
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+        if (rows_.of(k) >= 0) out.kind[k] = dual[rows_.of(k)];
+    out.value = solver_.getObjValue();
+    return out;
+}
+
 void Relaxation::setNeed(const std::vector<long long>& need, const std::vector<long long>& held)
 {
     need_ = need;

@@ -84,6 +84,9 @@ public:
     // The master's optimum over the patterns so far.
     double value() const { return solver_.getObjValue(); }
 
+    // The master's duals: per length (pi >= 0) and per kind (mu <= 0, 0 for a
+    // kind without a row), and its optimum.
+    Prices prices() const;
     // What is still to cut and the bars still held: the master's right-hand sides.
     void setNeed(const std::vector<long long>& need, const std::vector<long long>& held);
 
