@@ -140,7 +140,7 @@ TEST(StockPlan, PerfectPackingsEndOptimal)
     const struct {
         std::vector<int> stock;
         int bars;
-    } cases[] = {{{1000}, 100}, {{10000}, 100}};
+    } cases[] = {{{1000}, 100}, {{10000}, 100}, {{1200, 900, 600}, 100}};
     std::mt19937 rng(11);
     for (const auto& c : cases) {
         std::vector<Demand> demands;
