@@ -7,6 +7,7 @@
 #include "details/solution.h"
 #include "render/elevation_painter.h"
 #include "render/twips.h"
+#include "ui/look.h"
 
 namespace vek::app {
 
@@ -32,11 +33,13 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     sky.setColorAt(1, QColor(150, 215, 235));
     p.fillRect(rect(), sky);
 
-    QFont title("Comic Sans MS", 72, QFont::Bold, true);
-    p.setFont(title);
+    // The faces by their installed names: the same faces, without a fallback
+    // search for each (see ui::installedFamily).
+    const QString comic = ui::installedFamily("Comic Sans MS");
+    p.setFont(QFont(comic, 72, QFont::Bold, true));
     p.setPen(QColor(128, 0, 0));
     p.drawText(QRectF(0, height() * 0.06, width(), height() * 0.25), Qt::AlignCenter, "Vek");
-    p.setFont(QFont("Comic Sans MS", 16, QFont::Bold));
+    p.setFont(QFont(comic, 16, QFont::Bold));
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRectF(0, height() * 0.3, width(), 40), Qt::AlignCenter,
                "cutting and bending the steel of continuous beams");
@@ -49,7 +52,7 @@ void WelcomeForm::paintEvent(QPaintEvent*)
         render::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
     }
     p.setPen(QColor(60, 60, 60));
-    p.setFont(QFont("Arial", 10));
+    p.setFont(QFont(ui::installedFamily("Arial"), 10));
     p.drawText(rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom, "Vertion 1");
     if (!painted_) {
         painted_ = true;
