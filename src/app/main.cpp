@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTimer>
 #include <iostream>
 #include <string_view>
+#include <thread>
 
 #include "app/launcher.h"
 #include "app/vek_app.h"
@@ -55,6 +57,11 @@ int main(int argc, char** argv)
     QApplication::setStyle("Fusion");
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
+    // The font database is filled (fontconfig's configuration read, every
+    // installed face listed) on a thread of its own, while this one makes the
+    // splash and waits for the window system to map it: the splash's first
+    // text would otherwise wait for it after that.
+    std::jthread fontDatabase([] { QFontDatabase::families(); });
 
     AfterFirstPaint afterFirstPaint;
     app.installEventFilter(&afterFirstPaint);

@@ -3,12 +3,33 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "details/solution.h"
 #include "render/elevation_painter.h"
 #include "render/twips.h"
+#include "ui/look.h"
 
 namespace vek::app {
+
+namespace {
+
+// Fills a rectangle in bands of 16 rows of device pixels. Qt's raster engine
+// (6.4) hands a taller fill of the splash's width to its pool of threads,
+// which at start-up it first has to start, and at the end to join, for fills
+// that take a fraction of a millisecond. The bands meet on whole rows, so the
+// pixels are those of one fill.
+void fillInBands(QPainter& p, const QRectF& r, const QBrush& brush)
+{
+    const double rows = 16 / p.deviceTransform().m22();  // logical pixels to device rows
+    for (int band = static_cast<int>(std::floor(r.top() / rows)); band * rows < r.bottom(); ++band) {
+        const double top = std::max(r.top(), band * rows), bottom = std::min(r.bottom(), (band + 1) * rows);
+        if (bottom > top) p.fillRect(QRectF(r.left(), top, r.width(), bottom - top), brush);
+    }
+}
+
+}  // namespace
 
 WelcomeForm::WelcomeForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), timer_(new QTimer(this))
@@ -30,13 +51,15 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     QLinearGradient sky(0, 0, 0, height());
     sky.setColorAt(0, QColor(255, 255, 210));
     sky.setColorAt(1, QColor(150, 215, 235));
-    p.fillRect(rect(), sky);
+    fillInBands(p, rect(), sky);
 
-    QFont title("Comic Sans MS", 72, QFont::Bold, true);
-    p.setFont(title);
+    // The faces by their installed names: the same faces, without a fallback
+    // search for each (see ui::installedFamily).
+    const QString comic = ui::installedFamily("Comic Sans MS");
+    p.setFont(QFont(comic, 72, QFont::Bold, true));
     p.setPen(QColor(128, 0, 0));
     p.drawText(QRectF(0, height() * 0.06, width(), height() * 0.25), Qt::AlignCenter, "Vek");
-    p.setFont(QFont("Comic Sans MS", 16, QFont::Bold));
+    p.setFont(QFont(comic, 16, QFont::Bold));
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRectF(0, height() * 0.3, width(), 40), Qt::AlignCenter,
                "cutting and bending the steel of continuous beams");
@@ -45,11 +68,11 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     const SolveResult r = solveBeam(BeamTexts::defaults(3), 5, false);
     if (r.ok()) {
         const QRectF frame(width() * 0.03, height() * 0.42, width() * 0.94, height() * 0.5);
-        p.fillRect(frame, QColor(255, 255, 255, 200));
+        fillInBands(p, frame, QColor(255, 255, 255, 200));
         render::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
     }
     p.setPen(QColor(60, 60, 60));
-    p.setFont(QFont("Arial", 10));
+    p.setFont(QFont(ui::installedFamily("Arial"), 10));
     p.drawText(rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom, "Vertion 1");
     if (!painted_) {
         painted_ = true;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -32,6 +33,25 @@ void installFontSubstitutes()
     QFont::insertSubstitutions("Impact", {"Bebas Neue", "DejaVu Sans Condensed"});
     QFont::insertSubstitutions("Narkisim", {"Liberation Sans", "DejaVu Sans"});
     QFont::insertSubstitutions("SuperFrench", {"Dancing Script", "DejaVu Serif"});
+}
+
+QString installedFamily(const QString& family)
+{
+    // Listed as "Family" or, where foundries share the name, "Family [Foundry]";
+    // the name comes back as the database spells it.
+    const QStringList installed = QFontDatabase::families();
+    const auto find = [&installed](const QString& name) -> QString {
+        for (const QString& f : installed) {
+            if (f.compare(name, Qt::CaseInsensitive) == 0 ||
+                (f.startsWith(name, Qt::CaseInsensitive) && f.mid(name.size()).startsWith(" [")))
+                return f.left(name.size());
+        }
+        return {};
+    };
+    if (const QString f = find(family); !f.isEmpty()) return f;
+    for (const QString& lookalike : QFont::substitutes(family))
+        if (const QString f = find(lookalike); !f.isEmpty()) return f;
+    return family;
 }
 
 QFont makeFont(const QString& family, double pointSize, bool bold, bool italic)

@@ -24,6 +24,12 @@ inline const QColor readAsAmber{255, 176, 0};
 
 // Lookalikes from Debian's free fonts for the faces the windows name.
 void installFontSubstitutes();
+// The family to ask for so as to draw the face that `family` is drawn in:
+// `family` itself when it is installed, else the first of its lookalikes that
+// is, else `family`. Asked for a family it does not have, the font database
+// first has fontconfig sort every installed font for a fallback, for each
+// style, before it tries the lookalikes; naming the installed one skips that.
+QString installedFamily(const QString& family);
 QFont makeFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
 void setBackground(QWidget* w, const QColor& c);

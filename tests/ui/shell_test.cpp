@@ -90,6 +90,23 @@ TEST(StartUp, SplashFirstThenTheMenuOnce)
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// The splash paints every pixel of its window, at whole and fractional pixel
+// ratios (its fills go in bands of device rows).
+TEST(StartUp, SplashPaintsItsWholeWindowAtAnyPixelRatio)
+{
+    WelcomeForm splash;
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QImage image(splash.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        splash.render(&image);
+        int left = 0;  // pixels not painted opaque
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) left += qAlpha(image.pixel(x, y)) != 255;
+        EXPECT_EQ(left, 0) << "ratio " << ratio;
+    }
+}
+
 TEST_F(Shell, EveryNavigationRow)
 {
     EXPECT_EQ(visible(), "menu ");
