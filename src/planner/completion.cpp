@@ -233,7 +233,10 @@ private:
         // What the pieces from each length on add up to, to stop a fill that cannot reach its least.
         suffix_.assign(p_.size() + 1, 0);
         for (std::size_t i = p_.size(); i-- > 0;) suffix_[i] = suffix_[i + 1] + p_.length[i] * need_[i];
-        if (sums_) {
+        // The sums stop a fill only where the waste allowed is less than a bar:
+        // with more, any fill will do and the table is not worth making.
+        tight_ = sums_ && length_ > remnants_ && (target_ - stock_ - (length_ - remnants_)) * scale_ < longestBar_;
+        if (tight_) {
             steps_ += sums_->build(p_, need_, changed_) / kWordsPerStep;
             changed_ = 0;
             if (stranded()) return bars_;
@@ -299,7 +302,7 @@ private:
         while (smallest-- > 0 && need_[smallest] == in_[smallest]) {}
         const bool full = smallest >= p_.size() || p_.takes[smallest] > space;
         // No sum of the pieces from j on brings the bar to its least: nothing below.
-        if (sums_ && !full && !sums_->any(j, (least_ - length) * scale_, space)) return;
+        if (tight_ && !full && !sums_->any(j, (least_ - length) * scale_, space)) return;
         if (full) {
             offer(length);
             return;
@@ -386,7 +389,9 @@ private:
     long long remnantsAfter_ = 0;
     long long least_ = 0;  // cm the bar must hold
     std::optional<Sums> sums_;
-    std::size_t changed_ = 0;   // the last length whose count changed since the sums were made
+    std::size_t changed_ = 0;
+    bool tight_ =
+        false;  // the sums are made for this step   // the last length whose count changed since the sums were made
     long long longestBar_ = 0;  // units
 
     // The relaxation's prices, and the reduced cost the plan may still take.
