@@ -38,13 +38,14 @@ constexpr long long kWordsPerStep = 40;
 
 // Which sums of units the pieces from each length on can make, up to the
 // longest bar: a fill that no sum of the pieces left can bring within its
-// bounds is given up at once. Built anew at each step from the pieces left.
+// bounds is given up at once. Made anew at a step from the pieces left, from
+// the last length whose count changed down.
 class Sums {
 public:
     // Whether a table of `lengths` rows of `units` is worth its memory.
     static bool fits(std::size_t lengths, long long units) { return lengths * static_cast<double>(units) <= kBits; }
 
-    // Word operations the table took.
+    // A row per length and one for none (the sum 0 alone).
     Sums(std::size_t lengths, long long units)
         : words_(static_cast<std::size_t>(units / 64 + 1)), units_(units), bits_((lengths + 1) * words_, 0)
     {
