@@ -198,10 +198,11 @@ std::vector<Cut> trimmed(const Pieces& p, std::vector<Cut> cuts, const std::vect
     return cuts;
 }
 
-// The start of a plan: first-fit-decreasing within the counts, or best-fit
-// where that places more (what first-fit-decreasing cannot place within the
-// counts, best-fit may): the start that leaves less short (then takes less
-// stock) is kept, and what it leaves in `left` is the shortage.
+// The start of a plan: first-fit-decreasing within the counts; where that
+// leaves pieces short, bin completion of all that some bar holds, or else
+// best-fit where that places more (what first-fit-decreasing cannot place
+// within the counts, best-fit may): the start that leaves less short (then
+// takes less stock) is kept, and what it leaves in `left` is the shortage.
 std::vector<Cut> start(Pieces& left, const std::vector<Kind>& kinds, std::string& foundBy, const Work& work)
 {
     const Pieces all = left;

@@ -63,7 +63,8 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     if (!best.proven()) complete(p, kinds, work.left() / kCompletionShare, kFirstRounds, work, best);
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
-        // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone in the longest bar.
+        // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone
+        // in the longest bar.
         std::size_t longest = 0;
         for (std::size_t k = 0; k < kinds.size(); ++k)
             if (kinds[k].capacity > kinds[longest].capacity) longest = k;
