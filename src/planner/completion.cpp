@@ -33,6 +33,8 @@ constexpr std::size_t kStrandKinds = 16;
 // The reduced costs of a plan may exceed the budget by this share of its cost:
 // the simplex's duals are exact only to its tolerances.
 constexpr double kReducedSlack = 1e-7;
+// Steps between looks at the cancel flag: some microseconds.
+constexpr long long kCancelCheckSteps = 1024;
 // Word operations of the table of sums weighed as one step.
 constexpr long long kWordsPerStep = 40;
 
@@ -189,7 +191,10 @@ private:
             truncated_ = true;
             return false;
         }
-        if (steps_ % 1024 == 0) work_.checkCancel();
+        if (steps_ >= nextCancelCheck_) {
+            work_.checkCancel();
+            nextCancelCheck_ = steps_ + kCancelCheckSteps;
+        }
         if (pieces_ == 0) return true;
         if (pieces_ <= kEveryBarPieces) discrepancies = kEveryBar;
         std::size_t longest = 0;
@@ -367,6 +372,7 @@ private:
     long long limit_;
     long long steps_ = 0;
     bool truncated_ = false;
+    long long nextCancelCheck_ = 0;  // steps grow by more than one at a time
     bool exhausted_ = false;
 
     // The plan so far and what it leaves.
