@@ -71,7 +71,6 @@ WholeBars::WholeBars(std::vector<int> stock, long long upTo) : stock_(std::move(
 long long WholeBars::roundUp(long long x) const
 {
     if (x <= 0 || stock_.empty()) return std::max<long long>(x, 0);
-    if (stock_.size() == 1) return (x + stock_[0] - 1) / stock_[0] * stock_[0];
     if (static_cast<std::size_t>(x) < next_.size() && next_[static_cast<std::size_t>(x)] >= 0)
         return next_[static_cast<std::size_t>(x)];
     return roundUpToStock(x, stock_);

@@ -8,8 +8,9 @@ namespace vek::planner {
 // The least amount that whole stock bars can add up to and that is not below x.
 long long roundUpToStock(long long x, const std::vector<int>& stock);
 
-// roundUpToStock over and over: the amounts whole bars add up to tabled once,
-// up to a limit (and up to a size; beyond either, computed each time).
+// roundUpToStock over and over: with several stock lengths, the amounts whole
+// bars add up to tabled once up to a limit (beyond it, and with one length,
+// computed each time).
 class WholeBars {
 public:
     WholeBars(std::vector<int> stock, long long upTo);
