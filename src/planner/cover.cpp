@@ -2,6 +2,7 @@
 // the patterns the relaxation generated that cut every piece within the counts.
 #include "planner/cover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <CbcEventHandler.hpp>
@@ -13,21 +14,37 @@ namespace vek::planner {
 
 namespace {
 
+// What branch and bound costs in work: a simplex pivot reads every row and
+// every entry (about five knapsack cells each), a node copies every row and
+// column (about two hundred each).
+struct Weights {
+    long long pivot = 0;
+    long long node = 0;
+
+    long long of(const CbcModel& model) const
+    {
+        return model.getIterationCount() * pivot + (model.getNodeCount() + 1LL) * node;
+    }
+};
+
 // Stops branch and bound at the next node once the cancel flag is set, or
-// once its simplex pivots have spent the work left.
+// once its pivots and nodes have spent `units` of the work.
 class StopHandler : public CbcEventHandler {
 public:
-    StopHandler(const std::atomic<bool>* cancel, long long pivots) : cancel_(cancel), pivots_(pivots) {}
+    StopHandler(const std::atomic<bool>* cancel, Weights weights, long long units)
+        : cancel_(cancel), weights_(weights), units_(units)
+    {}
     CbcAction event(CbcEvent) override
     {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) return stop;
-        return model_ && model_->getIterationCount() > pivots_ ? stop : noAction;
+        return model_ && weights_.of(*model_) > units_ ? stop : noAction;
     }
     CbcEventHandler* clone() const override { return new StopHandler(*this); }
 
 private:
     const std::atomic<bool>* cancel_;
-    long long pivots_;
+    Weights weights_;
+    long long units_;
 };
 
 // Branch and bound keeps to problems of at most this many rows x patterns.
@@ -35,8 +52,33 @@ constexpr long long kIntegerCells = 1'000'000;
 
 }  // namespace
 
-// Whole numbers of the patterns that cut at least `need` within the bars held,
-// searched within the node bound.
+Whole branchAndBound(OsiClpSolverInterface& solver, std::optional<double> below, const Branching& branching,
+                     long long units, Work& work)
+{
+    for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
+    CbcModel model(solver);
+    model.setLogLevel(0);
+    model.messageHandler()->setLogLevel(0);
+    model.setMaximumNodes(branching.nodes);
+    model.setNumberThreads(0);
+    if (branching.strong) {
+        model.setNumberStrong(branching.strong);
+        model.setNumberBeforeTrust(branching.strong);
+    }
+    const long long rows = static_cast<long long>(solver.getNumRows()) + 1;
+    const Weights weights{(rows + solver.getNumElements()) * 5, (rows + solver.getNumCols()) * 200};
+    const StopHandler handler(work.limits().cancel, weights, std::min(units, work.left()));
+    model.passInEventHandler(&handler);
+    if (below) model.setCutoff(*below);
+    model.branchAndBound();
+    work.checkCancel();
+    work.take(weights.of(model));
+    Whole out;
+    out.finished = model.status() == 0 && (model.isProvenOptimal() || model.isProvenInfeasible());
+    if (const double* x = model.bestSolution()) out.x.assign(x, x + solver.getNumCols());
+    return out;
+}
+
 std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<Cut>& patterns,
                               std::optional<double> below, Work& work)
 {
@@ -45,26 +87,10 @@ std::vector<Cut> integerCover(const Pieces& p, const std::vector<Kind>& kinds, c
     Rows rows(p, kinds);
     loadMaster(solver, rows, kinds, patterns, p.count, heldOf(kinds));
     if (static_cast<long long>(rows.count()) * static_cast<long long>(patterns.size()) > kIntegerCells) return {};
-    for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.setMaximumNodes(work.limits().integerNodes);
-    model.setNumberThreads(0);
-    const long long rowCount = static_cast<long long>(rows.count()) + 1;
-    const long long pivot = (rowCount + solver.getNumElements()) * 5;
-    const StopHandler handler(work.limits().cancel, work.left() / pivot);
-    model.passInEventHandler(&handler);
-    if (below) model.setCutoff(*below);
-    model.branchAndBound();
-    work.checkCancel();
-    work.take((model.getNodeCount() + 1LL) * (rowCount + static_cast<long long>(patterns.size())) * 200 +
-              model.getIterationCount() * pivot);
-    const double* x = model.bestSolution();
-    if (!x) return {};
+    const Whole whole = branchAndBound(solver, below, {work.limits().integerNodes, 0}, work.left(), work);
     std::vector<Cut> cuts;
-    for (std::size_t j = 0; j < patterns.size(); ++j) {
-        const auto times = static_cast<long long>(std::llround(x[j]));
+    for (std::size_t j = 0; j < whole.x.size(); ++j) {
+        const auto times = static_cast<long long>(std::llround(whole.x[j]));
         if (times > 0) cuts.push_back({patterns[j].kind, patterns[j].parts, times});
     }
     return cuts;

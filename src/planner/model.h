@@ -32,6 +32,7 @@
 // z less what the remnants could cost, rounded up to what whole stock bars add up to.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -62,6 +63,20 @@ public:
 private:
     const Limits& limits_;
     long long left_;
+};
+
+// Holds back a share of the work while it lives: the stages run meanwhile see
+// only the rest, and what they leave of it is there for the stages after.
+class Reserve {
+public:
+    Reserve(Work& work, long long units) : work_(work), units_(std::min(units, work.left())) { work_.take(units_); }
+    ~Reserve() { work_.take(-units_); }
+    Reserve(const Reserve&) = delete;
+    Reserve& operator=(const Reserve&) = delete;
+
+private:
+    Work& work_;
+    long long units_;
 };
 
 constexpr long long kAll = std::numeric_limits<long long>::max();

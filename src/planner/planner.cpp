@@ -2,6 +2,7 @@
 // above the bound, and which of them found the plan.
 #include "planner/planner.h"
 
+#include "planner/arcflow.h"
 #include "planner/bounds.h"
 #include "planner/completion.h"
 #include "planner/cover.h"
@@ -22,6 +23,9 @@ namespace {
 // succeeds (a perfect packing, a plan of bars of no reduced cost) it is the
 // quickest proof; where it fails, the stages after it need the work.
 constexpr long long kCompletionShare = 64;
+// The share of the work left that is kept for arc flow while the dives run:
+// a dive finds most plans that meet the bound early or not at all.
+constexpr long long kArcFlowShare = 2;
 // Rounds of discrepancies of bin completion before the relaxation: a plan that
 // meets the length bound is found at once or hardly at all.
 constexpr int kFirstRounds = 2;
@@ -33,6 +37,18 @@ std::vector<Demand> demandsOf(const Pieces& left)
     for (std::size_t i = 0; i < left.size(); ++i)
         if (left.count[i] > 0) out.push_back({left.length[i], left.count[i]});
     return out;
+}
+
+// What a plan must cost to take a whole cm of stock less than the best: the
+// remnants held may add less than half a cm (each costs next to nothing);
+// nothing when they could add more.
+std::optional<double> cutoff(const Incumbent& best, const std::vector<Kind>& kinds)
+{
+    double remnants = 0;
+    for (const Kind& k : kinds)
+        if (k.remnant) remnants += k.limited() ? k.cost * static_cast<double>(k.held) : kAll;
+    if (remnants >= 0.5) return std::nullopt;
+    return static_cast<double>(best.stock()) - 1 + remnants + 0.5 * (0.5 - remnants);
 }
 
 // How far the plan may lie above the best possible: its cm over the bound,
@@ -95,9 +111,24 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             if (prices.value >= static_cast<double>(best.bound) * (1 - kRoundShare) - kRoundSlack)
                 complete(p, kinds, work.left() / kCompletionShare, kAllRounds, work, best, &prices);
         }
-        // 7. Diving with pricing, backtracking by discrepancies.
-        if (!best.proven() && !work.spent()) dive(lp, p, kinds, saw, work, best);
-        // 8. Branch and bound over every pattern priced.
+        // 7. Diving with pricing, backtracking by discrepancies; where arc flow's graphs are small, a share
+        // of the work is kept for them.
+        const std::optional<ArcFlow> flow = !best.proven() && !work.spent() ? ArcFlow::of(p, kinds, work)
+                                                                            : std::nullopt;
+        if (!best.proven() && !work.spent()) {
+            const Reserve kept(work, flow ? work.left() / kArcFlowShare : 0);
+            dive(lp, p, kinds, saw, work, best);
+        }
+        // 8. Arc flow: its branch and bound proves the optimum where the relaxation rounded up falls short of it.
+        if (flow && !best.proven() && !work.spent()) {
+            const std::optional<double> below = cutoff(best, kinds);
+            const ArcFlow::Solved solved = flow->solve(below, work.left(), work);
+            const bool whole = !solved.cuts.empty() && !anyLeft(stillNeeded(p, solved.cuts));
+            if (whole) best.consider(solved.cuts, "arc flow");
+            if (solved.finished && (whole || (solved.cuts.empty() && below)))
+                best.bound = std::max(best.bound, best.stock());
+        }
+        // 9. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
             // Without remnants a plan's cost is its stock, in whole cm: one cm less than the best is the cutoff.
             const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });

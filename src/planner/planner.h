@@ -12,6 +12,7 @@
 //   completion    bin completion: bar by bar, each filled within what the bound leaves
 //   search        diving with pricing, limited-discrepancy backtracking, the exact finish
 //   cover         branch and bound over the priced patterns (COIN-OR Cbc)
+//   arcflow       arc flow with graph compression, by branch and bound (COIN-OR Cbc)
 //   describe      a plan as patterns, bars, offcuts and waste
 //   planner.cpp   the driver: the stages in order, which one found the plan
 #pragma once
@@ -88,7 +89,8 @@ struct Plan {
     long long gap = 0;      // cm of stock between the plan and `lowerBound`
     long long gapBars = 0;  // the same in bars of the longest stock, rounded up
     // The stage whose plan this is: "first-fit", "best-fit", "rounding",
-    // "completion", "diving", "exact search", "branch-and-bound"; empty when there is nothing to cut.
+    // "completion", "diving", "arc flow", "exact search", "branch-and-bound"; empty when there is
+    // nothing to cut.
     std::string foundBy;
     std::vector<Pattern> patterns;
     std::vector<StockUse> bars;    // per stock length, longest first (remnants after stock)

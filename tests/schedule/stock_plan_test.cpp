@@ -165,6 +165,29 @@ TEST(StockPlan, PerfectPackingsEndOptimal)
     }
 }
 
+// A hundred and eighteen pieces of a quarter to a half of the bar, nearly
+// every length of its own: the relaxation's bound of 47 bars is the optimum,
+// but the dives, bin completion and branch and bound over the priced patterns
+// all ended a bar above it. Branch and bound over arc flow reaches it.
+TEST(StockPlan, ArcFlowReachesTheBoundWhereTheDivesStopABarShort)
+{
+    const std::vector<Demand> demands = {
+        {264, 1}, {265, 1}, {268, 1}, {270, 2}, {274, 2}, {275, 1}, {285, 1}, {288, 2}, {289, 3}, {290, 1}, {297, 3},
+        {298, 1}, {300, 1}, {301, 1}, {305, 1}, {306, 1}, {307, 1}, {308, 1}, {310, 1}, {313, 1}, {316, 1}, {317, 1},
+        {318, 1}, {319, 2}, {321, 2}, {322, 1}, {328, 1}, {338, 1}, {340, 1}, {341, 1}, {342, 2}, {343, 2}, {345, 1},
+        {346, 1}, {349, 1}, {350, 1}, {353, 2}, {355, 1}, {356, 1}, {358, 1}, {361, 2}, {369, 2}, {370, 2}, {379, 1},
+        {380, 2}, {382, 1}, {383, 3}, {384, 1}, {385, 1}, {392, 2}, {393, 2}, {399, 1}, {406, 2}, {408, 1}, {413, 1},
+        {418, 1}, {425, 1}, {438, 1}, {439, 1}, {441, 1}, {443, 1}, {448, 3}, {451, 2}, {453, 1}, {454, 1}, {456, 1},
+        {457, 1}, {460, 1}, {466, 1}, {471, 1}, {473, 1}, {474, 2}, {475, 1}, {476, 1}, {479, 1}, {480, 1}, {481, 1},
+        {484, 1}, {490, 1}, {493, 1}, {495, 1}, {496, 1}, {500, 1}, {501, 1}, {504, 2}, {507, 1}, {510, 1}, {513, 1},
+        {514, 1}, {517, 1}, {518, 1}, {519, 1}};
+    const DiameterPlan plan = planStock(demands, {1000}, 100).value();
+    expectSound(plan, demands, {1000}, 100);
+    EXPECT_EQ(plan.used, 47000);
+    EXPECT_TRUE(plan.optimal);
+    EXPECT_EQ(plan.foundBy, "arc flow");
+}
+
 TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)
 {
     std::mt19937 rng(17);
