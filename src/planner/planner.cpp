@@ -26,6 +26,9 @@ constexpr long long kCompletionShare = 64;
 // The share of the work left that is kept for arc flow while the dives run:
 // a dive finds most plans that meet the bound early or not at all.
 constexpr long long kArcFlowShare = 2;
+// Rounds of discrepancies of bin completion before the relaxation: a plan that
+// meets the length bound is found at once or hardly at all.
+constexpr int kFirstRounds = 2;
 
 // The pieces still to cut, as demands.
 std::vector<Demand> demandsOf(const Pieces& left)
@@ -73,7 +76,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     // 2. The length bound.
     best.bound = lengthBound(p, kinds);
     // 3. Bar by bar, each bar wasting no more than the length bound leaves over, within a little of the work.
-    if (!best.proven()) complete(p, kinds, work.left() / kCompletionShare, kAllRounds, work, best);
+    if (!best.proven()) complete(p, kinds, work.left() / kCompletionShare, kFirstRounds, work, best);
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
         // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone
