@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
@@ -14,16 +15,17 @@ namespace vek::planner {
 
 namespace {
 
-// What branch and bound costs in work: a simplex pivot reads every row and
-// every entry (about five knapsack cells each), a node copies every row and
-// column (about two hundred each).
+// What branch and bound costs in work: a simplex pivot, strong branching's
+// too, reads every row and every entry (about five knapsack cells each); a
+// node copies every row and column (about two hundred each).
 struct Weights {
     long long pivot = 0;
     long long node = 0;
 
     long long of(const CbcModel& model) const
     {
-        return model.getIterationCount() * pivot + (model.getNodeCount() + 1LL) * node;
+        const long long pivots = static_cast<long long>(model.getIterationCount()) + model.numberStrongIterations();
+        return pivots * pivot + (model.getNodeCount() + 1LL) * node;
     }
 };
 
@@ -55,6 +57,20 @@ constexpr long long kIntegerCells = 1'000'000;
 Whole branchAndBound(OsiClpSolverInterface& solver, std::optional<double> below, const Branching& branching,
                      long long units, Work& work)
 {
+    const long long rows = static_cast<long long>(solver.getNumRows()) + 1;
+    const Weights weights{(rows + solver.getNumElements()) * 5, (rows + solver.getNumCols()) * 200};
+    // The relaxation first, within the work: branch and bound looks at the
+    // work only between nodes, and a relaxation too large for the work would
+    // take it all at its root.
+    const long long most = std::min(units, work.left());
+    solver.setIntParam(OsiMaxNumIteration, static_cast<int>(std::clamp<long long>(most / weights.pivot, 1,
+                                                                                  std::numeric_limits<int>::max())));
+    solver.initialSolve();
+    work.take(solver.getIterationCount() * weights.pivot);
+    work.checkCancel();
+    if (!solver.isProvenOptimal()) return {};
+    solver.setIntParam(OsiMaxNumIteration, std::numeric_limits<int>::max());
+    units = std::max<long long>(0, most - solver.getIterationCount() * weights.pivot);
     for (int j = 0; j < solver.getNumCols(); ++j) solver.setInteger(j);
     CbcModel model(solver);
     model.setLogLevel(0);
@@ -65,9 +81,7 @@ Whole branchAndBound(OsiClpSolverInterface& solver, std::optional<double> below,
         model.setNumberStrong(branching.strong);
         model.setNumberBeforeTrust(branching.strong);
     }
-    const long long rows = static_cast<long long>(solver.getNumRows()) + 1;
-    const Weights weights{(rows + solver.getNumElements()) * 5, (rows + solver.getNumCols()) * 200};
-    const StopHandler handler(work.limits().cancel, weights, std::min(units, work.left()));
+    const StopHandler handler(work.limits().cancel, weights, units);
     model.passInEventHandler(&handler);
     if (below) model.setCutoff(*below);
     model.branchAndBound();
