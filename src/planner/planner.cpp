@@ -130,9 +130,9 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
         }
         // 9. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
-            // Without remnants a plan's cost is its stock, in whole cm: one cm less than the best is the cutoff.
+            // With remnants, no cutoff: a plan of as much stock that cuts fewer remnants is still better.
             const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });
-            const std::optional<double> below = remnants ? std::nullopt : std::optional<double>(best.stock() - 0.5);
+            const std::optional<double> below = remnants ? std::nullopt : cutoff(best, kinds);
             const std::vector<Cut> whole = integerCover(p, kinds, lp.patterns(), below, work);
             if (!whole.empty()) best.consider(whole, "branch-and-bound");
         }
