@@ -47,11 +47,11 @@ struct Settings {
 
 // Work bounds: counts, never the clock, so that a plan is the same on every machine.
 struct Limits {
-    int pricingRounds = 300;  // column generation rounds of the first relaxation
-    int diveSteps = 1000;     // rounding steps of one dive, each fixing at least one bar
-    int diveRounds = 10;      // column generation rounds after each step
-    int discrepancies = 3;    // dives taking another choice than the first at this many steps at most
-    int integerNodes = 500;   // branch-and-bound nodes over the priced patterns
+    int pricingRounds = 3000;  // column generation rounds of the first relaxation
+    int diveSteps = 1000;      // rounding steps of one dive, each fixing at least one bar
+    int diveRounds = 10;       // column generation rounds after each step
+    int discrepancies = 3;     // dives taking another choice than the first at this many steps at most
+    int integerNodes = 500;    // branch-and-bound nodes over the priced patterns
     // Knapsack cells and search steps, and simplex pivots times rows, over the
     // whole plan: about 10 s of one core at most (a plan proven optimal stops
     // long before).

@@ -20,6 +20,16 @@ namespace {
 constexpr long long kTableCells = 1 << 25;
 // Search steps of one pricing by branch and bound.
 constexpr long long kSearchSteps = 4'000'000;
+// A table of more cells than this is large: built only when a short search
+// of kSearchFirstSteps finds no pattern that prices out, and then read for
+// kTableChain patterns of each kind (the best, the best that takes less than
+// it, and so on, while they price out), since each round costs a table.
+// A smaller table gives one pattern of each kind: its rounds are cheap, and
+// more patterns a round led the dives away from plans on several stock
+// lengths that they found before.
+constexpr long long kLargeTable = 1 << 20;
+constexpr int kTableChain = 8;
+constexpr long long kSearchFirstSteps = 100'000;
 
 // The patterns of most dual value for bars of the given capacities, no piece
 // more often than it is needed: one bounded knapsack over whole units up to the
@@ -63,17 +73,25 @@ std::optional<std::vector<Priced>> tabulated(const Pieces& p, const std::vector<
     }
     // Each kind's pattern is read off the table back through the lots.
     work.take(static_cast<long long>(priced.size() * (lots.size() + p.size())));
+    const int chain = static_cast<long long>(lots.size() * width) > kLargeTable ? kTableChain : 1;
     std::vector<Priced> out;
     for (std::size_t k : priced) {
-        std::vector<long long> a(p.size(), 0);
-        long long c = kinds[k].capacity;
-        for (std::size_t l = lots.size(); l-- > 0;) {
-            if (!taken[l * width + static_cast<std::size_t>(c)]) continue;
-            a[lots[l].piece] += lots[l].times;
-            c -= lots[l].times * p.takes[lots[l].piece];
+        long long from = kinds[k].capacity;
+        for (int n = 0; n < chain && from > 0; ++n) {
+            const double value = best[static_cast<std::size_t>(from)];
+            if (value <= 0 || (n > 0 && value <= kinds[k].cost)) break;
+            std::vector<long long> a(p.size(), 0);
+            long long c = from;
+            for (std::size_t l = lots.size(); l-- > 0;) {
+                if (!taken[l * width + static_cast<std::size_t>(c)]) continue;
+                a[lots[l].piece] += lots[l].times;
+                c -= lots[l].times * p.takes[lots[l].piece];
+            }
+            out.push_back({k, sparse(a), value, value});
+            work.take(static_cast<long long>(lots.size() + p.size()));
+            // The next: the best pattern that takes less than this one.
+            from = from - c - 1;
         }
-        const double value = best[static_cast<std::size_t>(kinds[k].capacity)];
-        out.push_back({k, sparse(a), value, value});
     }
     return out;
 }
@@ -98,12 +116,13 @@ public:
         best_ = at_;
     }
 
-    Priced run(double cost)
+    // With `halfway`, the search stops at a pattern halfway from its cost to
+    // the root's bound: good enough to price with, where only proving that
+    // none prices out needs the whole search. Without, it seeks the best.
+    Priced run(double cost, bool halfway = true)
     {
         const double root = bound(0, capacity_);
-        // A pattern halfway from its cost to the root's bound is good enough
-        // to price with; only proving that none prices out needs the whole search.
-        enough_ = root > cost * (1 + kPricesOut) ? (cost + root) / 2 : root + 1;
+        enough_ = halfway && pricesOut(root, cost) ? (cost + root) / 2 : root + 1;
         go(0, capacity_, 0);
         std::vector<Part> parts;
         for (std::size_t k = 0; k < items_.size(); ++k)
@@ -250,6 +269,34 @@ std::optional<std::vector<Priced>> fewPieces(const Pieces& p, const std::vector<
     return out;
 }
 
+// Where the table is large, a short search first: while the relaxation is far
+// from its optimum it finds a pattern that prices out in a fraction of the
+// table's cells; only the proof that none does needs the table. Only for
+// stock without count: a kind held in number has a dual of its own that the
+// search does not see.
+std::optional<std::vector<Priced>> searchedFirst(const Pieces& p, const std::vector<long long>& need,
+                                                 const std::vector<double>& dual, const std::vector<Kind>& kinds,
+                                                 const std::vector<std::size_t>& priced, Work& work)
+{
+    long long capacity = 0, worth = 0;
+    for (std::size_t k : priced) {
+        if (kinds[k].limited()) return std::nullopt;
+        capacity = std::max(capacity, kinds[k].capacity);
+    }
+    for (std::size_t i = 0; i < p.size(); ++i) worth += dual[i] > 0 && need[i] > 0;
+    if (worth * capacity < kLargeTable) return std::nullopt;
+    std::vector<Priced> out;
+    bool prices = false;
+    for (std::size_t k : priced) {
+        Search search(p, need, dual, k, kinds[k].capacity, std::min(work.left(), kSearchFirstSteps));
+        out.push_back(search.run(kinds[k].cost, false));
+        work.take(3 * search.used());
+        prices = prices || pricesOut(out.back().value, kinds[k].cost);
+    }
+    if (!prices) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual,
@@ -259,6 +306,7 @@ std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, c
     for (std::size_t k = 0; k < kinds.size(); ++k)
         if (held[k] > 0) priced.push_back(k);
     if (std::optional<std::vector<Priced>> f = fewPieces(p, need, dual, kinds, priced, work)) return std::move(*f);
+    if (std::optional<std::vector<Priced>> s = searchedFirst(p, need, dual, kinds, priced, work)) return std::move(*s);
     if (std::optional<std::vector<Priced>> t = tabulated(p, need, dual, kinds, priced, work)) return std::move(*t);
     std::vector<Priced> out;
     for (std::size_t k : priced) {

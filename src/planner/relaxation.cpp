@@ -121,7 +121,7 @@ void Relaxation::more(std::vector<Cut>& better, const std::vector<double>& duals
             double value = row >= 0 ? dual[row] : 0;
             for (const Part& part : c.parts) value += duals[part.piece] * static_cast<double>(part.times);
             Cut cut{c.kind, std::move(c.parts), 0};
-            if (value > kinds_[c.kind].cost * (1 + kPricesOut) && seen.insert(key(cut)).second) batch.push_back(cut);
+            if (pricesOut(value, kinds_[c.kind].cost) && seen.insert(key(cut)).second) batch.push_back(cut);
         }
         better.insert(better.end(), batch.begin(), batch.end());
     }
@@ -145,7 +145,7 @@ double Relaxation::solve(int rounds)
             const int row = rows_.of(c.kind);
             if (!kind.limited()) worst = std::max(worst, c.most / kind.cost);
             complete = complete && c.most <= c.value;
-            if (const double value = c.value + (row >= 0 ? dual[row] : 0); value > kind.cost * (1 + kPricesOut)) {
+            if (const double value = c.value + (row >= 0 ? dual[row] : 0); pricesOut(value, kind.cost)) {
                 better.push_back({c.kind, std::move(c.parts), 0});
                 gain.push_back(value - kind.cost);
             }

@@ -8,9 +8,16 @@ namespace vek::planner {
 // A column of the relaxation at x is taken as x whole bars when it is within
 // this of the next whole number up: the simplex returns 2.9999999999 for 3.
 constexpr double kWhole = 1e-9;
-// A pattern prices out when its dual worth exceeds its cost by this share: less
-// is the simplex's noise, and adding it would cycle.
+// A pattern prices out when its dual worth exceeds its cost by this share and
+// by this much: less is the simplex's noise, and adding it would cycle. The
+// simplex takes a reduced cost above -1e-7 as none, and a remnant costs a
+// millionth of its length: a share alone let a yard add the same patterns
+// round after round.
 constexpr double kPricesOut = 1e-9;
+constexpr double kPricesOutSlack = 1e-6;
+
+// Whether a pattern worth `value` at the duals prices out against `cost`.
+constexpr bool pricesOut(double value, double cost) { return value > cost * (1 + kPricesOut) + kPricesOutSlack; }
 // The knapsack's table takes a better value only by more than this: equal
 // values summed in another order must not flip the pattern read off.
 constexpr double kBetterValue = 1e-12;

@@ -134,13 +134,15 @@ TEST(StockPlan, TripletsEndOptimalAndSaySo)
 
 // Bars cut at random into 2 to 6 pieces, a hundred lengths and more: the
 // optimum is the bars cut, and proving it takes every bar of the plan filled
-// exactly (every dive of the search ended one bar above it once).
+// exactly (every dive of the search ended one bar above it once). Bars of
+// 100,000 cm make the knapsack's table large: one pattern per table, the
+// relaxation took the work before the dives could reach the second plan.
 TEST(StockPlan, PerfectPackingsEndOptimal)
 {
     const struct {
         std::vector<int> stock;
         int bars;
-    } cases[] = {{{1000}, 100}, {{10000}, 100}, {{1200, 900, 600}, 100}};
+    } cases[] = {{{1000}, 100}, {{10000}, 100}, {{1200, 900, 600}, 100}, {{100000}, 20}, {{100000}, 20}};
     std::mt19937 rng(11);
     for (const auto& c : cases) {
         std::vector<Demand> demands;

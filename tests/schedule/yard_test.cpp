@@ -237,6 +237,39 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
     }
 }
 
+// A yard of stock bars in number and remnants, thirty bars of it cut into a
+// few pieces each. A remnant costs a millionth of its length, and the simplex
+// takes a reduced cost that small as none: pricing that took any gain at all
+// added the same remnant patterns round after round, and the relaxation never
+// finished.
+TEST(Yard, RelaxationWithRemnantsFinishes)
+{
+    std::mt19937 rng(2);
+    const auto between = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::map<std::pair<int, bool>, long long> cut;
+    std::map<int, long long> pieces;
+    for (int b = 0; b < 30; ++b) {
+        const bool remnant = between(0, 4) == 0;
+        const int bar = remnant ? between(150, 900) : std::vector<int>{1400, 1200, 600}[between(0, 2)];
+        int left = bar;
+        for (int parts = between(2, 5); parts > 1; --parts) {
+            const int piece = between(1, left - parts + 1);
+            ++pieces[piece];
+            left -= piece;
+        }
+        ++pieces[left];
+        ++cut[{bar, remnant}];
+    }
+    std::vector<YardStock> yard;
+    for (const auto& [bar, count] : cut)
+        yard.push_back({bar.first, std::optional<long long>(count + (bar.second ? 0 : between(0, 2))), bar.second});
+    std::vector<Demand> demands;
+    for (const auto& [length, count] : pieces) demands.push_back({length, count});
+    const DiameterPlan plan = planFromYard(demands, yard, 100).value();
+    expectWithinYard(plan, demands, yard, 0);
+    EXPECT_TRUE(plan.exact);
+}
+
 // Two 1000 bars hold 500 + 300 + 200 and 400 + 300 + 300 exactly; first- and
 // best-fit-decreasing both fill one bar to 900 and leave the 200 short. Nothing
 // is short: the plan cuts the yard to the last bar.
