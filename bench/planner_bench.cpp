@@ -5,7 +5,8 @@
 // by hand (`./build/bench/vek_planner_bench`); `--csv FILE` writes the rows,
 // `--beside FILE` prints the rows of another run (another planner) beside them,
 // `--family WORD` runs only the families whose name holds WORD, `--work N`
-// plans with a work budget of N in place of the default.
+// plans with a work budget of N in place of the default, `--plans FILE` writes
+// each plan's stock beside the optimum, to compare two planners plan by plan.
 #include <time.h>
 
 #include <algorithm>
@@ -250,7 +251,7 @@ struct Row {
     double ffdWorstBars = 0;
 };
 
-Row run(const Family& f, const PlanLimits& limits)
+Row run(const Family& f, const PlanLimits& limits, std::FILE* plans)
 {
     Row row;
     row.family = f.name;
@@ -264,6 +265,10 @@ Row run(const Family& f, const PlanLimits& limits)
         const DiameterPlan plan = planFromYard(in.demands, in.yard, 100, limits, in.kerf).value();
         const double t = cpuSeconds() - t0;
         cpu += t;
+        if (plans)
+            std::fprintf(plans, "%s;%zu;%lld;%lld;%zu\n", f.name.c_str(),
+                         static_cast<std::size_t>(&in - f.instances.data()), plan.used, in.optimum,
+                         plan.shortage.size());
         row.cpuMax = std::max(row.cpuMax, t);
         // Pieces the start of the plan cannot place within the counts are left short:
         // such a plan is not the optimum, and its stock is not compared.
@@ -328,6 +333,7 @@ int main(int argc, char** argv)
     const char* csv = nullptr;
     const char* beside = nullptr;
     const char* only = nullptr;
+    const char* plansPath = nullptr;
     PlanLimits limits;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--csv"))
@@ -336,6 +342,8 @@ int main(int argc, char** argv)
             beside = argv[i + 1];
         else if (!std::strcmp(argv[i], "--family"))
             only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--plans"))
+            plansPath = argv[i + 1];
 #ifndef VEK_PLANNER_BASELINE
         else if (!std::strcmp(argv[i], "--work"))
             limits.work = std::atoll(argv[i + 1]);
@@ -343,6 +351,7 @@ int main(int argc, char** argv)
     }
     const std::map<std::string, Row> other = beside ? readRows(beside) : std::map<std::string, Row>{};
     std::FILE* out = csv ? std::fopen(csv, "w") : nullptr;
+    std::FILE* plans = plansPath ? std::fopen(plansPath, "w") : nullptr;
     std::printf(
         "| family | n | optimal | worst excess (bars) | CPU mean / max (s) | found by | first-fit-decreasing: optimal, "
         "worst |%s\n",
@@ -352,7 +361,7 @@ int main(int argc, char** argv)
     double optimal = 0, cpuMax = 0;
     for (const Family& f : families()) {
         if (only && f.name.find(only) == std::string::npos) continue;
-        const Row r = run(f, limits);
+        const Row r = run(f, limits, plans);
         all += r.instances;
         optimal += r.optimalPercent * r.instances / 100;
         cpuMax = std::max(cpuMax, r.cpuMax);
@@ -375,4 +384,5 @@ int main(int argc, char** argv)
     std::printf("\nAll: %d instances, %.1f %% optimal, at most %.2f s of CPU each\n", all, 100.0 * optimal / all,
                 cpuMax);
     if (out) std::fclose(out);
+    if (plans) std::fclose(plans);
 }
