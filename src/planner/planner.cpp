@@ -7,6 +7,7 @@
 #include "planner/completion.h"
 #include "planner/cover.h"
 #include "planner/describe.h"
+#include "planner/exactcover.h"
 #include "planner/heuristics.h"
 #include "planner/relaxation.h"
 #include "planner/search.h"
@@ -23,6 +24,9 @@ namespace {
 // succeeds (a perfect packing, a plan of bars of no reduced cost) it is the
 // quickest proof; where it fails, the stages after it need the work.
 constexpr long long kCompletionShare = 64;
+// The share of the work the exact cover by full bars may take: it lists the
+// fills at once or gives up, and a cover is found soon or hardly at all.
+constexpr long long kCoverShare = 8;
 // The share of the work left that is kept for arc flow while the dives run:
 // a dive finds most plans that meet the bound early or not at all.
 constexpr long long kArcFlowShare = 2;
@@ -77,9 +81,18 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     best.bound = lengthBound(p, kinds);
     // 3. Bar by bar, each bar wasting no more than the length bound leaves over, within a little of the work.
     if (!best.proven()) complete(p, kinds, work.left() / kCompletionShare, kFirstRounds, work, best);
+    // 4. Where the pieces fill whole bars of the one stock length exactly, an exact cover by full bars. When
+    // there is none, no plan meets a bound of that many bars.
+    if (!best.proven() && kinds.size() == 1 && !kinds[0].limited() && !kinds[0].remnant) {
+        const Covered covered = exactCover(p, kinds, 0, work.left() / kCoverShare, work);
+        work.take(covered.units);
+        if (covered.cuts) best.consider(*covered.cuts, "exact cover");
+        if (covered.none && best.bound == covered.bars * kinds[0].length)
+            best.bound = roundUpToStock(best.bound + 1, stockLengths(kinds));
+    }
     bool exact = true;
     if (!best.cuts().empty() && !best.proven()) {
-        // 4. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone
+        // 5. The relaxation's bound. It starts from the first plan's patterns and one pattern per length alone
         // in the longest bar.
         std::size_t longest = 0;
         for (std::size_t k = 0; k < kinds.size(); ++k)
@@ -92,7 +105,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
         Relaxation lp(p, kinds, std::move(patterns), work);
         best.bound = std::max(best.bound, relaxationBound(lp.solve(limits.pricingRounds), kinds));
         exact = lp.converged();
-        // 5. Rounding: the relaxation's solution rounded down, first-fit-decreasing for the rest.
+        // 6. Rounding: the relaxation's solution rounded down, first-fit-decreasing for the rest.
         if (!best.proven()) {
             std::vector<Cut> floored;
             const std::vector<double> x = lp.x();
@@ -104,14 +117,14 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             floored.insert(floored.end(), restCuts.begin(), restCuts.end());
             if (!anyLeft(rest.count)) best.consider(floored, "rounding");
         }
-        // 6. Where the relaxation's optimum is the bound itself, a plan that meets it cuts only bars of no
+        // 7. Where the relaxation's optimum is the bound itself, a plan that meets it cuts only bars of no
         // reduced cost: bar by bar again, among those alone.
         if (!best.proven() && !work.spent() && lp.converged()) {
             const Prices prices = lp.prices();
             if (prices.value >= static_cast<double>(best.bound) * (1 - kRoundShare) - kRoundSlack)
                 complete(p, kinds, work.left() / kCompletionShare, kAllRounds, work, best, &prices);
         }
-        // 7. Diving with pricing, backtracking by discrepancies; where arc flow's graphs are small, a share
+        // 8. Diving with pricing, backtracking by discrepancies; where arc flow's graphs are small, a share
         // of the work is kept for them.
         const std::optional<ArcFlow> flow = !best.proven() && !work.spent() ? ArcFlow::of(p, kinds, work)
                                                                             : std::nullopt;
@@ -119,7 +132,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             const Reserve kept(work, flow ? work.left() / kArcFlowShare : 0);
             dive(lp, p, kinds, saw, work, best);
         }
-        // 8. Arc flow: its branch and bound proves the optimum where the relaxation rounded up falls short of it.
+        // 9. Arc flow: its branch and bound proves the optimum where the relaxation rounded up falls short of it.
         if (flow && !best.proven() && !work.spent()) {
             const std::optional<double> below = cutoff(best, kinds);
             const ArcFlow::Solved solved = flow->solve(below, work.left(), work);
@@ -128,7 +141,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             if (solved.finished && (whole || (solved.cuts.empty() && below)))
                 best.bound = std::max(best.bound, best.stock());
         }
-        // 9. Branch and bound over every pattern priced.
+        // 10. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
             // With remnants, no cutoff: a plan of as much stock that cuts fewer remnants is still better.
             const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });

@@ -89,7 +89,7 @@ struct Plan {
     long long gap = 0;      // cm of stock between the plan and `lowerBound`
     long long gapBars = 0;  // the same in bars of the longest stock, rounded up
     // The stage whose plan this is: "first-fit", "best-fit", "rounding",
-    // "completion", "diving", "arc flow", "exact search", "branch-and-bound"; empty when there is
+    // "completion", "exact cover", "diving", "arc flow", "exact search", "branch-and-bound"; empty when there is
     // nothing to cut.
     std::string foundBy;
     std::vector<Pattern> patterns;

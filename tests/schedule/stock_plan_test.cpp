@@ -167,6 +167,31 @@ TEST(StockPlan, PerfectPackingsEndOptimal)
     }
 }
 
+// A hundred bars of 10,000 cm each cut into three pieces of a quarter to half
+// the bar: the optimum is the hundred bars, every one full. Many sets of three
+// pieces fill a bar, but few of them belong to a plan of full bars; the dives
+// ended a bar above. The exact cover takes first the length the fewest fills
+// can take, and of its fills the one whose other pieces the fewest others take.
+TEST(StockPlan, TripletsEndOptimalByExactCover)
+{
+    std::mt19937 rng(3);
+    std::map<int, long long> pieces;
+    for (int b = 0; b < 100;) {
+        const int x = static_cast<int>(rng() % 2497) + 2501, y = static_cast<int>(rng() % 2497) + 2501;
+        if (const int z = 10000 - x - y; z > 2500 && z < 5000) {
+            ++pieces[x], ++pieces[y], ++pieces[z];
+            ++b;
+        }
+    }
+    std::vector<Demand> demands;
+    for (const auto& [length, count] : pieces) demands.push_back({length, count});
+    const DiameterPlan plan = planStock(demands, {10000}, 100).value();
+    expectSound(plan, demands, {10000}, 100);
+    EXPECT_EQ(plan.used, 1'000'000);
+    EXPECT_TRUE(plan.optimal);
+    EXPECT_EQ(plan.foundBy, "exact cover");
+}
+
 // A hundred and eighteen pieces of a quarter to a half of the bar, nearly
 // every length of its own: the relaxation's bound of 47 bars is the optimum,
 // but the dives, bin completion and branch and bound over the priced patterns
