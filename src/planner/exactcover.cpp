@@ -52,7 +52,7 @@ public:
         for (int discrepancies = 0; !truncated_; ++discrepancies) {
             cut_ = false;
             if (coverFrom(discrepancies)) return chosen_;
-            if (!cut_) {
+            if (!cut_ && !truncated_) {
                 exhausted_ = true;
                 break;
             }
