@@ -168,13 +168,11 @@ TEST(StockPlan, PerfectPackingsEndOptimal)
 }
 
 // A hundred bars of 10,000 cm each cut into three pieces of a quarter to half
-// the bar: the optimum is the hundred bars, every one full. Many sets of three
-// pieces fill a bar, but few of them belong to a plan of full bars; the dives
-// ended a bar above. The exact cover takes first the length the fewest fills
-// can take, and of its fills the one whose other pieces the fewest others take.
-TEST(StockPlan, TripletsEndOptimalByExactCover)
+// the bar: the optimum is the hundred bars, every one full.
+namespace {
+std::vector<Demand> triplets(unsigned seed)
 {
-    std::mt19937 rng(3);
+    std::mt19937 rng(seed);
     std::map<int, long long> pieces;
     for (int b = 0; b < 100;) {
         const int x = static_cast<int>(rng() % 2497) + 2501, y = static_cast<int>(rng() % 2497) + 2501;
@@ -185,11 +183,38 @@ TEST(StockPlan, TripletsEndOptimalByExactCover)
     }
     std::vector<Demand> demands;
     for (const auto& [length, count] : pieces) demands.push_back({length, count});
+    return demands;
+}
+}  // namespace
+
+// Many sets of three pieces fill a bar, but few of them belong to a plan of
+// full bars; the dives ended a bar above. The exact cover takes first the
+// length the fewest fills can take, and of its fills the one whose other
+// pieces the fewest others take.
+TEST(StockPlan, TripletsEndOptimalByExactCover)
+{
+    const std::vector<Demand> demands = triplets(3);
     const DiameterPlan plan = planStock(demands, {10000}, 100).value();
     expectSound(plan, demands, {10000}, 100);
     EXPECT_EQ(plan.used, 1'000'000);
     EXPECT_TRUE(plan.optimal);
     EXPECT_EQ(plan.foundBy, "exact cover");
+}
+
+// However little work the plan is given, its bound never passes the optimum:
+// a cover search stopped by the work once counted as every cover tried, and
+// raised the bound to 1,010,000 cm.
+TEST(StockPlan, BoundNeverPassesTheOptimumWhenTheWorkRunsOut)
+{
+    const std::vector<Demand> demands = triplets(3);
+    for (long long work = 1'000'000; work <= 64'000'000; work = work * 5 / 4) {
+        SCOPED_TRACE(work);
+        PlanLimits limits;
+        limits.work = work;
+        const DiameterPlan plan = planStock(demands, {10000}, 100, limits).value();
+        expectSound(plan, demands, {10000}, 100);
+        EXPECT_LE(plan.lowerBound, 1'000'000);
+    }
 }
 
 // A hundred and eighteen pieces of a quarter to a half of the bar, nearly
