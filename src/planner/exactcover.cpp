@@ -230,6 +230,7 @@ Covered exactCover(const Pieces& p, const std::vector<Kind>& kinds, std::size_t 
     const long long capacity = kinds[kind].capacity;
     if (total == 0 || total % capacity != 0) return out;
     out.bars = total / capacity;
+    if (out.bars > kCoverDepth || capacity / p.takes.back() > kCoverDepth) return out;
     Cover search(p, capacity, units / kCoverStepUnits, work);
     if (search.list()) {
         if (const std::optional<std::vector<std::size_t>> chosen = search.cover()) {

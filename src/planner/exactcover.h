@@ -24,10 +24,15 @@ struct Covered {
 
 // Fills listed at most: beyond, the search is not tried.
 constexpr std::size_t kCoverFills = 20'000;
+// Levels of recursion at most: the cover takes a bar at each level, the
+// listing a piece, and a pile of a million pieces (or a bar of a hundred
+// thousand 1 cm pieces) would overflow the stack.
+constexpr long long kCoverDepth = 10'000;
 
 // The pieces `p` covered exactly by full bars of the kind `kind` (of `kinds`),
 // within `units` of the work. Nothing tried (and not `none`) unless the pieces
-// take a whole number of its bars and every fill is listed within the work.
+// take a whole number of its bars, the recursion stays within kCoverDepth,
+// and every fill is listed within the work.
 Covered exactCover(const Pieces& p, const std::vector<Kind>& kinds, std::size_t kind, long long units,
                    const Work& work);
 
