@@ -33,6 +33,9 @@ constexpr std::size_t kStrandKinds = 16;
 // The reduced costs of a plan may exceed the budget by this share of its cost:
 // the simplex's duals are exact only to its tolerances.
 constexpr double kReducedSlack = 1e-7;
+// Levels of recursion at most, a bar each: a pile of a million pieces would
+// overflow the stack (about 250 bytes a level; a thread has 8 MB).
+constexpr long long kCompletionDepth = 10'000;
 // Steps between looks at the cancel flag: some microseconds.
 constexpr long long kCancelCheckSteps = 1024;
 // Word operations of the table of sums weighed as one step.
@@ -409,14 +412,34 @@ private:
     const Work& work_;
 };
 
+// The most bars a plan within `target` cm of stock can cut: a level of the
+// search's recursion each.
+long long deepest(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held, long long target)
+{
+    long long bars = 0;
+    int shortest = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (held[k] <= 0) continue;
+        if (kinds[k].remnant)
+            bars = held[k] == kAll ? kAll / 2 : bars + held[k];
+        else if (shortest == 0 || kinds[k].length < shortest)
+            shortest = kinds[k].length;
+    }
+    if (shortest > 0) bars = std::min(kAll / 2, bars + target / shortest);
+    long long pieces = 0;
+    for (long long n : p.count) pieces = std::min(kAll / 2, pieces + n);
+    return std::min(bars, pieces);
+}
+
 }  // namespace
 
 Completed completeWithin(const Pieces& p, const std::vector<Kind>& kinds, const std::vector<long long>& held,
                          long long target, const WholeBars& wholeBars, long long steps, int rounds, const Work& work,
                          const Prices* prices)
 {
-    Completion search(p, kinds, held, target, wholeBars, steps, rounds, prices, work);
     Completed out;
+    if (deepest(p, kinds, held, target) > kCompletionDepth) return out;
+    Completion search(p, kinds, held, target, wholeBars, steps, rounds, prices, work);
     out.cuts = search.run();
     out.none = search.exhausted();
     out.steps = search.steps();

@@ -275,6 +275,17 @@ TEST(StockPlan, HugeCountsAreStillPlanned)
     EXPECT_LE(plan.used - plan.lowerBound, 1200);
 }
 
+// A million bars, each 450 + 400 + 350 cm to the last centimetre; first-fit
+// puts the 450s two to a bar. Bin completion took a level of recursion for
+// each bar and overflowed the stack 30,000 bars down: the program crashed.
+TEST(StockPlan, AMillionBarsArePlannedWithoutOverflowingTheStack)
+{
+    const std::vector<Demand> demands = {{450, 1'000'000}, {400, 1'000'000}, {350, 1'000'000}};
+    const DiameterPlan plan = planStock(demands, {1200}, 100).value();
+    EXPECT_EQ(plan.used, 1'200'000'000);
+    EXPECT_TRUE(plan.optimal);
+}
+
 TEST(StockPlan, PiecesLongerThanStockAreWarnedAndLeftOut)
 {
     Project p;
