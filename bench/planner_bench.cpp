@@ -6,7 +6,8 @@
 // `--beside FILE` prints the rows of another run (another planner) beside them,
 // `--family WORD` runs only the families whose name holds WORD, `--work N`
 // plans with a work budget of N in place of the default, `--plans FILE` writes
-// each plan's stock beside the optimum, to compare two planners plan by plan.
+// each plan's stock beside the optimum (and the remnants it cuts), to compare
+// two planners plan by plan.
 #include <time.h>
 
 #include <algorithm>
@@ -265,10 +266,14 @@ Row run(const Family& f, const PlanLimits& limits, std::FILE* plans)
         const DiameterPlan plan = planFromYard(in.demands, in.yard, 100, limits, in.kerf).value();
         const double t = cpuSeconds() - t0;
         cpu += t;
-        if (plans)
-            std::fprintf(plans, "%s;%zu;%lld;%lld;%zu\n", f.name.c_str(),
+        if (plans) {
+            long long remnants = 0;  // cm of remnants cut: of plans of as much stock, the fewer the better
+            for (const StockUse& u : plan.bars)
+                if (u.remnant) remnants += u.stock * u.count;
+            std::fprintf(plans, "%s;%zu;%lld;%lld;%zu;%lld\n", f.name.c_str(),
                          static_cast<std::size_t>(&in - f.instances.data()), plan.used, in.optimum,
-                         plan.shortage.size());
+                         plan.shortage.size(), remnants);
+        }
         row.cpuMax = std::max(row.cpuMax, t);
         // Pieces the start of the plan cannot place within the counts are left short:
         // such a plan is not the optimum, and its stock is not compared.

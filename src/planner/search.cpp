@@ -163,7 +163,9 @@ public:
             first = false;
             if (!lp_.feasible()) return;
             const long long fixedStock = stockUsed(node.fixed, kinds_);
-            if (!best_.beatenBy(fixedStock + relaxationBound(relaxed, kinds_))) return;
+            // A dive goes on only while it may still take less stock than the best plan: one that could
+            // at most match it (cutting fewer remnants) held a yard's few dives a bar above the bound.
+            if (fixedStock + relaxationBound(relaxed, kinds_) >= best_.stock()) return;
             finish(node);
             if (over() || !anyLeft(node.need)) return;
             const std::vector<double> x = lp_.x();
@@ -267,9 +269,7 @@ private:
 
 Incumbent::Incumbent(const Pieces& p, const std::vector<Kind>& kinds, std::vector<Cut> cuts, std::string by)
     : p_(p), kinds_(kinds), cuts_(trimmed(p, std::move(cuts), kinds)), cost_(costOf(cuts_, kinds)), by_(std::move(by))
-{
-    for (const Kind& k : kinds) remnants_ = remnants_ || k.remnant;
-}
+{}
 
 bool Incumbent::consider(const std::vector<Cut>& cuts, const char* by)
 {

@@ -20,8 +20,6 @@ public:
     bool consider(const std::vector<Cut>& cuts, const char* by);
     // Whether no plan could use less stock.
     bool proven() const { return cost_.first <= bound; }
-    // Whether a plan of `stock` (cm) could still be better than this one.
-    bool beatenBy(long long stock) const { return stock < cost_.first || (stock == cost_.first && remnants_); }
 
     const std::vector<Cut>& cuts() const { return cuts_; }
     const std::string& foundBy() const { return by_; }
@@ -35,7 +33,6 @@ private:
     std::vector<Cut> cuts_;
     std::pair<long long, long long> cost_;
     std::string by_;
-    bool remnants_ = false;  // whether any kind is a remnant, so plans of equal stock may still differ
 };
 
 // Dives from the relaxation's optimum: the whole part of its solution fixed
