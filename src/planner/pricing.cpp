@@ -119,7 +119,7 @@ public:
     // With `halfway`, the search stops at a pattern halfway from its cost to
     // the root's bound: good enough to price with, where only proving that
     // none prices out needs the whole search. Without, it seeks the best.
-    Priced run(double cost, bool halfway = true)
+    Priced run(double cost, bool halfway)
     {
         const double root = bound(0, capacity_);
         enough_ = halfway && pricesOut(root, cost) ? (cost + root) / 2 : root + 1;
@@ -269,6 +269,20 @@ std::optional<std::vector<Priced>> fewPieces(const Pieces& p, const std::vector<
     return out;
 }
 
+// Each kind priced by the search within `steps`, stopping halfway or not (Search::run).
+std::vector<Priced> searched(const Pieces& p, const std::vector<long long>& need, const std::vector<double>& dual,
+                             const std::vector<Kind>& kinds, const std::vector<std::size_t>& priced, long long steps,
+                             bool halfway, Work& work)
+{
+    std::vector<Priced> out;
+    for (std::size_t k : priced) {
+        Search search(p, need, dual, k, kinds[k].capacity, std::min(work.left(), steps));
+        out.push_back(search.run(kinds[k].cost, halfway));
+        work.take(3 * search.used());  // a search step costs about three knapsack cells
+    }
+    return out;
+}
+
 // Where the table is large, a short search first: while the relaxation is far
 // from its optimum it finds a pattern that prices out in a fraction of the
 // table's cells; only the proof that none does needs the table. Only for
@@ -285,15 +299,9 @@ std::optional<std::vector<Priced>> searchedFirst(const Pieces& p, const std::vec
     }
     for (std::size_t i = 0; i < p.size(); ++i) worth += dual[i] > 0 && need[i] > 0;
     if (worth * capacity < kLargeTable) return std::nullopt;
-    std::vector<Priced> out;
-    bool prices = false;
-    for (std::size_t k : priced) {
-        Search search(p, need, dual, k, kinds[k].capacity, std::min(work.left(), kSearchFirstSteps));
-        out.push_back(search.run(kinds[k].cost, false));
-        work.take(3 * search.used());
-        prices = prices || pricesOut(out.back().value, kinds[k].cost);
-    }
-    if (!prices) return std::nullopt;
+    std::vector<Priced> out = searched(p, need, dual, kinds, priced, kSearchFirstSteps, false, work);
+    if (std::none_of(out.begin(), out.end(), [&](const Priced& c) { return pricesOut(c.value, kinds[c.kind].cost); }))
+        return std::nullopt;
     return out;
 }
 
@@ -308,13 +316,7 @@ std::vector<Priced> price(const Pieces& p, const std::vector<long long>& need, c
     if (std::optional<std::vector<Priced>> f = fewPieces(p, need, dual, kinds, priced, work)) return std::move(*f);
     if (std::optional<std::vector<Priced>> s = searchedFirst(p, need, dual, kinds, priced, work)) return std::move(*s);
     if (std::optional<std::vector<Priced>> t = tabulated(p, need, dual, kinds, priced, work)) return std::move(*t);
-    std::vector<Priced> out;
-    for (std::size_t k : priced) {
-        Search search(p, need, dual, k, kinds[k].capacity, std::min(work.left(), kSearchSteps));
-        out.push_back(search.run(kinds[k].cost));
-        work.take(3 * search.used());  // a search step costs about three knapsack cells
-    }
-    return out;
+    return searched(p, need, dual, kinds, priced, kSearchSteps, true, work);
 }
 
 // The better patterns of one round, or when there are more than kRoundColumns,
