@@ -3,6 +3,7 @@
 #include "planner/planner.h"
 
 #include "planner/arcflow.h"
+#include "planner/balance.h"
 #include "planner/bounds.h"
 #include "planner/completion.h"
 #include "planner/cover.h"
@@ -27,6 +28,9 @@ constexpr long long kCompletionShare = 64;
 // The share of the work the exact cover by full bars may take: it lists the
 // fills at once or gives up, and a cover is found soon or hardly at all.
 constexpr long long kCoverShare = 8;
+// The share of the work left that balancing may take: where the plan is a
+// bar above the bound with its waste in small ends, it is the quickest way down.
+constexpr long long kBalanceShare = 4;
 // The share of the work left that is kept for arc flow while the dives run:
 // a dive finds most plans that meet the bound early or not at all.
 constexpr long long kArcFlowShare = 2;
@@ -124,7 +128,10 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             if (prices.value >= static_cast<double>(best.bound) * (1 - kRoundShare) - kRoundSlack)
                 complete(p, kinds, work.left() / kCompletionShare, kAllRounds, work, best, &prices);
         }
-        // 8. Diving with pricing, backtracking by discrepancies; where arc flow's graphs are small, a share
+        // 8. Balancing: the plan's bars brought to the bound, and pieces moved between them until none is
+        // overfilled.
+        if (!best.proven() && !work.spent()) balance(p, kinds, work.left() / kBalanceShare, work, best);
+        // 9. Diving with pricing, backtracking by discrepancies; where arc flow's graphs are small, a share
         // of the work is kept for them.
         const std::optional<ArcFlow> flow = !best.proven() && !work.spent() ? ArcFlow::of(p, kinds, work)
                                                                             : std::nullopt;
@@ -132,7 +139,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             const Reserve kept(work, flow ? work.left() / kArcFlowShare : 0);
             dive(lp, p, kinds, saw, work, best);
         }
-        // 9. Arc flow: its branch and bound proves the optimum where the relaxation rounded up falls short of it.
+        // 10. Arc flow: its branch and bound proves the optimum where the relaxation rounded up falls short of it.
         if (flow && !best.proven() && !work.spent()) {
             const std::optional<double> below = cutoff(best, kinds);
             const ArcFlow::Solved solved = flow->solve(below, work.left(), work);
@@ -141,7 +148,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
             if (solved.finished && (whole || (solved.cuts.empty() && below)))
                 best.bound = std::max(best.bound, best.stock());
         }
-        // 10. Branch and bound over every pattern priced.
+        // 11. Branch and bound over every pattern priced.
         if (!best.proven() && !work.spent()) {
             // With remnants, no cutoff: a plan of as much stock that cuts fewer remnants is still better.
             const bool remnants = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.remnant; });

@@ -10,6 +10,8 @@
 //   pricing       the knapsack that prices new patterns
 //   bounds        the length bound and the relaxation's bound, rounded to whole bars
 //   completion    bin completion: bar by bar, each filled within what the bound leaves
+//   exactcover    the plan of full bars as an exact cover of the pieces by the fills of a bar
+//   balance       the plan brought to the bound, pieces moved until no bar is overfilled
 //   search        diving with pricing, limited-discrepancy backtracking, the exact finish
 //   cover         branch and bound over the priced patterns (COIN-OR Cbc)
 //   arcflow       arc flow with graph compression, by branch and bound (COIN-OR Cbc)
@@ -89,8 +91,8 @@ struct Plan {
     long long gap = 0;      // cm of stock between the plan and `lowerBound`
     long long gapBars = 0;  // the same in bars of the longest stock, rounded up
     // The stage whose plan this is: "first-fit", "best-fit", "rounding",
-    // "completion", "exact cover", "diving", "arc flow", "exact search", "branch-and-bound"; empty when there is
-    // nothing to cut.
+    // "completion", "exact cover", "balancing", "diving", "arc flow", "exact search", "branch-and-bound"; empty
+    // when there is nothing to cut.
     std::string foundBy;
     std::vector<Pattern> patterns;
     std::vector<StockUse> bars;    // per stock length, longest first (remnants after stock)

@@ -220,8 +220,9 @@ TEST(StockPlan, BoundNeverPassesTheOptimumWhenTheWorkRunsOut)
 // A hundred and eighteen pieces of a quarter to a half of the bar, nearly
 // every length of its own: the relaxation's bound of 47 bars is the optimum,
 // but the dives, bin completion and branch and bound over the priced patterns
-// all ended a bar above it. Branch and bound over arc flow reaches it.
-TEST(StockPlan, ArcFlowReachesTheBoundWhereTheDivesStopABarShort)
+// all end a bar above it. Balancing the bars reaches it, as branch and bound
+// over arc flow does after the dives.
+TEST(StockPlan, ReachesTheBoundWhereTheDivesStopABarShort)
 {
     const std::vector<Demand> demands = {
         {264, 1}, {265, 1}, {268, 1}, {270, 2}, {274, 2}, {275, 1}, {285, 1}, {288, 2}, {289, 3}, {290, 1}, {297, 3},
@@ -237,7 +238,6 @@ TEST(StockPlan, ArcFlowReachesTheBoundWhereTheDivesStopABarShort)
     expectSound(plan, demands, {1000}, 100);
     EXPECT_EQ(plan.used, 47000);
     EXPECT_TRUE(plan.optimal);
-    EXPECT_EQ(plan.foundBy, "arc flow");
 }
 
 TEST(Properties, RandomPieceListsArePlannedSoundlyAndDeterministically)

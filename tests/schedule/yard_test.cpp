@@ -237,18 +237,23 @@ TEST(Yard, RandomYardsArePlannedWithinTheirCounts)
     }
 }
 
-// A yard of stock bars in number and remnants, thirty bars of it cut into a
-// few pieces each. A remnant costs a millionth of its length, and the simplex
-// takes a reduced cost that small as none: pricing that took any gain at all
-// added the same remnant patterns round after round, and the relaxation never
-// finished.
-TEST(Yard, RelaxationWithRemnantsFinishes)
+// A yard of stock bars in number (a few more than are cut) and remnants,
+// `bars` bars of it cut into two to five pieces each: the least stock is the
+// stock bars cut, and it cuts every remnant to its last centimetre.
+struct CutYard {
+    std::vector<Demand> demands;
+    std::vector<YardStock> yard;
+    long long least = 0;
+};
+
+CutYard cutYard(unsigned seed, int bars)
 {
-    std::mt19937 rng(2);
+    std::mt19937 rng(seed);
     const auto between = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::map<std::pair<int, bool>, long long> cut;
     std::map<int, long long> pieces;
-    for (int b = 0; b < 30; ++b) {
+    CutYard out;
+    for (int b = 0; b < bars; ++b) {
         const bool remnant = between(0, 4) == 0;
         const int bar = remnant ? between(150, 900) : std::vector<int>{1400, 1200, 600}[between(0, 2)];
         int left = bar;
@@ -259,15 +264,38 @@ TEST(Yard, RelaxationWithRemnantsFinishes)
         }
         ++pieces[left];
         ++cut[{bar, remnant}];
+        if (!remnant) out.least += bar;
     }
-    std::vector<YardStock> yard;
     for (const auto& [bar, count] : cut)
-        yard.push_back({bar.first, std::optional<long long>(count + (bar.second ? 0 : between(0, 2))), bar.second});
-    std::vector<Demand> demands;
-    for (const auto& [length, count] : pieces) demands.push_back({length, count});
-    const DiameterPlan plan = planFromYard(demands, yard, 100).value();
-    expectWithinYard(plan, demands, yard, 0);
+        out.yard.push_back({bar.first, std::optional<long long>(count + (bar.second ? 0 : between(0, 2))), bar.second});
+    for (const auto& [length, count] : pieces) out.demands.push_back({length, count});
+    return out;
+}
+
+// A remnant costs a millionth of its length, and the simplex takes a reduced
+// cost that small as none: pricing that took any gain at all added the same
+// remnant patterns round after round, and the relaxation never finished.
+TEST(Yard, RelaxationWithRemnantsFinishes)
+{
+    const CutYard y = cutYard(2, 30);
+    const DiameterPlan plan = planFromYard(y.demands, y.yard, 100).value();
+    expectWithinYard(plan, y.demands, y.yard, 0);
     EXPECT_TRUE(plan.exact);
+}
+
+// Yards cut to the last bar whose plan ended 200 cm of stock above the bound,
+// the waste spread over a dozen bars in ends of 1 to 100 cm: moving pieces
+// between the bars gathers the ends up, and the plan meets the bound.
+TEST(Yard, CutToTheLastBarByBalancing)
+{
+    for (const unsigned seed : {2u, 3u}) {
+        const CutYard y = cutYard(seed, 60);
+        const DiameterPlan plan = planFromYard(y.demands, y.yard, 100).value();
+        expectWithinYard(plan, y.demands, y.yard, 0);
+        EXPECT_TRUE(plan.shortage.empty()) << seed;
+        EXPECT_EQ(plan.used, y.least) << seed;
+        EXPECT_TRUE(plan.optimal) << seed;
+    }
 }
 
 // Two 1000 bars hold 500 + 300 + 200 and 400 + 300 + 300 exactly; first- and
