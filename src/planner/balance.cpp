@@ -15,14 +15,17 @@ namespace vek::planner {
 
 namespace {
 
-// Work units per move weighed: a few additions and comparisons.
-constexpr long long kMoveUnits = 4;
+// Work units per move weighed: a few additions and comparisons, about 6 ns.
+constexpr long long kMoveUnits = 6;
 // Iterations a piece that moved may not move again: at least this many, and
 // up to as many more at random, so that the search does not circle.
 constexpr long long kTenure = 8;
 // Ways to bring the stock to the bound tried each time, those that overfill
 // least first.
 constexpr std::size_t kStarts = 3;
+// Bars of a plan at most: each move is weighed against every other bar, and
+// larger plans are the dives' to settle.
+constexpr std::size_t kMostBars = 256;
 // An iteration past every tabu.
 constexpr long long kNoTabu = std::numeric_limits<long long>::max();
 
@@ -246,6 +249,9 @@ private:
 void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, Work& work, Incumbent& best)
 {
     while (!best.proven() && units > 0 && !work.spent()) {
+        long long count = 0;
+        for (const Cut& c : best.cuts()) count += c.count;
+        if (count > static_cast<long long>(kMostBars)) return;
         std::vector<Bin> bars;
         long long length = 0;  // units of all the pieces
         for (const Cut& c : best.cuts()) {

@@ -13,7 +13,7 @@ class Incumbent;
 // roomiest; then pieces are moved, one or two for none, one or two, between an
 // overfilled bar and another until no bar is overfilled, by a tabu search on
 // the length by which the bars are overfilled. A plan found meets the bound.
-// Within `units` of the work.
+// Only plans of a few hundred bars; within `units` of the work.
 void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, Work& work, Incumbent& best);
 
 }  // namespace vek::planner

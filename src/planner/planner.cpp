@@ -29,8 +29,9 @@ constexpr long long kCompletionShare = 64;
 // fills at once or gives up, and a cover is found soon or hardly at all.
 constexpr long long kCoverShare = 8;
 // The share of the work left that balancing may take: where the plan is a
-// bar above the bound with its waste in small ends, it is the quickest way down.
-constexpr long long kBalanceShare = 4;
+// bar above the bound with its waste in small ends spread over many bars, it
+// is the quickest way down.
+constexpr long long kBalanceShare = 3;
 // The share of the work left that is kept for arc flow while the dives run:
 // a dive finds most plans that meet the bound early or not at all.
 constexpr long long kArcFlowShare = 2;
