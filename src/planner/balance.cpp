@@ -301,6 +301,7 @@ void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, W
             std::sort(loose.begin(), loose.end());
             bins = std::move(kept);
             bins.insert(bins.end(), remnants.begin(), remnants.end());
+            if (bins.empty()) continue;
             for (Bin& bin : bins) bin.load = 0;
             const long long budget = std::min(units, work.left()) / kStarts;
             Balancing balancing(p, std::move(bins), loose, work, budget);
