@@ -26,6 +26,12 @@ constexpr std::size_t kStarts = 3;
 // Bars of a plan at most: each move is weighed against every other bar, and
 // larger plans are the dives' to settle.
 constexpr std::size_t kMostBars = 256;
+// Pieces per length at most, on average. Where the pieces come in few lengths
+// of many copies (a floor's beams), a move of one or two pieces can make only
+// the few differences of those lengths, seldom the one an overfilled bar
+// needs: on floors of 60 and 200 members (4 to 5 pieces a length) balancing
+// found no plan and took seconds each time.
+constexpr long long kMostCopies = 4;
 // An iteration past every tabu.
 constexpr long long kNoTabu = std::numeric_limits<long long>::max();
 
@@ -252,6 +258,12 @@ void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, W
         long long count = 0;
         for (const Cut& c : best.cuts()) count += c.count;
         if (count > static_cast<long long>(kMostBars)) return;
+        long long pieces = 0, lengths = 0;
+        for (long long n : p.count) {
+            pieces += n;
+            lengths += n > 0;
+        }
+        if (pieces > kMostCopies * lengths) return;
         std::vector<Bin> bars;
         long long length = 0;  // units of all the pieces
         for (const Cut& c : best.cuts()) {
