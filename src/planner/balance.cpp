@@ -92,17 +92,9 @@ public:
         std::vector<Cut> out;
         for (const Bin& bin : bins_) {
             if (bin.items.empty()) continue;
-            std::vector<std::size_t> pieces;
-            for (std::size_t item : bin.items) pieces.push_back(piece_[item]);
-            std::sort(pieces.begin(), pieces.end());
-            Cut cut{bin.kind, {}, 1};
-            for (std::size_t piece : pieces) {
-                if (!cut.parts.empty() && cut.parts.back().piece == piece)
-                    ++cut.parts.back().times;
-                else
-                    cut.parts.push_back({piece, 1});
-            }
-            out.push_back(std::move(cut));
+            std::vector<long long> a(p_.size(), 0);
+            for (std::size_t item : bin.items) ++a[piece_[item]];
+            out.push_back({bin.kind, sparse(a), 1});
         }
         return out;
     }
@@ -254,16 +246,16 @@ private:
 
 void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, Work& work, Incumbent& best)
 {
+    long long pieces = 0, lengths = 0;
+    for (long long n : p.count) {
+        pieces += n;
+        lengths += n > 0;
+    }
+    if (pieces > kMostCopies * lengths) return;
     while (!best.proven() && units > 0 && !work.spent()) {
         long long count = 0;
         for (const Cut& c : best.cuts()) count += c.count;
         if (count > static_cast<long long>(kMostBars)) return;
-        long long pieces = 0, lengths = 0;
-        for (long long n : p.count) {
-            pieces += n;
-            lengths += n > 0;
-        }
-        if (pieces > kMostCopies * lengths) return;
         std::vector<Bin> bars;
         long long length = 0;  // units of all the pieces
         for (const Cut& c : best.cuts()) {
