@@ -1,9 +1,13 @@
 // Perfect packings by exact cover: the fills listed by a search over the
 // lengths, longest first, the last piece of each found by its length alone;
-// the cover by choosing the length with the fewest fills still open.
+// the cover by choosing the length with the fewest fills still open. Where the
+// fills are too many to list, the cover lists at each step only what it needs.
 #include "planner/exactcover.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "planner/sums.h"
 
 namespace vek::planner {
 
@@ -62,6 +66,8 @@ public:
 
     // Whether every cover was tried.
     bool exhausted() const { return exhausted_; }
+    // Whether the listing stopped at kCoverFills.
+    bool tooMany() const { return tooMany_; }
 
     long long steps() const { return steps_; }
     const std::vector<Part>& fill(std::size_t f) const { return fills_[f]; }
@@ -84,7 +90,7 @@ private:
         if (!step(kListSteps)) return;
         if (room == 0) {
             if (fills_.size() == kCoverFills) {
-                truncated_ = true;
+                truncated_ = tooMany_ = true;
                 return;
             }
             fills_.push_back(parts_);
@@ -206,6 +212,7 @@ private:
     bool truncated_ = false;
     bool cut_ = false;  // a fill was left untried for the discrepancies
     bool exhausted_ = false;
+    bool tooMany_ = false;
 
     std::vector<long long> used_;  // pieces of each length in the fill being built
     std::vector<Part> parts_;      // the fill being built
@@ -220,6 +227,141 @@ private:
     std::vector<std::size_t> chosen_;
 };
 
+// The pieces of a fill.
+long long pieces(const std::vector<Part>& fill)
+{
+    long long n = 0;
+    for (const Part& part : fill) n += part.times;
+    return n;
+}
+
+// The cover where the fills are too many to list: at each step the fills of
+// every length still needed are listed, each only until they are as many as
+// the fewest of a length before it, and the length with the fewest is
+// covered, by each of its fills in turn. A length that no fill takes ends the
+// branch at once. The fills are found by their sums alone: the table of the
+// sums the pieces from each length on can make leads the listing to them
+// without a step astray. With pieces cut at random from long bars, the long
+// pieces have a fill or two each, and each fill taken leaves fewer to the rest.
+class Lazy {
+public:
+    Lazy(const Pieces& p, long long capacity, long long steps, const Work& work)
+        : p_(p), capacity_(capacity), limit_(steps), work_(work), need_(p.count), a_(p.size(), 0),
+          sums_(p.size(), capacity), dirty_(p.size())
+    {}
+
+    std::optional<std::vector<std::vector<Part>>> run()
+    {
+        if (search()) return chosen_;
+        return std::nullopt;
+    }
+    long long steps() const { return steps_; }
+
+private:
+    bool step(long long n = 1)
+    {
+        steps_ += n;
+        if (steps_ >= nextCancelCheck_) {
+            work_.checkCancel();
+            nextCancelCheck_ = steps_ + kCancelCheckSteps;
+        }
+        if (steps_ > limit_) truncated_ = true;
+        return !truncated_;
+    }
+
+    void change(std::size_t i, long long by)
+    {
+        need_[i] += by;
+        dirty_ = dirty_ == kClean ? i : std::max(dirty_, i);
+    }
+
+    bool search()
+    {
+        if (!step(static_cast<long long>(p_.size()))) return false;
+        if (dirty_ != kClean) steps_ += sums_.build(p_, need_, dirty_) / kWordsPerStep;
+        dirty_ = kClean;
+        std::vector<std::vector<Part>> fewest;
+        bool any = false;
+        std::size_t counted = 0;
+        for (std::size_t i = 0; i < p_.size(); ++i) {
+            if (need_[i] == 0) continue;
+            any = true;
+            fills_.clear();
+            const std::size_t most = fewest.empty() ? kLazyFills : counted++ < kCounted ? fewest.size() : 1;
+            --need_[i];
+            ++a_[i];
+            list(0, capacity_ - p_.takes[i], most);
+            --a_[i];
+            ++need_[i];
+            if (truncated_) return false;
+            if (fills_.empty()) return false;  // no fill takes this length
+            if (fewest.empty() || (fills_.size() < fewest.size() && fills_.size() < most)) fewest = std::move(fills_);
+        }
+        if (!any) return true;
+        // Fills of fewer pieces first: a bar cut into many pieces has many
+        // chance fills alike, one of few pieces seldom a chance one.
+        std::stable_sort(fewest.begin(), fewest.end(),
+                         [](const std::vector<Part>& a, const std::vector<Part>& b) { return pieces(a) < pieces(b); });
+        for (const std::vector<Part>& fill : fewest) {
+            for (const Part& part : fill) change(part.piece, -part.times);
+            chosen_.push_back(fill);
+            if (search()) return true;
+            chosen_.pop_back();
+            for (const Part& part : fill) change(part.piece, part.times);
+            if (truncated_) return false;
+        }
+        return false;
+    }
+
+    // Fills of `room` units from the lengths from j on, added to a_, until `most` are listed.
+    void list(std::size_t j, long long room, std::size_t most)
+    {
+        if (!step(kListSteps)) return;
+        if (room == 0) {
+            fills_.push_back(sparse(a_));
+            return;
+        }
+        auto at = std::partition_point(p_.takes.begin() + static_cast<std::ptrdiff_t>(j), p_.takes.end(),
+                                       [&](long long t) { return t > room; });
+        for (; at != p_.takes.end(); ++at) {
+            const auto i = static_cast<std::size_t>(at - p_.takes.begin());
+            if (!sums_.any(i, room, room)) return;  // nor from any later length
+            if (!step(kListSteps)) return;
+            for (long long c = 1; c <= need_[i] && c * p_.takes[i] <= room; ++c) {
+                a_[i] += c;
+                list(i + 1, room - c * p_.takes[i], most);
+                a_[i] -= c;
+                if (fills_.size() >= most || truncated_) return;
+            }
+        }
+    }
+
+    // Fills of one length listed at most: a length with more is covered by
+    // these alone, and the search is no longer every way.
+    static constexpr std::size_t kLazyFills = 1000;
+    // Lengths, longest first, whose fills are counted against the fewest; of
+    // the rest only whether they have one: a short piece has fills in plenty,
+    // and counting them took most of the search.
+    static constexpr std::size_t kCounted = 16;
+    // Word operations of the table of sums weighed as one step (measured).
+    static constexpr long long kWordsPerStep = 8;
+
+    const Pieces& p_;
+    long long capacity_;
+    long long limit_;
+    const Work& work_;
+    long long steps_ = 0;
+    long long nextCancelCheck_ = 0;
+    bool truncated_ = false;
+    std::vector<long long> need_;
+    std::vector<long long> a_;  // the fill being listed
+    Sums sums_;
+    std::size_t dirty_;  // the last length whose count changed since the table was made
+    static constexpr std::size_t kClean = static_cast<std::size_t>(-1);
+    std::vector<std::vector<Part>> fills_;
+    std::vector<std::vector<Part>> chosen_;
+};
+
 }  // namespace
 
 Covered exactCover(const Pieces& p, const std::vector<Kind>& kinds, std::size_t kind, long long units, const Work& work)
@@ -230,9 +372,11 @@ Covered exactCover(const Pieces& p, const std::vector<Kind>& kinds, std::size_t 
     const long long capacity = kinds[kind].capacity;
     if (total == 0 || total % capacity != 0) return out;
     out.bars = total / capacity;
-    if (out.bars > kCoverDepth || capacity / p.takes.back() > kCoverDepth) return out;
+    if (out.bars > kCoverDepth) return out;
+    // Listing every fill takes a level of recursion a piece; the lazy listing a level a length.
+    const bool deep = capacity / p.takes.back() > kCoverDepth;
     Cover search(p, capacity, units / kCoverStepUnits, work);
-    if (search.list()) {
+    if (!deep && search.list()) {
         if (const std::optional<std::vector<std::size_t>> chosen = search.cover()) {
             std::vector<Cut> cuts;
             for (std::size_t f : *chosen) cuts.push_back({kind, search.fill(f), 1});
@@ -240,8 +384,17 @@ Covered exactCover(const Pieces& p, const std::vector<Kind>& kinds, std::size_t 
         } else {
             out.none = search.exhausted();
         }
+    } else if ((deep || search.tooMany()) && p.size() <= static_cast<std::size_t>(kCoverDepth) &&
+               Sums::fits(p.size() + 1, capacity + 1)) {
+        Lazy lazy(p, capacity, units / kCoverStepUnits - search.steps(), work);
+        if (const std::optional<std::vector<std::vector<Part>>> chosen = lazy.run()) {
+            std::vector<Cut> cuts;
+            for (const std::vector<Part>& fill : *chosen) cuts.push_back({kind, fill, 1});
+            out.cuts = std::move(cuts);
+        }
+        out.units += lazy.steps() * kCoverStepUnits;
     }
-    out.units = search.steps() * kCoverStepUnits;
+    out.units += search.steps() * kCoverStepUnits;
     return out;
 }
 

@@ -136,13 +136,16 @@ TEST(StockPlan, TripletsEndOptimalAndSaySo)
 // optimum is the bars cut, and proving it takes every bar of the plan filled
 // exactly (every dive of the search ended one bar above it once). Bars of
 // 100,000 cm make the knapsack's table large: one pattern per table, the
-// relaxation took the work before the dives could reach the second plan.
+// relaxation took the work before the dives could reach the second plan. Fifty
+// bars of 100,000 cm give some 200 pieces and hundreds of thousands of ways to
+// fill a bar exactly, too many to list: the search ended a bar above.
 TEST(StockPlan, PerfectPackingsEndOptimal)
 {
     const struct {
         std::vector<int> stock;
         int bars;
-    } cases[] = {{{1000}, 100}, {{10000}, 100}, {{1200, 900, 600}, 100}, {{100000}, 20}, {{100000}, 20}};
+    } cases[] = {{{1000}, 100},  {{10000}, 100}, {{1200, 900, 600}, 100}, {{100000}, 20},
+                 {{100000}, 20}, {{100000}, 50}, {{100000}, 50}};
     std::mt19937 rng(11);
     for (const auto& c : cases) {
         std::vector<Demand> demands;
