@@ -11,6 +11,7 @@
 //   bounds        the length bound and the relaxation's bound, rounded to whole bars
 //   completion    bin completion: bar by bar, each filled within what the bound leaves
 //   exactcover    the plan of full bars as an exact cover of the pieces by the fills of a bar
+//   sums.h        the table of sums the pieces left can make, that completion and exact cover prune by
 //   balance       the plan brought to the bound, pieces moved until no bar is overfilled
 //   search        diving with pricing, limited-discrepancy backtracking, the exact finish
 //   cover         branch and bound over the priced patterns (COIN-OR Cbc)
