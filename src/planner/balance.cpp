@@ -2,13 +2,17 @@
 // for bin packing: the bars fixed at what the bound allows, and pieces moved
 // between them until none is overfilled. A plan a bar above its bound usually
 // wastes that bar's length in small ends spread over many bars; no one bar can
-// go, but moving pieces one or two at a time gathers the ends up.
+// go, but moving pieces one or two at a time gathers the ends up. Where the
+// moves end with a bar overfilled by a few cm and room in a few others, no
+// move of one or two pieces meets the difference, but cutting those bars and
+// a few more anew, all their pieces at once, often does.
 #include "planner/balance.h"
 
 #include <algorithm>
 #include <limits>
 #include <random>
 
+#include "planner/completion.h"
 #include "planner/search.h"
 
 namespace vek::planner {
@@ -32,6 +36,13 @@ constexpr std::size_t kMostBars = 256;
 // needs: on floors of 60 and 200 members (4 to 5 pieces a length) balancing
 // found no plan and took seconds each time.
 constexpr long long kMostCopies = 4;
+// The moves get this share of the work of each try, repair the rest.
+constexpr long long kRunShare = 2;
+// Bars at random besides the overfilled and those with room that repair cuts
+// anew: one more each try, up to this many, then one again.
+constexpr long long kRepairBars = 8;
+// Steps of bin completion for one try of repair.
+constexpr long long kRepairSteps = 5'000;
 // An iteration past every tabu.
 constexpr long long kNoTabu = std::numeric_limits<long long>::max();
 
@@ -70,36 +81,124 @@ public:
         for (const Bin& bin : bins_) overfill_ += over(bin.load, bin.capacity);
     }
 
-    // Whether the pieces were moved until no bar is overfilled, within the units.
-    bool run()
+    // Whether the pieces were moved until no bar is overfilled, within
+    // `share` of the units.
+    bool run(long long share)
     {
+        const long long stop = units_ - share;
         long long best = overfill_;
+        kept_ = bins_;
         for (long long iteration = 1; overfill_ > 0; ++iteration) {
-            if (units_ <= 0) return false;
+            if (units_ <= stop) return false;
             Move move;
             // Every move forbidden: the tabus lapse for this one.
             if (!choose(iteration, best, move) && !choose(kNoTabu, best, move)) return false;
             apply(move, iteration);
-            best = std::min(best, overfill_);
+            if (overfill_ < best) {
+                best = overfill_;
+                kept_ = bins_;
+            }
         }
         return true;
+    }
+
+    // The bars when least overfilled: the overfilled bars, bars with room
+    // enough to take the overfill and a few others at random cut anew by bin
+    // completion, until they hold their pieces; whether they do, within the
+    // units left.
+    bool repair(const std::vector<Kind>& kinds, const WholeBars& wholeBars)
+    {
+        std::vector<std::size_t> overfilled, roomy;
+        long long overfill = 0;
+        for (std::size_t b = 0; b < kept_.size(); ++b) {
+            const Bin& bin = kept_[b];
+            if (bin.load > bin.capacity) {
+                overfilled.push_back(b);
+                overfill += bin.load - bin.capacity;
+            } else if (bin.load < bin.capacity) {
+                roomy.push_back(b);
+            }
+        }
+        if (overfilled.empty()) return false;
+        for (long long trial = 0; units_ > 0 && !work_.spent(); ++trial) {
+            work_.checkCancel();
+            std::vector<bool> in(kept_.size(), false);
+            for (std::size_t b : overfilled) in[b] = true;
+            std::shuffle(roomy.begin(), roomy.end(), rng_);
+            long long room = 0;
+            for (std::size_t b : roomy) {
+                if (room >= overfill) break;
+                in[b] = true;
+                room += kept_[b].capacity - kept_[b].load;
+            }
+            if (room < overfill) return false;
+            std::vector<std::size_t> rest;
+            for (std::size_t b = 0; b < kept_.size(); ++b)
+                if (!in[b]) rest.push_back(b);
+            for (long long t = 0; t <= trial % kRepairBars && !rest.empty(); ++t) {
+                const std::size_t at = rng_() % rest.size();
+                in[rest[at]] = true;
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            std::vector<long long> count(p_.size(), 0), held(kinds.size(), 0);
+            long long target = 0;
+            for (std::size_t b = 0; b < kept_.size(); ++b) {
+                if (!in[b]) continue;
+                const Bin& bin = kept_[b];
+                for (std::size_t item : bin.items) ++count[piece_[item]];
+                ++held[bin.kind];
+                if (!kinds[bin.kind].remnant) target += kinds[bin.kind].length;
+            }
+            // Only the lengths these bars hold: bin completion tables the sums of each.
+            Pieces some;
+            std::vector<std::size_t> piece;
+            for (std::size_t i = 0; i < p_.size(); ++i)
+                if (count[i] > 0) {
+                    some.length.push_back(p_.length[i]);
+                    some.takes.push_back(p_.takes[i]);
+                    some.count.push_back(count[i]);
+                    piece.push_back(i);
+                }
+            const Completed done = completeWithin(some, kinds, held, target, wholeBars, kRepairSteps, kAllRounds,
+                                                  work_);
+            // The try's own work: a look at each bar and each length.
+            const long long units = done.steps * kStepUnits + static_cast<long long>(kept_.size() + p_.size());
+            units_ -= units;
+            work_.take(units);
+            if (done.cuts) {
+                std::vector<Cut> cuts;
+                for (std::size_t b = 0; b < kept_.size(); ++b)
+                    if (!in[b] && !kept_[b].items.empty()) cuts.push_back(cutOf(kept_[b]));
+                for (Cut cut : *done.cuts) {
+                    for (Part& part : cut.parts) part.piece = piece[part.piece];
+                    cuts.push_back(std::move(cut));
+                }
+                repaired_ = std::move(cuts);
+                return true;
+            }
+        }
+        return false;
     }
 
     long long unitsLeft() const { return units_; }
 
     std::vector<Cut> cuts() const
     {
+        if (!repaired_.empty()) return repaired_;
         std::vector<Cut> out;
-        for (const Bin& bin : bins_) {
-            if (bin.items.empty()) continue;
-            std::vector<long long> a(p_.size(), 0);
-            for (std::size_t item : bin.items) ++a[piece_[item]];
-            out.push_back({bin.kind, sparse(a), 1});
-        }
+        for (const Bin& bin : bins_)
+            if (!bin.items.empty()) out.push_back(cutOf(bin));
         return out;
     }
 
 private:
+    Cut cutOf(const Bin& bin) const
+    {
+        std::vector<long long> a(p_.size(), 0);
+        for (std::size_t item : bin.items) ++a[piece_[item]];
+        return {bin.kind, sparse(a), 1};
+    }
+
     std::size_t add(std::size_t piece, std::size_t bin)
     {
         piece_.push_back(piece);
@@ -185,6 +284,8 @@ private:
 
     const Pieces& p_;
     std::vector<Bin> bins_;
+    std::vector<Bin> kept_;           // the bars when least overfilled
+    std::vector<Cut> repaired_;       // the plan repair found
     std::vector<std::size_t> piece_;  // per item: its piece
     std::vector<long long> size_;     // units it takes
     std::vector<long long> tabu_;     // the iteration until which it may not move
@@ -206,6 +307,8 @@ public:
             long long stock)
         : kinds_(kinds), used_(used), held_(held), counts_(used)
     {
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (!kinds[k].remnant) last_ = k;
         visit(0, stock, 0);
         std::stable_sort(found_.begin(), found_.end());
     }
@@ -220,6 +323,15 @@ private:
             return;
         }
         if (kinds_[k].remnant) return visit(k + 1, left, changes);
+        // The last stock length takes what the others leave, however far from the plan's.
+        if (k == last_) {
+            const long long n = left / kinds_[k].length;
+            if (left % kinds_[k].length != 0 || n - used_[k] > held_[k]) return;
+            counts_[k] = n;
+            visit(k + 1, 0, changes + (n > used_[k] ? n - used_[k] : used_[k] - n));
+            counts_[k] = used_[k];
+            return;
+        }
         const long long lo = std::max<long long>(0, used_[k] - kChange);
         const long long hi = used_[k] + std::min(held_[k], kChange);
         for (long long n = lo; n <= hi && n * kinds_[k].length <= left; ++n) {
@@ -238,6 +350,7 @@ private:
     const std::vector<long long>& used_;
     const std::vector<long long>& held_;  // spare, beyond those used
     std::vector<long long> counts_;
+    std::size_t last_ = 0;  // the last stock kind
     long long visits_ = 0;
     std::vector<std::pair<long long, std::vector<long long>>> found_;
 };
@@ -309,7 +422,8 @@ void balance(const Pieces& p, const std::vector<Kind>& kinds, long long units, W
             for (Bin& bin : bins) bin.load = 0;
             const long long budget = std::min(units, work.left()) / kStarts;
             Balancing balancing(p, std::move(bins), loose, work, budget);
-            const bool done = balancing.run();
+            const bool done = balancing.run(budget / kRunShare) ||
+                              (!work.spent() && balancing.repair(kinds, WholeBars(stockLengths(kinds), best.bound)));
             units -= budget - balancing.unitsLeft();
             if (done && best.consider(balancing.cuts(), "balancing")) {
                 bettered = true;

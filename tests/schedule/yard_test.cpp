@@ -285,10 +285,12 @@ TEST(Yard, RelaxationWithRemnantsFinishes)
 
 // Yards cut to the last bar whose plan ended 200 cm of stock above the bound,
 // the waste spread over a dozen bars in ends of 1 to 100 cm: moving pieces
-// between the bars gathers the ends up, and the plan meets the bound.
+// between the bars gathers the ends up, and the plan meets the bound (seeds 2
+// and 3). Where the moves end with one bar a few cm overfilled (seeds 7 and
+// 33), that bar, bars with room and a few others are cut anew.
 TEST(Yard, CutToTheLastBarByBalancing)
 {
-    for (const unsigned seed : {2u, 3u}) {
+    for (const unsigned seed : {2u, 3u, 7u, 33u}) {
         const CutYard y = cutYard(seed, 60);
         const DiameterPlan plan = planFromYard(y.demands, y.yard, 100).value();
         expectWithinYard(plan, y.demands, y.yard, 0);
