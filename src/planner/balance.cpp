@@ -295,12 +295,12 @@ private:
     std::mt19937_64 rng_{1};
 };
 
-// Bars of each stock kind, changed from the plan's by at most this many each,
-// that add up to the bound.
+// Bars of each stock kind but the last, changed from the plan's by at most
+// this many each; the last takes what they leave of the bound.
 constexpr long long kChange = 6;
 
-// Counts of the stock kinds that add up to `stock` cm, each within kChange of
-// `used` and within what is held, fewest changes first.
+// Counts of the stock kinds that add up to `stock` cm, each but the last
+// within kChange of `used`, all within what is held, fewest changes first.
 class Recount {
 public:
     Recount(const std::vector<Kind>& kinds, const std::vector<long long>& used, const std::vector<long long>& held,
