@@ -22,11 +22,42 @@ constexpr long long kListSteps = 5;
 // Steps between looks at the cancel flag: some microseconds.
 constexpr long long kCancelCheckSteps = 4096;
 
+// Steps of a search counted against a limit, the cancel flag looked at every
+// kCancelCheckSteps: past the limit, or stopped, the search is truncated.
+class Steps {
+public:
+    Steps(long long limit, const Work& work) : limit_(limit), work_(work) {}
+
+    // Takes n steps; whether the search may go on.
+    bool take(long long n = 1)
+    {
+        count_ += n;
+        if (count_ >= nextCancelCheck_) {
+            work_.checkCancel();
+            nextCancelCheck_ = count_ + kCancelCheckSteps;
+        }
+        if (count_ > limit_) truncated_ = true;
+        return !truncated_;
+    }
+    // Counts n steps, looked at by the next take.
+    void add(long long n) { count_ += n; }
+    void stop() { truncated_ = true; }
+    bool truncated() const { return truncated_; }
+    long long count() const { return count_; }
+
+private:
+    long long limit_;
+    const Work& work_;
+    long long count_ = 0;
+    long long nextCancelCheck_ = 0;
+    bool truncated_ = false;
+};
+
 class Cover {
 public:
     Cover(const Pieces& p, long long capacity, long long steps, const Work& work)
-        : p_(p), capacity_(capacity), limit_(steps), work_(work), used_(p.size(), 0), need_(p.count),
-          suffix_(p.size() + 1, 0), fillsOf_(p.size())
+        : p_(p), capacity_(capacity), steps_(steps, work), used_(p.size(), 0), need_(p.count), suffix_(p.size() + 1, 0),
+          fillsOf_(p.size())
     {
         for (std::size_t i = p.size(); i-- > 0;) suffix_[i] = suffix_[i + 1] + p.count[i] * p.takes[i];
     }
@@ -36,7 +67,7 @@ public:
     {
         if (p_.size() == 0) return true;
         fill(0, capacity_);
-        if (truncated_) return false;
+        if (steps_.truncated()) return false;
         open_.assign(fills_.size(), true);
         opens_.assign(p_.size(), 0);
         for (std::size_t f = 0; f < fills_.size(); ++f)
@@ -53,10 +84,10 @@ public:
     // that no early choice holds the search in a subtree that has no cover.
     std::optional<std::vector<std::size_t>> cover()
     {
-        for (int discrepancies = 0; !truncated_; ++discrepancies) {
+        for (int discrepancies = 0; !steps_.truncated(); ++discrepancies) {
             cut_ = false;
             if (coverFrom(discrepancies)) return chosen_;
-            if (!cut_ && !truncated_) {
+            if (!cut_ && !steps_.truncated()) {
                 exhausted_ = true;
                 break;
             }
@@ -69,28 +100,18 @@ public:
     // Whether the listing stopped at kCoverFills.
     bool tooMany() const { return tooMany_; }
 
-    long long steps() const { return steps_; }
+    long long steps() const { return steps_.count(); }
     const std::vector<Part>& fill(std::size_t f) const { return fills_[f]; }
 
 private:
-    bool step(long long n = 1)
-    {
-        steps_ += n;
-        if (steps_ >= nextCancelCheck_) {
-            work_.checkCancel();
-            nextCancelCheck_ = steps_ + kCancelCheckSteps;
-        }
-        if (steps_ > limit_) truncated_ = true;
-        return !truncated_;
-    }
-
     // Pieces from length j on (each length again and again) into `room` units.
     void fill(std::size_t j, long long room)
     {
-        if (!step(kListSteps)) return;
+        if (!steps_.take(kListSteps)) return;
         if (room == 0) {
             if (fills_.size() == kCoverFills) {
-                truncated_ = tooMany_ = true;
+                tooMany_ = true;
+                steps_.stop();
                 return;
             }
             fills_.push_back(parts_);
@@ -115,7 +136,7 @@ private:
             fill(i, left);
             if (--parts_.back().times == 0) parts_.pop_back();
             --used_[i];
-            if (truncated_) return;
+            if (steps_.truncated()) return;
         }
     }
 
@@ -133,7 +154,7 @@ private:
         for (const Part& part : fills_[f]) need_[part.piece] -= part.times;
         for (const Part& part : fills_[f])
             for (std::size_t g : fillsOf_[part.piece]) {
-                ++steps_;
+                steps_.add(1);
                 if (open_[g] && !fits(g)) close(g);
             }
     }
@@ -164,7 +185,7 @@ private:
 
     bool coverFrom(int discrepancies)
     {
-        if (!step(static_cast<long long>(p_.size()))) return false;
+        if (!steps_.take(static_cast<long long>(p_.size()))) return false;
         // The length still needed that the fewest open fills take.
         std::size_t chosen = p_.size();
         for (std::size_t i = 0; i < p_.size(); ++i)
@@ -196,7 +217,7 @@ private:
             if (coverFrom(discrepancies - tried++)) return true;
             chosen_.pop_back();
             untake(f);
-            if (truncated_) break;
+            if (steps_.truncated()) break;
             close(f);
         }
         reopen(mark);
@@ -205,11 +226,7 @@ private:
 
     const Pieces& p_;
     long long capacity_;
-    long long limit_;
-    const Work& work_;
-    long long steps_ = 0;
-    long long nextCancelCheck_ = 0;
-    bool truncated_ = false;
+    Steps steps_;
     bool cut_ = false;  // a fill was left untried for the discrepancies
     bool exhausted_ = false;
     bool tooMany_ = false;
@@ -246,8 +263,8 @@ long long pieces(const std::vector<Part>& fill)
 class Lazy {
 public:
     Lazy(const Pieces& p, long long capacity, long long steps, const Work& work)
-        : p_(p), capacity_(capacity), limit_(steps), work_(work), need_(p.count), a_(p.size(), 0),
-          sums_(p.size(), capacity), dirty_(p.size())
+        : p_(p), capacity_(capacity), steps_(steps, work), need_(p.count), a_(p.size(), 0), sums_(p.size(), capacity),
+          dirty_(p.size())
     {}
 
     std::optional<std::vector<std::vector<Part>>> run()
@@ -255,20 +272,9 @@ public:
         if (search()) return chosen_;
         return std::nullopt;
     }
-    long long steps() const { return steps_; }
+    long long steps() const { return steps_.count(); }
 
 private:
-    bool step(long long n = 1)
-    {
-        steps_ += n;
-        if (steps_ >= nextCancelCheck_) {
-            work_.checkCancel();
-            nextCancelCheck_ = steps_ + kCancelCheckSteps;
-        }
-        if (steps_ > limit_) truncated_ = true;
-        return !truncated_;
-    }
-
     void change(std::size_t i, long long by)
     {
         need_[i] += by;
@@ -277,8 +283,8 @@ private:
 
     bool search()
     {
-        if (!step(static_cast<long long>(p_.size()))) return false;
-        if (dirty_ != kClean) steps_ += sums_.build(p_, need_, dirty_) / kWordsPerStep;
+        if (!steps_.take(static_cast<long long>(p_.size()))) return false;
+        if (dirty_ != kClean) steps_.add(sums_.build(p_, need_, dirty_) / kWordsPerStep);
         dirty_ = kClean;
         std::vector<std::vector<Part>> fewest;
         bool any = false;
@@ -293,7 +299,7 @@ private:
             list(0, capacity_ - p_.takes[i], most);
             --a_[i];
             ++need_[i];
-            if (truncated_) return false;
+            if (steps_.truncated()) return false;
             if (fills_.empty()) return false;  // no fill takes this length
             if (fewest.empty() || (fills_.size() < fewest.size() && fills_.size() < most)) fewest = std::move(fills_);
         }
@@ -308,7 +314,7 @@ private:
             if (search()) return true;
             chosen_.pop_back();
             for (const Part& part : fill) change(part.piece, part.times);
-            if (truncated_) return false;
+            if (steps_.truncated()) return false;
         }
         return false;
     }
@@ -316,7 +322,7 @@ private:
     // Fills of `room` units from the lengths from j on, added to a_, until `most` are listed.
     void list(std::size_t j, long long room, std::size_t most)
     {
-        if (!step(kListSteps)) return;
+        if (!steps_.take(kListSteps)) return;
         if (room == 0) {
             fills_.push_back(sparse(a_));
             return;
@@ -326,12 +332,12 @@ private:
         for (; at != p_.takes.end(); ++at) {
             const auto i = static_cast<std::size_t>(at - p_.takes.begin());
             if (!sums_.any(i, room, room)) return;  // nor from any later length
-            if (!step(kListSteps)) return;
+            if (!steps_.take(kListSteps)) return;
             for (long long c = 1; c <= need_[i] && c * p_.takes[i] <= room; ++c) {
                 a_[i] += c;
                 list(i + 1, room - c * p_.takes[i], most);
                 a_[i] -= c;
-                if (fills_.size() >= most || truncated_) return;
+                if (fills_.size() >= most || steps_.truncated()) return;
             }
         }
     }
@@ -348,11 +354,7 @@ private:
 
     const Pieces& p_;
     long long capacity_;
-    long long limit_;
-    const Work& work_;
-    long long steps_ = 0;
-    long long nextCancelCheck_ = 0;
-    bool truncated_ = false;
+    Steps steps_;
     std::vector<long long> need_;
     std::vector<long long> a_;  // the fill being listed
     Sums sums_;
