@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <iostream>
+
 #include "cli/options.h"
+#include "cli/standard_output.h"
 #include "files/file_lock.h"
 #include "files/whole_file.h"
 #include "modules/module.h"
@@ -33,8 +36,9 @@ const cli::Option kOptions[] = {
      .help = "write the yard back after the plan: bars used taken out, offcuts kept added;\n"
              "the take is logged in the yard, and the yard is locked while it plans"},
     {.name = "--undo-take",
-     .help = "with --yard and no project: put back the yard's last take, while the yard\n"
-             "still holds the remnants it kept"},
+     .help = "with --yard: put back the yard's last take, when it is PROJECT's take (or the\n"
+             "one --take-id names), while the yard still holds the remnants it kept"},
+    {.name = "--take-id", .value = "ID", .help = "with --undo-take and no project: the id of the take to put back"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
@@ -51,6 +55,8 @@ struct Call {
     std::string yard;    // empty: plan from the stock lengths
     bool take = false;
     bool undoTake = false;
+    std::string takeId;     // --undo-take --take-id
+    bool yardOnly = false;  // --yard Y --format json without a project: the yard itself
 };
 
 // The formats that go to a file of their own rather than to the standard output.
@@ -72,13 +78,27 @@ Call parseCall(const cli::Arguments& given)
         if (given.has(named) && given.value(named).empty())
             throw UsageError{std::string(named) + " needs a file name, not an empty text"};
     const std::vector<std::string>& operands = given.operands();
+    if (given.has("--take-id") && !given.has("--undo-take")) throw UsageError{"--take-id goes with --undo-take"};
     if (given.has("--undo-take")) {
         if (!given.has("--yard")) throw UsageError{"--undo-take goes with --yard YARD"};
-        if (!operands.empty()) throw UsageError{"--undo-take works on the yard alone: give no project file"};
+        if (operands.size() > 1) throw UsageError{"--undo-take puts back one project's take: give one project file"};
         for (const char* other : {"--take", "--format", "--output", "--stock", "--csv-locale"})
             if (given.has(other)) throw UsageError{std::string(other) + " does not go with --undo-take"};
         call.yard = given.value("--yard");
         call.undoTake = true;
+        if (!operands.empty()) call.project = operands[0];
+        call.takeId = given.value("--take-id");
+        if (given.has("--take-id") && call.takeId.empty()) throw UsageError{"--take-id needs the id of a take"};
+        if (!call.project.empty() && !call.takeId.empty())
+            throw UsageError{"give the project file or --take-id, not both"};
+        return call;
+    }
+    if (operands.empty() && given.has("--yard") && given.value("--format") == "json") {
+        for (const char* other : {"--take", "--output", "--stock", "--csv-locale"})
+            if (given.has(other)) throw UsageError{std::string(other) + " goes with a project file"};
+        call.yard = given.value("--yard");
+        call.format = "json";
+        call.yardOnly = true;
         return call;
     }
     if (operands.size() != 1) throw UsageError{operands.empty() ? "no project file given" : "give one project file"};
@@ -115,42 +135,65 @@ bool printed(std::ostream& out, const std::string& text)
     return static_cast<bool>(out);
 }
 
-// --undo-take: the yard before its last take, under the yard's lock.
+// Writes what a take prints, now: after the yard was written, a failure
+// here is said as an output that could not be written.
+std::string sendNow(std::ostream& out, const std::string& text)
+{
+    if (&out == &std::cout) return cli::writeStandardOutputNow(text);
+    out << text;
+    out.flush();
+    return out ? std::string() : "the stream refused it";
+}
+
+// "3 pieces" / "1 piece"
+std::string counted(long long n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// --undo-take: the yard before its last take, under the yard's lock, when
+// that take is the one named.
 int undoTake(const Call& call, std::ostream& out, std::ostream& err)
 {
-    if (const std::string fault = untakeableYard(call.yard); !fault.empty()) {
-        err << "vek-schedule: " << call.yard << ": " << fault << '\n';
-        return 2;
+    HeldYard held(yardFileStore(call.yard), files::kLockWait, "vek-schedule --undo-take");
+    if (!held.ready()) {
+        err << "vek-schedule: " << call.yard << ": " << held.error() << '\n';
+        return held.status();
     }
-    const files::FileLock lock(call.yard, files::kLockWait, "vek-schedule --undo-take");
-    if (!lock) {
-        err << "vek-schedule: " << call.yard << ": " << lock.error() << '\n';
-        return 2;
+    const YardDone done = held.undo(call.project, call.takeId);
+    if (!done.yard) {
+        err << "vek-schedule: " << call.yard << ": " << done.error;
+        if (done.status == 2 && !held.yard().takes.empty() && done.error.find(", id ") != std::string::npos)
+            err << " (put it back with: vek-schedule --yard YARD --undo-take --take-id " << held.yard().takes.back().id
+                << ")";
+        err << '\n';
+        return done.status;
     }
+    const YardTake& undone = done.take;
+    const std::string said = "put back the take of " + undone.project + " (" + undone.file + ") at " + undone.time +
+                             ": " + std::to_string(barsCounted(undone.out)) + " bars back, " +
+                             std::to_string(barsCounted(undone.in)) + " remnants out\n";
+    return printed(out, said) ? 0 : 2;
+}
+
+// --yard Y --format json alone: the yard's kinds and its log, as read.
+int printYard(const Call& call, std::ostream& out, std::ostream& err)
+{
     const YardFileRead read = readYardFile(call.yard);
     if (!read.yard) {
         err << "vek-schedule: " << call.yard << ": " << read.error << '\n';
         return 3;
     }
-    const YardChange before = undoLastTake(*read.yard);
-    if (!before.yard) {
-        err << "vek-schedule: " << call.yard << ": " << before.error << '\n';
-        return 2;
-    }
-    if (const std::string why = writeTakenYard(call.yard, read.bytes, *before.yard); !why.empty()) {
-        err << "vek-schedule: cannot write " << call.yard << ": " << why << '\n';
-        return 2;
-    }
-    const YardTake& undone = read.yard->takes.back();
-    const auto bars = [](const std::vector<YardBar>& kinds) {
-        long long n = 0;
-        for (const YardBar& b : kinds) n += b.count.value_or(0);
-        return n;
-    };
-    const std::string said = "put back the take of " + undone.project + " (" + undone.file + ") at " + undone.time +
-                             ": " + std::to_string(bars(undone.out)) + " bars back, " +
-                             std::to_string(bars(undone.in)) + " remnants out\n";
-    return printed(out, said) ? 0 : 2;
+    return printed(out, yardJson(*read.yard)) ? 0 : 2;
+}
+
+// Whether `output` names a file a take of `yard` keeps beside it (its lock or archive).
+std::string besideTheYard(const std::string& output, const std::string& yard)
+{
+    const std::string real = files::realName(yard);
+    for (const char* suffix : {".lock", ".archive"})
+        if (const std::string name = files::nameBeside(real, suffix); files::sameEntry(output, name)) return name;
+    return {};
 }
 
 int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -167,34 +210,37 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (call.example) return printed(out, writeProject(exampleProject())) ? 0 : 2;
     if (call.undoTake) return undoTake(call, out, err);
+    if (call.yardOnly) return printYard(call, out, err);
 
     const ProjectRead read = readProjectFile(call.project);
     if (!read.project) {
         err << "vek-schedule: " << call.project << ": " << read.error << '\n';
         return 3;
     }
-    // An export never takes the place of what the call reads.
+    // An export never takes the place of what the call reads, nor of what a take keeps.
     for (const std::string& input : {call.project, call.yard})
         if (!call.output.empty() && !input.empty() && files::sameFile(call.output, input)) {
             err << "vek-schedule: --output " << call.output << " is " << input
                 << ", which this call reads: give another file\n";
             return 2;
         }
-    // A take holds the yard's lock from the read it plans from to the write.
-    std::optional<files::FileLock> lock;
-    if (call.take) {
-        if (const std::string fault = untakeableYard(call.yard); !fault.empty()) {
-            err << "vek-schedule: cannot take from " << call.yard << ": " << fault << '\n';
+    if (!call.output.empty() && !call.yard.empty())
+        if (const std::string kept = besideTheYard(call.output, call.yard); !kept.empty()) {
+            err << "vek-schedule: --output " << call.output << " is " << kept
+                << ", which a take of the yard keeps: give another file\n";
             return 2;
         }
-        lock.emplace(call.yard, files::kLockWait, "vek-schedule --take " + call.project);
-        if (!*lock) {
-            err << "vek-schedule: " << call.yard << ": " << lock->error() << '\n';
-            return 2;
-        }
-    }
+    // A take holds the yard from the read it plans from to the write.
+    std::optional<HeldYard> held;
     YardFileRead yardFile;
-    if (!call.yard.empty()) {
+    if (call.take) {
+        held.emplace(yardFileStore(call.yard), files::kLockWait, "vek-schedule --take " + call.project);
+        if (!held->ready()) {
+            err << "vek-schedule: " << call.yard << ": " << held->error() << '\n';
+            return held->status();
+        }
+        yardFile = {held->yard(), held->bytes(), {}};
+    } else if (!call.yard.empty()) {
         yardFile = readYardFile(call.yard);
         if (!yardFile.yard) {
             err << "vek-schedule: " << call.yard << ": " << yardFile.error << '\n';
@@ -210,23 +256,12 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 3;
     }
     Schedule& s = *result.schedule;
-    std::optional<Yard> taken;
     if (yard) {
         planStock(s, *yard, read.project->keepOffcut, nullptr, read.project->kerf);
         // The other formats say every warning on the standard error anyway.
         if (call.format == "table" || call.format == "json")
             for (const DiameterPlan& plan : *s.stockPlan)
                 if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
-        if (call.take) {
-            // Refused before anything is written.
-            YardChange change = takeFromYard(*yard, s, read.project->keepOffcut,
-                                             {read.project->name, call.project, localTimeNow(), {}, {}});
-            if (!change.yard) {
-                err << "vek-schedule: cannot take from " << call.yard << ": " << change.error << '\n';
-                return 2;
-            }
-            taken = std::move(change.yard);
-        }
     } else {
         planStock(s, stock, read.project->keepOffcut, nullptr, read.project->kerf);
     }
@@ -234,38 +269,67 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         for (const ScheduleWarning& w : s.warnings)
             err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
     };
-    if (writesFile(call.format)) {
+
+    // Everything the call writes is made first, so that a take refused or a
+    // yard that cannot be written leaves the standard output and the file as they were.
+    std::string text;                    // a format of the standard output
+    std::optional<std::string> records;  // BVBS, whose refusal comes before any take
+    const bool toFile = writesFile(call.format);
+    if (toFile) {
         if (!writeDocument && findFormat(kScheduleFormats, call.format)->needsQt) {
             err << "vek-schedule: this build cannot write documents\n";
             return 2;
         }
-        // Records whose marks would be alike are refused before anything is written.
-        const auto bvbs = [&] {
+        if (call.format == "bvbs") {
             std::string refused;
-            const std::string file = bvbsFile(*read.project, s, &refused);
-            return refused.empty() ? files::writeWholeFile(call.output, file) : refused;
-        };
-        const std::string why = call.format == "xlsx"   ? writeScheduleWorkbook(s, call.output)
-                                : call.format == "bvbs" ? bvbs()
-                                                        : writeDocument(call.format, *read.project, s, call.output);
-        if (!why.empty()) {
-            err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
-            return 2;
+            records = bvbsFile(*read.project, s, &refused);
+            if (!refused.empty()) {
+                err << "vek-schedule: cannot write " << call.output << ": " << refused << '\n';
+                return 2;
+            }
         }
+    } else {
+        text = call.format == "json"  ? scheduleJson(s)
+               : call.format == "csv" ? scheduleCsv(s, call.dialect)
+                                      : scheduleTable(s);
+    }
+
+    if (held) {
+        const YardDone done = held->take(s, read.project->keepOffcut, read.project->name, call.project, held->bytes());
+        if (!done.yard) {
+            err << "vek-schedule: " << call.yard << ": " << done.error << '\n';
+            return done.status;
+        }
+        long long shortPieces = 0, leftOut = 0;
+        for (const DiameterPlan& plan : *s.stockPlan)
+            for (const Demand& d : plan.shortage) shortPieces += d.count;
+        for (const LeftOut& l : s.leftOut) leftOut += l.pieces;
+        err << "vek-schedule: took " << done.take.id << " from " << call.yard << ": "
+            << counted(barsCounted(done.take.out), "bar", "bars") << " left the yard, "
+            << counted(barsCounted(done.take.in), "remnant", "remnants") << " came in";
+        if (shortPieces) err << "; " << counted(shortPieces, "piece", "pieces") << " the yard could not cut";
+        if (leftOut) err << "; " << counted(leftOut, "piece", "pieces") << " left out of the plan";
+        err << '\n';
+    }
+    const auto failed = [&](const std::string& what) {
+        err << "vek-schedule: " << (held ? "the take was made; the output could not be written: " : "cannot write ")
+            << what << '\n';
+        return 2;
+    };
+    if (toFile) {
+        const std::string why = records                 ? files::writeWholeFile(call.output, *records)
+                                : call.format == "xlsx" ? writeScheduleWorkbook(s, call.output)
+                                                        : writeDocument(call.format, *read.project, s, call.output);
+        if (!why.empty()) return failed(held ? call.output + " (" + why + ")" : call.output + ": " + why);
         sayWarnings();
     } else {
-        const std::string text = call.format == "json"  ? scheduleJson(s)
-                                 : call.format == "csv" ? scheduleCsv(s, call.dialect)
-                                                        : scheduleTable(s);
-        if (!printed(out, text)) return 2;
-        if (call.format == "csv") sayWarnings();
-    }
-    // The yard last, once everything else of the call is written whole.
-    if (taken) {
-        if (const std::string why = writeTakenYard(call.yard, yardFile.bytes, *taken); !why.empty()) {
-            err << "vek-schedule: cannot write " << call.yard << ": " << why << '\n';
+        if (held) {
+            if (const std::string why = sendNow(out, text); !why.empty())
+                return failed("the standard output (" + why + ")");
+        } else if (!printed(out, text)) {
             return 2;
         }
+        if (call.format == "csv") sayWarnings();
     }
     return 0;
 }

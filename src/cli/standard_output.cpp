@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace vek::cli {
 
 int closeStandardOutput(int status, std::string_view program)
@@ -19,6 +21,18 @@ int closeStandardOutput(int status, std::string_view program)
     const std::string why = std::strerror(written ? errno : error);
     std::cerr << program << ": cannot write the standard output (" << why << ")\n";
     return 2;
+}
+
+std::string writeStandardOutputNow(std::string_view text)
+{
+    std::cout.flush();
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
 }
 
 }  // namespace vek::cli

@@ -4,14 +4,33 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace vek::files {
 
-// The lock of the file at `path`: an exclusive flock on the file `path.lock`
-// beside it, which says who holds it. The lock file is made when the lock is
-// taken and removed when it is let go, so nothing is left beside the file.
+class RemovedOnSignal;
+
+// `file` with `suffix` added to its name ("yard.vekyard" + ".lock"). A name
+// too long for its folder keeps its start, cut at a whole character, and
+// ends in a digest of the whole name, so that every file has a name beside it.
+std::string nameBeside(const std::string& file, std::string_view suffix);
+
+// The lock of the file at `path` (give its real name: a file reached by two
+// names has two locks otherwise): an exclusive flock on the lock file
+// nameBeside(path, ".lock"), which says who holds it. The lock file is made
+// when the lock is taken and removed when it is let go, also when SIGINT or
+// SIGTERM ends the program, so nothing is left beside the file.
+//
+// The lock file is never followed through a link, never truncated or removed
+// unless it is one Vek made: a regular file with one name, owned by this
+// user, by the owner of `path`, or, in a folder its group may write, by that
+// group; empty or holding one holder's line. Anything else at its name is
+// refused, naming it. It is made with the mode of a file in its folder:
+// group-writable where the folder is, so that the next of a team may lock it.
+// A user who may only read it still locks it (flock needs no write access on
+// a local disk); on NFS and SMB, where it does, such a user is told so.
 class FileLock {
 public:
     // Takes the lock, waiting up to `wait` for another holder to let it go.
@@ -27,14 +46,20 @@ public:
     bool held() const { return fd_ >= 0; }
     explicit operator bool() const { return held(); }
     // Why it is not held, as a phrase that follows the file's name: "is in use
-    // (by anna@shop, process 4711, vek-schedule --take floor.vek, since 14:02:11);
-    // try again when that is done", or "cannot be locked (Read-only file system)".
+    // (by anna@shop, process 4711, vek-schedule --take floor.vek, since 14:02:11;
+    // lock file /site/yard.vekyard.lock); try again when that is done", or
+    // "cannot be locked: /site/yard.vekyard.lock is not a lock Vek made (a symbolic link); ...".
     const std::string& error() const { return error_; }
+    const std::string& lockPath() const { return lockPath_; }
 
 private:
+    void release();
+
     std::string lockPath_;
     int fd_ = -1;
+    bool writable_ = false;
     std::string error_;
+    std::unique_ptr<RemovedOnSignal> onSignal_;
 };
 
 // The time this program waits for a lock another holder has.

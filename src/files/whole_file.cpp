@@ -1,11 +1,12 @@
 #include "files/whole_file.h"
+#include "files/signal_cleanup.h"
 
 #include <atomic>
 #include <cerrno>
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -103,69 +104,6 @@ std::string directoryOf(const std::string& file)
     if (slash == 0) return "/";
     return file.substr(0, slash);
 }
-
-// The temporary files being written, removed when SIGINT or SIGTERM ends the
-// program: fixed slots, so that the handler only reads memory and unlinks.
-enum : int { slotFree, slotFilling, slotHeld };
-struct PartSlot {
-    std::atomic<int> state{slotFree};
-    char name[PATH_MAX] = {};
-};
-PartSlot parts[16];
-
-void removePartsAndDie(int signal)
-{
-    for (PartSlot& slot : parts)
-        if (slot.state.load() == slotHeld) ::unlink(slot.name);
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// Takes the two signals that end a program at a user's request, unless the
-// program has handlers of its own for them.
-void removePartsOnSignal()
-{
-    static const bool installed = [] {
-        for (const int signal : {SIGINT, SIGTERM}) {
-            struct sigaction now {};
-            if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
-            struct sigaction action {};
-            action.sa_handler = removePartsAndDie;
-            ::sigemptyset(&action.sa_mask);
-            ::sigaction(signal, &action, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-}
-
-// A temporary file's name, held for the signal handler while the file exists.
-class PartName {
-public:
-    explicit PartName(const std::string& name)
-    {
-        if (name.size() >= PATH_MAX) return;
-        removePartsOnSignal();
-        for (PartSlot& s : parts) {
-            int expected = slotFree;
-            if (!s.state.compare_exchange_strong(expected, slotFilling)) continue;
-            std::copy(name.begin(), name.end(), s.name);
-            s.name[name.size()] = '\0';
-            s.state.store(slotHeld);
-            slot_ = &s;
-            return;
-        }
-    }
-    PartName(const PartName&) = delete;
-    PartName& operator=(const PartName&) = delete;
-    ~PartName()
-    {
-        if (slot_) slot_->state.store(slotFree);
-    }
-
-private:
-    PartSlot* slot_ = nullptr;
-};
 
 std::string partPrefix(const std::string& dir, const std::string& base) { return dir + "/." + base + "."; }
 
@@ -288,7 +226,7 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes)
     std::string temporary;
     Fd fd(createTemporary(directoryOf(file), baseOf(file), temporary));
     if (fd.get() < 0) return why(errno);
-    const PartName held(temporary);
+    const RemovedOnSignal held(temporary);
     std::string error = writeAll(fd.get(), bytes);
     if (error.empty() && ::fsync(fd.get()) != 0) error = why(errno);
     if (const std::string closed = fd.close(); error.empty()) error = closed;
@@ -308,7 +246,7 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
 
     const std::string dir = kind == Target::stream ? temporaryDirectory() : directoryOf(file);
     std::string temporary;
-    std::optional<PartName> held;
+    std::optional<RemovedOnSignal> held;
     {
         Fd fd(createTemporary(dir, baseOf(file), temporary));
         if (fd.get() < 0) return why(errno);
@@ -374,6 +312,27 @@ bool sameFile(const std::string& a, const std::string& b)
     struct stat sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+std::string realName(const std::string& path)
+{
+    if (isDescriptorName(path)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string name = real;
+    std::free(real);
+    return name;
+}
+
+bool sameEntry(const std::string& a, const std::string& b)
+{
+    if (sameFile(a, b)) return true;
+    const auto entry = [](const std::string& path) {
+        const auto slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        return realName(dir) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+    };
+    return entry(a) == entry(b);
 }
 
 namespace {

@@ -43,6 +43,15 @@ std::string writeProtection(const std::string& path);
 // false when either does not exist.
 bool sameFile(const std::string& a, const std::string& b);
 
+// Whether two names are one entry of one folder (the folders compared through
+// links, the last part as written), or one file; true for a name that does not
+// exist yet when the other is the same name.
+bool sameEntry(const std::string& a, const std::string& b);
+
+// The file's real name, through every symbolic link; as given where it
+// cannot be resolved (a file not there, a descriptor name).
+std::string realName(const std::string& path);
+
 // For a writer that needs a file name of its own (a library that writes to a
 // path): `write` fills the file at the temporary path it is given and returns
 // empty or why not. That file then takes the place of `path` as above, or, for

@@ -21,9 +21,13 @@ struct YardBar {
 };
 
 // One take from the yard, kept in its log: who cut what, and what came back.
+// Its texts are plain (a control character in a file name is kept as its
+// escape, "\\x09"), so the log always reads back.
 struct YardTake {
+    std::string id;            // unique to the take: "t-5f3a9c0d12e4" (a version 2 take: "v2-" and a digest)
     std::string project;       // the project's name
     std::string file;          // the project file, as the taker named it
+    std::string path;          // the project file's real path at the take; empty for a version 2 take
     std::string time;          // local time with its offset: "2026-12-14T14:02:11+01:00"
     std::vector<YardBar> out;  // the bars cut, each kind with how many
     std::vector<YardBar> in;   // the remnants kept, each kind with how many
@@ -46,7 +50,7 @@ struct YardRead {
 };
 
 // The yard file's format versions this program reads; it writes the newest.
-inline constexpr int kYardVersion = 2;
+inline constexpr int kYardVersion = 3;
 
 // Reads a yard file's text. Anything not in the format, a bar given twice (the
 // same diameter, length and remnant mark), a length or count out of range or a
@@ -55,5 +59,20 @@ YardRead readYard(std::string_view text);
 
 // The file's text; reading it gives back the same yard.
 std::string writeYard(const Yard& yard);
+
+// The yard as vek-schedule --yard Y --format json prints it: its kinds and
+// its log, each take with its id and path.
+std::string yardJson(const Yard& yard);
+
+// One take as the JSON object the yard file and the archive hold it as, on one line.
+std::string yardTakeJson(const YardTake& take);
+
+// The takes of an archive's text (one take a line, oldest first), each id once;
+// a last line cut short by a write that never finished is left out.
+struct YardArchiveRead {
+    std::vector<YardTake> takes;
+    std::string error;  // names the line: "line 12: out[0].count: ..."
+};
+YardArchiveRead readYardArchive(std::string_view text);
 
 }  // namespace vek

@@ -1,4 +1,6 @@
 // The yard file: the bars a yard holds and the log of the takes from it.
+#include <cstdio>
+
 #include "files/whole_file.h"
 #include "schedule/json_reading.h"
 #include "schedule/project.h"
@@ -41,15 +43,39 @@ std::vector<YardBar> readTakenBars(const Json& j, const std::string& where, bool
     return bars;
 }
 
-YardTake readYardTake(const Json& j, const std::string& where)
+// A take of a version 2 log has no id: it gets one from what it holds, the
+// same at every read, so that it can still be named to be put back.
+std::string derivedId(const YardTake& t)
 {
-    ObjectReader o(j, where, {"project", "file", "time", "out", "in"});
+    unsigned long long hash = 1469598103934665603ULL;
+    for (const std::string* s : {&t.project, &t.file, &t.time}) {
+        for (const char c : *s) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        hash = (hash ^ 0xffu) * 1099511628211ULL;
+    }
+    char id[24];
+    std::snprintf(id, sizeof id, "v2-%012llx", hash & 0xffffffffffffULL);
+    return id;
+}
+
+YardTake readYardTake(const Json& j, const std::string& where, int version)
+{
+    ObjectReader o(j, where, {"id", "project", "file", "path", "time", "out", "in"});
     YardTake take;
+    if (version >= 3) {
+        take.id = plainText(o.require("id"), o.at("id"));
+        if (take.id.empty() || take.id.size() > 64) throw Refused{o.at("id"), "must be 1 to 64 characters"};
+        take.path = plainText(o.require("path"), o.at("path"));
+    } else {
+        for (const char* key : {"id", "path"})
+            if (o.find(key))
+                throw Refused{o.at(key), "is a key of version 3: the file says version " + std::to_string(version)};
+    }
     take.project = plainText(o.require("project"), o.at("project"));
     take.file = plainText(o.require("file"), o.at("file"));
     take.time = plainText(o.require("time"), o.at("time"));
     take.out = readTakenBars(o.require("out"), o.at("out"), false);
     take.in = readTakenBars(o.require("in"), o.at("in"), true);
+    if (version < 3) take.id = derivedId(take);
     return take;
 }
 
@@ -77,8 +103,13 @@ Yard readYardJson(const Json& j)
     if (const Json* takes = o.find("takes")) {
         if (version < 2) throw Refused{"takes", "is a key of version 2: the file says version 1"};
         if (!takes->is_array()) throw Refused{"takes", "must be a list, not " + describe(*takes)};
-        for (std::size_t i = 0; i < takes->size(); ++i)
-            yard.takes.push_back(readYardTake((*takes)[i], "takes[" + std::to_string(i) + "]"));
+        std::set<std::string> ids;
+        for (std::size_t i = 0; i < takes->size(); ++i) {
+            const std::string where = "takes[" + std::to_string(i) + "]";
+            yard.takes.push_back(readYardTake((*takes)[i], where, version));
+            if (!ids.insert(yard.takes.back().id).second)
+                throw Refused{where + ".id", "\"" + yard.takes.back().id + "\" is the id of an earlier take"};
+        }
     }
     return yard;
 }
@@ -102,7 +133,57 @@ Json yardBarJson(const YardBar& b)
     return bar;
 }
 
+Json takeJson(const YardTake& t)
+{
+    Json take = {{"id", t.id},     {"project", t.project}, {"file", t.file},     {"path", t.path},
+                 {"time", t.time}, {"out", Json::array()}, {"in", Json::array()}};
+    for (const YardBar& b : t.out) take["out"].push_back(yardBarJson(b));
+    for (const YardBar& b : t.in) take["in"].push_back(yardBarJson(b));
+    return take;
+}
+
 }  // namespace
+
+std::string yardTakeJson(const YardTake& take)
+{
+    return takeJson(take).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string yardJson(const Yard& yard)
+{
+    Json j;
+    j["bars"] = Json::array();
+    for (const YardBar& b : yard.bars) j["bars"].push_back(yardBarJson(b));
+    j["takes"] = Json::array();
+    for (const YardTake& t : yard.takes) j["takes"].push_back(takeJson(t));
+    std::string out;
+    writeJson(j, "", out);
+    return out + "\n";
+}
+
+YardArchiveRead readYardArchive(std::string_view text)
+{
+    YardArchiveRead read;
+    std::set<std::string> ids;
+    std::size_t line = 0;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) break;  // cut short: that write never finished
+        const std::string_view one = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (one.empty()) continue;
+        std::optional<YardTake> take;
+        const std::string error = readJsonText(one,
+                                               [&take](const Json& j) { take = readYardTake(j, "", kYardVersion); });
+        if (!error.empty()) {
+            read.error = "line " + std::to_string(line) + ": " + error;
+            return read;
+        }
+        if (ids.insert(take->id).second) read.takes.push_back(std::move(*take));
+    }
+    return read;
+}
 
 std::string writeYard(const Yard& yard)
 {
@@ -113,16 +194,7 @@ std::string writeYard(const Yard& yard)
     for (const YardBar& b : yard.bars) j["bars"].push_back(yardBarJson(b));
     if (!yard.takes.empty()) {
         j["takes"] = Json::array();
-        for (const YardTake& t : yard.takes) {
-            Json take = {{"project", t.project},
-                         {"file", t.file},
-                         {"time", t.time},
-                         {"out", Json::array()},
-                         {"in", Json::array()}};
-            for (const YardBar& b : t.out) take["out"].push_back(yardBarJson(b));
-            for (const YardBar& b : t.in) take["in"].push_back(yardBarJson(b));
-            j["takes"].push_back(take);
-        }
+        for (const YardTake& t : yard.takes) j["takes"].push_back(takeJson(t));
     }
     std::string out;
     writeJson(j, "", out);

@@ -1,12 +1,16 @@
-// Taking a plan's bars from a yard file as one transaction, and putting the
-// last take back. Two engineers may take from one yard at the same moment:
-// each take holds the yard's lock from the read it plans from to the rename
-// that writes it, and writes only over the very bytes it read.
+// Taking a plan's bars from a yard as one transaction, and putting a take
+// back. Two engineers may take from one yard at the same moment: each take
+// holds the yard from the read it plans from to the write, and writes only
+// over the very bytes it read. Where the yard is kept is a YardStore (a file
+// today); the take is written once, here, for the command line and the window.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "schedule/schedule.h"
 #include "schedule/yard.h"
@@ -21,7 +25,7 @@ struct YardChange {
 // The yard after the schedule's plan is cut: the bars used taken out (a kind
 // held without count stays so), every offcut at least `keepOffcut` long added
 // as a remnant of its length in whole cm (249.5 cm left by a saw is kept as
-// 249), and the take added to the log with `who`'s project, file and time.
+// 249), and the take `who` added to the log with what it cut and kept.
 // Refused, naming the bar, when a count would pass kMaxYardCount or the plan
 // cuts more of a kind than the yard holds.
 YardChange takeFromYard(const Yard& yard, const Schedule& schedule, int keepOffcut, YardTake who);
@@ -34,6 +38,21 @@ YardChange undoLastTake(const Yard& yard);
 // "2026-12-14T14:02:11+01:00", the local time now.
 std::string localTimeNow();
 
+// A text as the log keeps it: every control character and every byte that is
+// not UTF-8 written as its escape ("\x09"), so the reader reads it back.
+std::string plainEscaped(std::string_view text);
+
+// The log's bound: past kMaxLogBytes (as written), the oldest takes move to
+// the archive beside the yard until it is within it again, the newest always
+// staying. Takes of up to 16 KiB each (a floor of some 1,500 members) thus
+// keep at least the last 1,000 in the yard.
+inline constexpr std::size_t kMaxLogBytes = std::size_t{16} << 20;
+// The takes moved out of `yard`'s log to keep it within the bound, oldest first.
+std::vector<YardTake> trimLog(Yard& yard);
+
+// The bars a take cut and the remnants it kept, counted.
+long long barsCounted(const std::vector<YardBar>& kinds);
+
 struct YardFileRead {
     std::optional<Yard> yard;
     std::string bytes;  // the file as read, to check it is unchanged before it is written
@@ -41,14 +60,76 @@ struct YardFileRead {
 };
 YardFileRead readYardFile(const std::string& path);
 
-// Why the yard at `path` cannot be taken from (written back), or empty: it
-// must be a regular file, not a descriptor of the running program such as
-// /dev/fd/3, and its mode must let this user write it.
-std::string untakeableYard(const std::string& path);
+// Where a yard is kept. A take holds it, reads it, and writes it back only
+// over what it read; the takes moved out of the log go first.
+class YardStore {
+public:
+    virtual ~YardStore() = default;
+    // The yard as the user named it, for messages.
+    virtual const std::string& name() const = 0;
+    // Why this yard cannot be changed (taken from, put back into), or empty.
+    virtual std::string unchangeable() const = 0;
+    // Holds the yard against every other taker, waiting up to `wait`; empty,
+    // or why not, as a phrase after the name. Let go with the store.
+    virtual std::string hold(std::chrono::milliseconds wait, std::string_view holder) = 0;
+    virtual YardFileRead read() const = 0;
+    // With the yard held: `archived` kept first, then `after` written whole,
+    // if the yard still holds `readBytes`; empty, or why not.
+    virtual std::string write(std::string_view readBytes, const Yard& after, const std::vector<YardTake>& archived) = 0;
+};
 
-// With the yard's lock held: writes `after` whole as the yard file at `path`,
-// if the file still holds exactly `readBytes`; otherwise "the yard changed
-// since it was read: plan again", and nothing is written.
-std::string writeTakenYard(const std::string& path, std::string_view readBytes, const Yard& after);
+// The yard file at `path`. A file reached by a symbolic link is held and
+// written by its real name (the link stays a link); a file with more than one
+// name (hard links) cannot be changed: a take would split it. The archive is
+// the file nameBeside(real name, ".archive"), one take a line.
+std::unique_ptr<YardStore> yardFileStore(const std::string& path);
+
+// What the command line and the window make of a take or an undo.
+struct YardDone {
+    std::optional<Yard> yard;  // the yard as written; none when refused
+    std::string error;         // why not, a phrase after the yard's name
+    int status = 0;            // 0 done, 2 refused, 3 the yard cannot be read
+    YardTake take;             // the take made or put back
+};
+
+// A yard held for a change: the store held (with its wait and the holder's
+// name) and read as it stands. Each call writes at most once.
+class HeldYard {
+public:
+    HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder);
+    // Held and read; otherwise error() and status() say why not.
+    bool ready() const { return read_.yard.has_value() && error_.empty(); }
+    const std::string& error() const { return error_; }
+    int status() const { return status_; }
+    const Yard& yard() const { return *read_.yard; }
+    const std::string& bytes() const { return read_.bytes; }
+    const YardStore& store() const { return *store_; }
+
+    // Takes the plan of `schedule` (made from the yard's bytes `plannedFrom`)
+    // for the project `project` in the file `file` (as named; its real path
+    // is logged beside it). Refused when the yard changed since `plannedFrom`,
+    // when the plan cuts nothing, or as takeFromYard refuses.
+    YardDone take(const Schedule& schedule, int keepOffcut, const std::string& project, const std::string& file,
+                  std::string_view plannedFrom);
+    // Puts back the yard's last take, if it is the one named: by the real path
+    // of its project file, or by its id. Refused, naming the last take, when it
+    // is not, or when nothing names one.
+    YardDone undo(const std::string& projectFile, const std::string& id);
+
+private:
+    YardDone write(YardChange change, YardTake take);
+
+    std::unique_ptr<YardStore> store_;
+    YardFileRead read_;
+    std::string error_;
+    int status_ = 0;
+};
+
+// "the take of Block A (floor3.vek) at 2026-12-14T14:02:11+01:00, id t-5f3a9c0d12e4"
+std::string takeName(const YardTake& take);
+
+// The real path of a file as a take logs it: through links, or made absolute
+// where it cannot be resolved; escaped as plainEscaped.
+std::string loggedPath(const std::string& file);
 
 }  // namespace vek

@@ -212,17 +212,40 @@ void PlanView::takeFromYard()
 {
     if (!doc_.planFromYard()) return;
     const QString name = QFileInfo(doc_.yardPath()).fileName();
-    if (!prompts_.ask(this, {"Take from yard",
-                             QString("Take the bars of this plan from the yard %1 and add its kept offcuts? "
-                                     "The file %2 is written anew.")
-                                 .arg(name, doc_.yardPath()),
-                             Prompt::Icon::question, true}))
-        return;
+    // What the take leaves undone is said before it is made: the pieces the
+    // yard cannot cut and those the plan leaves out are not taken.
+    QStringList notTaken;
+    const Schedule& planned = *doc_.planned();
+    for (const DiameterPlan& plan : *planned.stockPlan)
+        if (!plan.shortage.empty()) notTaken << QString::fromStdString(shortageText(plan));
+    std::map<int, std::vector<LeftOut>> leftOut;
+    for (const LeftOut& l : planned.leftOut) leftOut[l.diameter].push_back(l);
+    for (const auto& [diameter, of] : leftOut) notTaken << QString::fromStdString(leftOutText(of));
+    QString text = QString(
+                       "Take the bars of this plan from the yard %1 and add its kept offcuts? "
+                       "The file %2 is written anew.")
+                       .arg(name, doc_.yardPath());
+    if (!notTaken.isEmpty()) text += "\n\nNot taken, as the plan cannot cut them:\n" + notTaken.join('\n');
+    if (!prompts_.ask(this, {"Take from yard", text, Prompt::Icon::question, true})) return;
+    // A floor is cut once: a take of it already in the log is named, and asked about again.
+    if (const std::optional<YardTake> earlier = doc_.earlierTake()) {
+        const QString when = QString::fromStdString(earlier->time).replace('T', ' ').left(16);
+        if (!prompts_.ask(this, {"Take from yard",
+                                 QString("The yard %1 already holds a take of this project: %2 at %3 (take %4). "
+                                         "Its bars were cut then. Take this plan from the yard once more?")
+                                     .arg(name, QString::fromStdString(earlier->project), when,
+                                          QString::fromStdString(earlier->id)),
+                                 Prompt::Icon::question, true}))
+            return;
+    }
     // The yard's lock may take a moment to come: a busy cursor says so.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString why = doc_.takeFromYard();
     QApplication::restoreOverrideCursor();
-    if (!why.isEmpty()) emit refused(why + "\nThe yard file is as it was.");
+    if (!why.isEmpty())
+        emit refused(why + "\nThe yard file is as it was.");
+    else
+        emit done("Stock plan " + doc_.planTaken() + ".");
 }
 
 void PlanView::undoTake()

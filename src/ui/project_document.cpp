@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 
-#include "files/file_lock.h"
 #include "files/whole_file.h"
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
@@ -362,6 +362,7 @@ void ProjectDocument::reschedule()
     solved_ = std::move(r.solved);
     planned_.reset();  // the views never see the old plan with the new schedule
     taken_.clear();    // planned again: from the yard as it now stands
+    takeMade_.reset();
     emit scheduleChanged();
     requestPlan();
 }
@@ -404,37 +405,52 @@ void ProjectDocument::dropYard()
 
 namespace {
 
-// The yard's lock, waited for a short while only: the window waits with it.
-files::FileLock lockYard(const std::string& path, const QString& project)
-{
-    return files::FileLock(path, std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
-                           QString("vek schedule window, %1").arg(project).toStdString());
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The yard held for a change, its lock waited for a short while only: the window waits with it.
+HeldYard holdYard(const QString& path, const QString& project)
+{
+    return HeldYard(yardFileStore(QFile::encodeName(path).toStdString()),
+                    std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
+                    QString("vek schedule window, %1").arg(project).toStdString());
+}
+
 }  // namespace
+
+bool ProjectDocument::planFromYard() const
+{
+    if (!yard_ || !planned_ || !taken_.isEmpty() || !planned_->stockPlan) return false;
+    return std::any_of(planned_->stockPlan->begin(), planned_->stockPlan->end(),
+                       [](const DiameterPlan& p) { return !p.patterns.empty(); });
+}
+
+std::optional<YardTake> ProjectDocument::earlierTake() const
+{
+    if (!yard_ || path_.isEmpty()) return std::nullopt;
+    const std::string path = loggedPath(QFile::encodeName(path_).toStdString());
+    for (auto it = yard_->takes.rbegin(); it != yard_->takes.rend(); ++it)
+        if (it->path == path) return *it;
+    return std::nullopt;
+}
 
 QString ProjectDocument::takeFromYard()
 {
     if (!taken_.isEmpty())
         return QString("This plan was %1 already: it is taken once. Plan again to take more.").arg(taken_);
     if (!planFromYard()) return "There is no plan from a yard to take.";
-    const std::string path = QFile::encodeName(yardPath_).toStdString();
-    if (const std::string why = untakeableYard(path); !why.empty())
-        return QString("Cannot take from %1: %2").arg(yardPath_, q(why));
-    const files::FileLock lock = lockYard(path, displayName());
-    if (!lock) return QString("%1: %2").arg(yardPath_, q(lock.error()));
-    const std::string now = localTimeNow();
-    YardChange change = vek::takeFromYard(*yard_, *planned_, project_.keepOffcut,
-                                          YardTake{project_.name, path_.toStdString(), now, {}, {}});
-    if (!change.yard) return QString("Cannot take from %1: %2").arg(yardPath_, q(change.error));
-    if (const std::string why = writeTakenYard(path, yardBytes_, *change.yard); !why.empty())
-        return QString("Cannot write %1: %2").arg(yardPath_, q(why));
-    yardBytes_ = writeYard(*change.yard);
-    yard_ = std::move(change.yard);
+    HeldYard held = holdYard(yardPath_, displayName());
+    if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
+    const std::string file = path_.isEmpty() ? std::string() : QFile::encodeName(path_).toStdString();
+    YardDone done = held.take(*planned_, project_.keepOffcut, project_.name, file, yardBytes_);
+    if (!done.yard) return QString("%1: %2").arg(yardPath_, q(done.error));
+    yardBytes_ = held.bytes();
+    yard_ = std::move(done.yard);
     // The plan on screen is the one taken; it stays until the project is planned again.
-    taken_ = QString("taken from %1 at %2").arg(QFileInfo(yardPath_).fileName(), q(now).mid(11, 5));
+    taken_ = QString("taken from %1 at %2: %3 bars left the yard, %4 remnants came in")
+                 .arg(QFileInfo(yardPath_).fileName(), q(done.take.time).mid(11, 5))
+                 .arg(barsCounted(done.take.out))
+                 .arg(barsCounted(done.take.in));
+    takeMade_ = std::move(done.take);
     emit planChanged();
     return {};
 }
@@ -442,28 +458,18 @@ QString ProjectDocument::takeFromYard()
 QString ProjectDocument::undoTake()
 {
     if (!canUndoTake()) return "The yard holds no take to put back.";
-    const std::string path = QFile::encodeName(yardPath_).toStdString();
-    if (const std::string why = untakeableYard(path); !why.empty())
-        return QString("Cannot put the take back into %1: %2").arg(yardPath_, q(why));
-    const files::FileLock lock = lockYard(path, displayName());
-    if (!lock) return QString("%1: %2").arg(yardPath_, q(lock.error()));
-    // The yard as it stands now, another engineer's takes and all.
-    const YardFileRead read = readYardFile(path);
-    if (!read.yard) return QString("%1: %2").arg(yardPath_, q(read.error));
-    // Only the take the user was asked about is put back, not one made since.
-    if (read.yard->takes.empty() || read.yard->takes.back() != yard_->takes.back()) {
-        const std::string now = read.yard->takes.empty() ? std::string("no take any more")
-                                                         : "the take of " + read.yard->takes.back().project + " at " +
-                                                               read.yard->takes.back().time;
+    HeldYard held = holdYard(yardPath_, displayName());
+    if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
+    // Only the take the user was asked about is put back, not one made since:
+    // the yard as it stands now, another engineer's takes and all.
+    const std::vector<YardTake>& now = held.yard().takes;
+    if (now.empty() || now.back() != yard_->takes.back())
         return QString("%1: its last take is now %2, not the one shown: choose the yard again to see it")
-            .arg(yardPath_, q(now));
-    }
-    YardChange change = undoLastTake(*read.yard);
-    if (!change.yard) return QString("%1: %2").arg(yardPath_, q(change.error));
-    if (const std::string why = writeTakenYard(path, read.bytes, *change.yard); !why.empty())
-        return QString("Cannot write %1: %2").arg(yardPath_, q(why));
-    yardBytes_ = writeYard(*change.yard);
-    yard_ = std::move(change.yard);
+            .arg(yardPath_, now.empty() ? QString("none") : q(takeName(now.back())));
+    const YardDone done = held.undo({}, yard_->takes.back().id);
+    if (!done.yard) return QString("%1: %2").arg(yardPath_, q(done.error));
+    yardBytes_ = held.bytes();
+    yard_ = done.yard;
     reschedule();
     return {};
 }

@@ -99,8 +99,10 @@ public:
     QString chooseYard(const QString& path);
     // Back to the project's stock lengths.
     void dropYard();
-    // The plan in hand was cut from the yard and is not taken yet.
-    bool planFromYard() const { return yard_ && planned_ && taken_.isEmpty(); }
+    // The plan in hand was cut from the yard, cuts at least one bar and is not taken yet.
+    bool planFromYard() const;
+    // The latest take of this project (by its file's real path) in the chosen yard's log.
+    std::optional<YardTake> earlierTake() const;
     // Takes the plan in hand from the yard file as one transaction: with the
     // yard's lock held (waited for at most kYardLockWaitMs), and only while the
     // file holds the bytes the plan was made from, the file is written whole
@@ -110,9 +112,11 @@ public:
     // written, otherwise why not; on a refusal the file and the document stay
     // as they were.
     QString takeFromYard();
-    // "taken from yard.vekyard at 14:02" while the plan in hand is the one
-    // taken; empty otherwise.
+    // "taken from yard.vekyard at 14:02: 20 bars left the yard, 4 remnants
+    // came in" while the plan in hand is the one taken; empty otherwise.
     QString planTaken() const { return taken_; }
+    // The take of the plan in hand, while planTaken() says it was taken.
+    const std::optional<YardTake>& takeMade() const { return takeMade_; }
     // The chosen yard's log holds a take to put back.
     bool canUndoTake() const { return yard_ && !yard_->takes.empty(); }
     // Puts the yard file's last take back, under its lock, as the file now
@@ -159,6 +163,7 @@ private:
     QString yardPath_;
     std::string yardBytes_;  // the yard file as read or last written
     QString taken_;          // the plan in hand was taken: from where and when
+    std::optional<YardTake> takeMade_;
 };
 
 }  // namespace vek::ui

@@ -45,6 +45,7 @@
 #include "ui/member_list.h"
 #include "ui/plan_runner.h"
 #include "ui/plan_view.h"
+#include "schedule/yard_take.h"
 #include "ui/project_document.h"
 #include "ui/schedule_view.h"
 
@@ -469,7 +470,11 @@ void ScheduleForm::updateTaken()
 {
     const QString taken = doc_->planTaken();
     takenStatus_->setText(taken.isEmpty() ? QString() : "Stock plan " + taken);
-    tabs_->setTabText(tabs_->indexOf(planView_), taken.isEmpty() ? QString("Stock plan") : "Stock plan (taken)");
+    const std::optional<YardTake>& made = doc_->takeMade();
+    tabs_->setTabText(tabs_->indexOf(planView_), !made ? QString("Stock plan")
+                                                       : QString("Stock plan (taken: %1 bars out, %2 remnants in)")
+                                                             .arg(barsCounted(made->out))
+                                                             .arg(barsCounted(made->in)));
 }
 
 void ScheduleForm::message(const QString& text)

@@ -147,9 +147,11 @@ TEST(Take, TwoEngineersAtOnceNeverLoseATake)
         EXPECT_EQ(counted(after.bars), held);
         EXPECT_EQ(dir.names().size(), 10u) << "a lock or temporary file was left behind";
 
-        // Put back one by one, the yard is the one we started from.
+        // Put back one by one, each named by its id, the yard is the one we started from.
         for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(run(dir, {"--yard", yard.string(), "--undo-take"}), 0) << contents(dir / "err.txt");
+            ASSERT_EQ(run(dir, {"--yard", yard.string(), "--undo-take", "--take-id", readYardAt(yard).takes.back().id}),
+                      0)
+                << contents(dir / "err.txt");
         EXPECT_EQ(counted(readYardAt(yard).bars), counted(kYard.bars));
         EXPECT_TRUE(readYardAt(yard).takes.empty());
     }
@@ -174,9 +176,6 @@ TEST(Take, RefusedTakesLeaveTheYardAsItWas)
         mode_t mode = 0644;
         bool fd3 = false;
     } cases[] = {
-        {"export fails after the plan",
-         {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "folder").string()},
-         "cannot write"},
         {"export onto the project",
          {p, "--yard", y, "--take", "--format", "xlsx", "--output", (dir / "link.vek").string()},
          "which this call reads"},
@@ -186,7 +185,10 @@ TEST(Take, RefusedTakesLeaveTheYardAsItWas)
         {"write-protected yard", {p, "--yard", y, "--take"}, "write-protected (mode 444)", kYard, 0444},
         {"yard as a descriptor", {p, "--yard", "/dev/fd/3", "--take"}, "name the yard file itself", kYard, 0644, true},
         {"count past the limit", {p, "--yard", y, "--take"}, "would pass the yard's limit", withRemnantsAt},
-        {"undo with no take", {"--yard", y, "--undo-take"}, "the yard has no take to put back"},
+        {"undo with no take", {"--yard", y, "--undo-take", "--take-id", "t-1"}, "the yard has no take to put back"},
+        {"export onto the lock",
+         {p, "--yard", y, "--take", "--format", "xlsx", "--output", y + ".lock"},
+         "which a take of the yard keeps"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +217,10 @@ TEST(Take, AYardInUseIsSaidAndNotWritten)
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     const std::string before = contents(yard);
     EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take"}), 2);
-    EXPECT_NE(contents(dir / "err.txt").find("is in use (by anna@shop, process 1, vek, since 14:02:11)"),
-              std::string::npos)
+    EXPECT_NE(
+        contents(dir / "err.txt")
+            .find("is in use (by anna@shop, process 1, vek, since 14:02:11; lock file " + yard.string() + ".lock)"),
+        std::string::npos)
         << contents(dir / "err.txt");
     EXPECT_EQ(contents(yard), before);
     ::close(lock);

@@ -52,10 +52,17 @@ TEST(Yard, FileRoundTripsAndRefusesWholeWithThePlace)
     }
     for (
         const auto& [head, error] : std::vector<std::pair<std::string, std::string>>{
-            {R"("version": 3)", "version: 3 is not a version this Vek reads (1 to 2)"},
+            {R"("version": 4)", "version: 4 is not a version this Vek reads (1 to 3)"},
             {R"("version": 1, "takes": [])", "takes: is a key of version 2: the file says version 1"},
             {R"("version": 2, "takes": [{"project": "A", "file": "a.vek", "time": "t", "out": [], "in": [{"diameter": 16, "length": 300, "count": 1}]}])",
              "takes[0].in[0].offcut: must be true: only remnants are kept by a take"},
+            {R"("version": 2, "takes": [{"id": "t-1", "project": "A", "file": "a.vek", "time": "t", "out": [], "in": []}])",
+             "takes[0].id: is a key of version 3: the file says version 2"},
+            {R"("version": 3, "takes": [{"id": "t-1", "project": "A", "file": "a.vek", "path": "/a.vek", "time": "t", "out": [], "in": []},
+                {"id": "t-1", "project": "B", "file": "b.vek", "path": "/b.vek", "time": "t", "out": [], "in": []}])",
+             "takes[1].id: \"t-1\" is the id of an earlier take"},
+            {R"("version": 3, "takes": [{"id": "", "project": "A", "file": "a.vek", "path": "/a.vek", "time": "t", "out": [], "in": []}])",
+             "takes[0].id: must be 1 to 64 characters"},
         }) {
         const YardRead r = readYard(R"({"format": "vek-yard", )" + head + R"(, "bars": []})");
         EXPECT_EQ(r.error, error);
@@ -450,7 +457,8 @@ TEST(YardTake, LoggedRefusedAtTheLimitAndPutBack)
 {
     Yard yard;
     yard.bars = {{12, 1200, 10, false}, {12, 600, std::nullopt, false}, {12, 300, 2, true}};
-    const YardChange taken = takeFromYard(yard, cutting(1200, false, 10, 300), 100, {"Block A", "a.vek", "t1", {}, {}});
+    const YardChange taken = takeFromYard(yard, cutting(1200, false, 10, 300), 100,
+                                          {"t-1", "Block A", "a.vek", "/a.vek", "t1", {}, {}});
     ASSERT_TRUE(taken.yard) << taken.error;
     // All ten 1200s are gone; the ten 300 cm offcuts join the two remnants.
     EXPECT_EQ(taken.yard->bars, (std::vector<YardBar>{{12, 600, std::nullopt, false}, {12, 300, 12, true}}));

@@ -512,7 +512,7 @@ TEST_F(ScheduleWindow, AChosenYardIsCutFromAndTakenFrom)
     const std::size_t asked = prompts.asked.size();
     click(&window(), "takeFromYard");
     ASSERT_EQ(prompts.asked.size(), asked + 2);
-    EXPECT_TRUE(prompts.asked.back().text.startsWith("Cannot take from " + path))
+    EXPECT_TRUE(prompts.asked.back().text.startsWith(path + ": cannot be taken from: "))
         << prompts.asked.back().text.toStdString();
     EXPECT_EQ(window().document().yard(), yard);
     EXPECT_TRUE(QFileInfo(path).isDir());
@@ -1046,7 +1046,10 @@ TEST_F(ScheduleWindow, APlanTakenStaysShownAsTakenUntilPlannedAgain)
     EXPECT_TRUE(said.match(heading->text()).hasMatch()) << heading->text().toStdString();
     EXPECT_TRUE(said.match(status->text()).hasMatch()) << status->text().toStdString();
     auto* tabs = child<QTabWidget>(&window(), "scheduleTabs");
-    EXPECT_EQ(tabs->tabText(1), "Stock plan (taken)");
+    EXPECT_TRUE(QRegularExpression("^Stock plan \\(taken: \\d+ bars out, \\d+ remnants in\\)$")
+                    .match(tabs->tabText(1))
+                    .hasMatch())
+        << tabs->tabText(1).toStdString();
     EXPECT_FALSE(take->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&window(), "undoTake")->isEnabled());
     // No plan is made from the yard as written while the plan taken is shown.
