@@ -64,8 +64,10 @@ std::string writeYard(const Yard& yard);
 // its log, each take with its id and path.
 std::string yardJson(const Yard& yard);
 
-// One take as the JSON object the yard file and the archive hold it as, on one line.
+// One take as the JSON object the archive holds it as, on one line.
 std::string yardTakeJson(const YardTake& take);
+// The bytes a take takes in the yard file's log, as writeYard writes it.
+std::size_t loggedBytes(const YardTake& take);
 
 // The takes of an archive's text (one take a line, oldest first), each id once;
 // a last line cut short by a write that never finished is left out.

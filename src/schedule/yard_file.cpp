@@ -149,6 +149,13 @@ std::string yardTakeJson(const YardTake& take)
     return takeJson(take).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::size_t loggedBytes(const YardTake& take)
+{
+    std::string out;
+    writeJson(takeJson(take), "    ", out);
+    return out.size() + 6;  // its indent, the comma and the line's end
+}
+
 std::string yardJson(const Yard& yard)
 {
     Json j;

@@ -177,7 +177,7 @@ std::vector<YardTake> trimLog(Yard& yard)
     std::size_t bytes = 0, keep = 0;
     // From the newest back: the takes that fit, the newest always.
     for (auto it = yard.takes.rbegin(); it != yard.takes.rend(); ++it) {
-        const std::size_t size = yardTakeJson(*it).size() + 8;
+        const std::size_t size = loggedBytes(*it);
         if (keep > 0 && bytes + size > kMaxLogBytes) break;
         bytes += size;
         ++keep;

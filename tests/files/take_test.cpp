@@ -3,12 +3,19 @@
 // that cannot be written, a temporary folder with no room.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -16,9 +23,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/file_lock.h"
+#include "input/beam_input.h"
 #include "scratch_folder.h"
 #include "schedule/project.h"
 #include "schedule/yard.h"
+#include "schedule/yard_take.h"
 
 namespace fs = std::filesystem;
 using namespace vek;
@@ -314,4 +324,401 @@ TEST(Modules, TheCommandLinesSayWhichModuleIsMissing)
         EXPECT_NE(contents(dir / "err.txt").find(c.said), std::string::npos) << contents(dir / "err.txt");
     }
     ::unsetenv("VEK_MODULE_DIR");
+}
+
+namespace {
+
+// The bars of every kind the yard held at the start, less every bar its log
+// says was cut, plus every remnant it says was kept: what it must hold now.
+void expectAccounted(const Yard& start, const Yard& now)
+{
+    auto held = counted(start.bars);
+    for (const YardTake& t : now.takes) {
+        for (const auto& [kind, n] : counted(t.out))
+            if (held.count(kind)) held[kind] -= n;
+        for (const auto& [kind, n] : counted(t.in)) held[kind] += n;
+    }
+    std::erase_if(held, [](const auto& k) { return k.second == 0; });
+    EXPECT_EQ(counted(now.bars), held);
+}
+
+}  // namespace
+
+// Whatever stands at the lock's name that Vek did not make is refused, named,
+// and left exactly as it was: never truncated, removed or created through.
+TEST(Take, TheLockHarmsNoFileAtItsName)
+{
+    const struct {
+        std::string name;
+        std::function<void(const fs::path& lock, const fs::path& victim)> make;
+        std::string said;
+    } cases[] = {
+        {"a file of someone's", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << "PK\x03\x04 work"; },
+         "a file that holds something else"},
+        {"a symbolic link to a file",
+         [](const fs::path& lock, const fs::path& victim) { fs::create_symlink(victim, lock); }, "a symbolic link"},
+        {"a dangling link",
+         [](const fs::path& lock, const fs::path& victim) { fs::create_symlink(victim.string() + ".new", lock); },
+         "a symbolic link"},
+        {"a hard link to a file",
+         [](const fs::path& lock, const fs::path& victim) { fs::create_hard_link(victim, lock); },
+         "a file with 2 names (hard links)"},
+        {"a FIFO", [](const fs::path& lock, const fs::path&) { ::mkfifo(lock.c_str(), 0644); }, "a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder dir;
+        const fs::path yard = dir / "yard.vekyard", lock = dir / "yard.vekyard.lock", victim = dir / "victim.txt";
+        std::ofstream(yard) << writeYard(kYard);
+        std::ofstream(victim) << "the victim's own words\n";
+        const std::string p = project(dir, "A", 0);
+        c.make(lock, victim);
+        const auto before = dir.names();
+        EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take"}), 2);
+        const std::string err = contents(dir / "err.txt");
+        EXPECT_NE(err.find(lock.string() + " is not a lock Vek made (" + c.said), std::string::npos) << err;
+        EXPECT_EQ(contents(dir / "out.txt"), "");
+        EXPECT_EQ(contents(victim), "the victim's own words\n");
+        EXPECT_EQ(contents(yard), writeYard(kYard));
+        auto after = dir.names();
+        std::erase(after, "out.txt");
+        std::erase(after, "err.txt");
+        EXPECT_EQ(after, before) << "nothing made, nothing removed";
+        EXPECT_TRUE(fs::is_symlink(lock) || fs::exists(lock));
+    }
+}
+
+// Half the takes name the yard by a symbolic link, some by a relative path:
+// one yard, one lock, and every take that says it was made is in the log.
+// A yard of two hard links is refused, naming how many names it has.
+TEST(Take, ByMixedNamesOneYardOneLock)
+{
+    Folder dir;
+    const fs::path yard = dir / "yard.vekyard";
+    fs::create_directory(dir / "links");
+    fs::create_symlink(yard, dir / "links" / "site.vekyard");
+    std::ofstream(yard) << writeYard(kYard);
+    std::vector<std::string> projects;
+    for (int i = 0; i < 3; ++i) projects.push_back(project(dir, "P" + std::to_string(i), i));
+    std::vector<Started> takes;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = i % 2 ? (dir / "links" / "site.vekyard").string() : yard.string();
+        takes.push_back(start(schedule({projects[i % 3], "--yard", name, "--take", "--format", "json"}),
+                              dir / ("t" + std::to_string(i) + ".out"), dir / ("t" + std::to_string(i) + ".err")));
+    }
+    int made = 0;
+    for (const Started& t : takes) {
+        const int status = finish(t);
+        EXPECT_TRUE(status == 0 || status == 2) << contents(t.err);
+        made += status == 0;
+        EXPECT_EQ(status == 0, !contents(t.out).empty()) << "printed only when taken: " << contents(t.err);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "site.vekyard")) << "the link stays a link";
+    const Yard after = readYardAt(yard);
+    EXPECT_EQ(static_cast<int>(after.takes.size()), made);
+    EXPECT_GT(made, 0);
+    expectAccounted(kYard, after);
+    EXPECT_FALSE(fs::exists(dir / "links" / "site.vekyard.lock"));
+
+    fs::create_hard_link(yard, dir / "second.vekyard");
+    const std::string before = contents(yard);
+    EXPECT_EQ(run(dir, {projects[0], "--yard", (dir / "second.vekyard").string(), "--take"}), 2);
+    EXPECT_NE(contents(dir / "err.txt").find("has 2 names (hard links)"), std::string::npos)
+        << contents(dir / "err.txt");
+    EXPECT_EQ(contents(yard), before);
+}
+
+// A team shares a group-writable folder: the lock a killed take of one user
+// left behind does not lock out the next user, and is made for the group.
+// Needs root, to be two users.
+TEST(Take, ASecondUserOfAGroupFolderIsNotLockedOut)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "two users need root";
+    Folder dir;
+    const fs::path team = dir / "team";
+    fs::create_directory(team);
+    ::chown(team.c_str(), 0, 4242);
+    ::chmod(team.c_str(), 02775);
+    const fs::path yard = team / "yard.vekyard";
+    std::ofstream(yard) << writeYard(kYard);
+    ::chown(yard.c_str(), 4001, 4242);
+    ::chmod(yard.c_str(), 0664);
+    const std::string p = project(dir, "A", 0);
+    ::chmod((dir / "A.vek").c_str(), 0644);
+    ::chmod((dir / ".").c_str(), 0777);  // the other users write their output beside the project
+    // As user 4001: the lock taken, then the take killed while it holds it.
+    const auto as = [](uid_t uid) {
+        ::setgroups(0, nullptr);
+        if (::setgid(4242) != 0 || ::setuid(uid) != 0) ::_exit(97);
+    };
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        as(4001);
+        const int fd = ::open((yard.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        (void)fd;
+        ::_exit(0);
+    }
+    ::waitpid(killed, nullptr, 0);
+    ::unlink((yard.string() + ".lock").c_str());
+    // The real thing: a take of user 4001 that dies holding the lock.
+    const pid_t first = ::fork();
+    if (first == 0) {
+        as(4001);
+        std::vector<std::string> argv = schedule({p, "--yard", yard.string(), "--take"});
+        const pid_t take = ::fork();
+        if (take == 0) {
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            std::vector<char*> raw;
+            for (std::string& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            ::execv(raw[0], raw.data());
+            ::_exit(98);
+        }
+        // Killed as soon as its lock file is there.
+        for (int i = 0; i < 4000 && !fs::exists(yard.string() + ".lock"); ++i) ::usleep(500);
+        ::kill(take, SIGKILL);
+        ::waitpid(take, nullptr, 0);
+        ::_exit(0);
+    }
+    ::waitpid(first, nullptr, 0);
+    struct stat st {};
+    if (::stat((yard.string() + ".lock").c_str(), &st) == 0) {
+        EXPECT_EQ(st.st_mode & 0777, 0664u) << "made for the group";
+        EXPECT_EQ(st.st_uid, 4001u);
+    }
+    // User 4002 of the same group takes all the same, at once.
+    const pid_t second = ::fork();
+    if (second == 0) {
+        as(4002);
+        ::_exit(run(dir, {p, "--yard", yard.string(), "--take"}));
+    }
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << contents(dir / "err.txt");
+    EXPECT_EQ(readYardAt(yard).takes.size(), 1u);
+    EXPECT_FALSE(fs::exists(yard.string() + ".lock"));
+
+    // A lock file the other may only read (made 644 by an older Vek) is still locked, on a local disk.
+    const int old = ::open((yard.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ::fchown(old, 4001, 4242);
+    ::fchmod(old, 0644);
+    ::close(old);
+    const pid_t third = ::fork();
+    if (third == 0) {
+        as(4002);
+        ::_exit(run(dir, {p, "--yard", yard.string(), "--take"}));
+    }
+    ::waitpid(third, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << contents(dir / "err.txt");
+    EXPECT_EQ(readYardAt(yard).takes.size(), 2u);
+}
+
+// A lock goes with a take that SIGTERM or SIGINT ends; its holder's line is
+// cut at a whole character; a yard of a long name still has a lock of its own.
+TEST(Take, TheLockGoesWithItsTakeAndNamesItsHolderWhole)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Folder dir;
+        const fs::path yard = dir / "yard.vekyard";
+        std::ofstream(yard) << writeYard(kYard);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const files::FileLock lock(yard.string(), std::chrono::milliseconds(0), "a test");
+            ::write(ready[1], lock.held() ? "y" : "n", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char held = 0;
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ASSERT_EQ(held, 'y');
+        EXPECT_TRUE(fs::exists(yard.string() + ".lock"));
+        ::kill(holder, signal);
+        ::waitpid(holder, nullptr, 0);
+        EXPECT_FALSE(fs::exists(yard.string() + ".lock"));
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+
+    Folder dir;
+    const std::string longName = std::string(251, 'y');
+    const fs::path yard = dir / longName;
+    std::ofstream(yard) << writeYard(kYard);
+    std::string who;
+    for (int i = 0; i < 300; ++i) who += "\u00d8";
+    const files::FileLock first(yard.string(), std::chrono::milliseconds(0), who);
+    ASSERT_TRUE(first.held()) << first.error();
+    EXPECT_EQ(fs::path(first.lockPath()).parent_path(), fs::path((dir / longName)).parent_path());
+    EXPECT_LE(fs::path(first.lockPath()).filename().string().size(), 255u);
+    const files::FileLock second(yard.string(), std::chrono::milliseconds(0), "another");
+    ASSERT_FALSE(second.held());
+    const std::string& said = second.error();
+    EXPECT_NE(said.find("\u00d8\u00d8, since "), std::string::npos) << said;
+    EXPECT_FALSE(notUtf8At(said)) << said;
+}
+
+// The log always reads back: a tab and a line feed in the project's file
+// name are kept escaped; past 16 MiB the oldest takes move whole to the
+// archive, written first, and the newest stay.
+TEST(Take, TheLogNeverBreaksItsYard)
+{
+    Folder dir;
+    const fs::path yard = dir / "yard.vekyard";
+    std::ofstream(yard) << writeYard(kYard);
+    Project p;
+    p.name = "Odd file";
+    p.looseBars = {{"L1", 12, 3, 430}};
+    const fs::path odd = dir / "floor\t3\n.vek";
+    std::ofstream(odd) << writeProject(p);
+    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
+    const Yard once = readYardAt(yard);
+    ASSERT_EQ(once.takes.size(), 1u);
+    EXPECT_EQ(once.takes[0].file, (dir / "floor\\x093\\x0A.vek").string());
+    EXPECT_EQ(once.takes[0].path, (dir / "floor\\x093\\x0A.vek").string());
+    // A second take reads what the first wrote.
+    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
+
+    // A log of big takes just past its bound (as an older Vek let it grow): the
+    // next take moves the oldest out.
+    Yard full = readYardAt(yard);
+    YardTake big = full.takes.back();
+    for (int i = 0; i < 4000; ++i) big.in.push_back({12, 1 + i, 1, true});
+    const std::size_t many = (std::size_t{16} << 20) / loggedBytes(big) + 1;
+    for (std::size_t i = 0; i < many; ++i) {
+        big.id = "t-big" + std::to_string(i);
+        full.takes.push_back(big);
+    }
+    std::ofstream(yard, std::ios::trunc) << writeYard(full);
+    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
+    const Yard after = readYardAt(yard);
+    const YardArchiveRead archive = readYardArchive(contents(dir / "yard.vekyard.archive"));
+    EXPECT_EQ(archive.error, "");
+    ASSERT_FALSE(archive.takes.empty());
+    EXPECT_EQ(archive.takes[0].id, once.takes[0].id) << "the oldest first";
+    EXPECT_EQ(archive.takes.size() + after.takes.size(), full.takes.size() + 1) << "every take kept, whole";
+    EXPECT_LE(fs::file_size(yard), (std::size_t{16} << 20) + 4096) << "the log within 16 MiB, the bars beside it";
+    EXPECT_EQ(after.takes.back().file, once.takes[0].file);
+    // An archive line cut short by a write that never finished is left out, and cut off at the next append.
+    std::ofstream(dir / "yard.vekyard.archive", std::ios::app) << "{\"id\": \"t-cut";
+    EXPECT_EQ(readYardArchive(contents(dir / "yard.vekyard.archive")).takes.size(), archive.takes.size());
+}
+
+// Only the take named, and only the last, is put back; any other call names the last take.
+TEST(Take, UndoPutsBackOnlyOnesOwnLastTake)
+{
+    Folder dir;
+    const fs::path yard = dir / "yard.vekyard";
+    std::ofstream(yard) << writeYard(kYard);
+    const std::string a = project(dir, "A", 0), b = project(dir, "B", 1);
+    const std::string y = yard.string();
+    ASSERT_EQ(run(dir, {a, "--yard", y, "--take"}), 0) << contents(dir / "err.txt");
+    EXPECT_NE(contents(dir / "err.txt").find("bars left the yard"), std::string::npos) << contents(dir / "err.txt");
+    const Yard afterA = readYardAt(yard);
+    ASSERT_EQ(run(dir, {b, "--yard", y, "--take"}), 0) << contents(dir / "err.txt");
+    const std::string withB = contents(yard);
+    const std::string lastId = readYardAt(yard).takes.back().id;
+
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } refused[] = {
+        {{a, "--yard", y, "--undo-take"}, "the yard's last take is not of " + a},
+        {{"--yard", y, "--undo-take", "--take-id", afterA.takes.back().id}, "is not the yard's last"},
+        {{"--yard", y, "--undo-take", "--take-id", "t-000000000000"}, "holds no take t-000000000000"},
+        {{"--yard", y, "--undo-take"}, "name the take to put back"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(run(dir, c.args), 2);
+        const std::string err = contents(dir / "err.txt");
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_NE(err.find("it is the take of B (" + b + ") at "), std::string::npos) << err;
+        EXPECT_NE(err.find("id " + lastId), std::string::npos) << err;
+        EXPECT_EQ(contents(yard), withB);
+    }
+    // The yard as JSON names every take by its id.
+    ASSERT_EQ(run(dir, {"--yard", y, "--format", "json"}), 0) << contents(dir / "err.txt");
+    EXPECT_NE(contents(dir / "out.txt").find("\"id\": \"" + lastId + "\""), std::string::npos);
+    EXPECT_EQ(contents(yard), withB);
+
+    ASSERT_EQ(run(dir, {b, "--yard", y, "--undo-take"}), 0) << contents(dir / "err.txt");
+    EXPECT_EQ(readYardAt(yard), afterA);
+    ASSERT_EQ(run(dir, {"--yard", y, "--undo-take", "--take-id", afterA.takes.back().id}), 0);
+    EXPECT_EQ(counted(readYardAt(yard).bars), counted(kYard.bars));
+}
+
+// With --take nothing is printed or written before the yard is: a yard that
+// cannot be written at the end leaves the output as it was; an output that
+// fails after the take says the take was made.
+TEST(Take, NothingIsPrintedBeforeTheYardIsWritten)
+{
+    Folder dir;
+    const fs::path yard = dir / "yard.vekyard";
+    std::ofstream(yard) << writeYard(kYard);
+    const std::string p = project(dir, "A", 0);
+    // Immutable: the mode says it may be written, the rename at the end fails.
+    const int fd = ::open(yard.c_str(), O_RDONLY);
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    if (immutable) {
+        EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--format", "json"}), 2);
+        EXPECT_EQ(contents(dir / "out.txt"), "");
+        EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--format", "xlsx", "--output",
+                            (dir / "floor.xlsx").string()}),
+                  2);
+        EXPECT_NE(contents(dir / "err.txt").find("cannot be written"), std::string::npos) << contents(dir / "err.txt");
+        EXPECT_FALSE(fs::exists(dir / "floor.xlsx"));
+        EXPECT_EQ(contents(yard), writeYard(kYard));
+        const int again = ::open(yard.c_str(), O_RDONLY);
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(again, FS_IOC_SETFLAGS, &flags);
+        ::close(again);
+    } else {
+        std::cerr << "the file system cannot make a file immutable here: that case is not tried\n";
+    }
+    EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--format", "xlsx", "--output",
+                        (dir / "no folder" / "floor.xlsx").string()}),
+              2);
+    EXPECT_NE(contents(dir / "err.txt").find("the take was made; the output could not be written: "), std::string::npos)
+        << contents(dir / "err.txt");
+    EXPECT_EQ(readYardAt(yard).takes.size(), 1u);
+}
+
+// Takes under two names, some killed at random moments by SIGKILL or SIGTERM:
+// whatever was killed where, the yard reads back and accounts for every bar,
+// and no take that said it was made is missing from the log.
+TEST(Take, KillsAtRandomMomentsLoseNoBar)
+{
+    Folder dir;
+    const fs::path yard = dir / "yard.vekyard";
+    fs::create_symlink(yard, dir / "site.vekyard");
+    std::ofstream(yard) << writeYard(kYard);
+    std::vector<std::string> projects;
+    for (int i = 0; i < 3; ++i) projects.push_back(project(dir, "P" + std::to_string(i), i));
+    std::mt19937 random(20270104);
+    int made = 0;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Started> takes;
+        for (int i = 0; i < 6; ++i) {
+            const fs::path name = i % 2 ? dir / "site.vekyard" : yard;
+            const std::string tag = std::to_string(round) + "-" + std::to_string(i);
+            takes.push_back(start(schedule({projects[(round + i) % 3], "--yard", name.string(), "--take"}),
+                                  dir / ("t" + tag + ".out"), dir / ("t" + tag + ".err")));
+        }
+        for (std::size_t i = 0; i < takes.size(); i += 2) {
+            ::usleep(static_cast<useconds_t>(random() % 40000));
+            ::kill(takes[i].pid, random() % 2 ? SIGKILL : SIGTERM);
+        }
+        for (const Started& t : takes) made += finish(t) == 0;
+    }
+    const Yard after = readYardAt(yard);
+    EXPECT_GE(static_cast<int>(after.takes.size()), made) << "a take said made is in the log";
+    expectAccounted(kYard, after);
+    EXPECT_TRUE(fs::is_symlink(dir / "site.vekyard"));
 }

@@ -1670,3 +1670,64 @@ TEST_F(ScheduleWindow, ThePrintPreviewGoesPageByPageAndZooms)
     MessageBoxPrompts().documentPreview(&window(), pdf, [](QPrinter&) {});
     EXPECT_TRUE(looked);
 }
+
+// Take says what it does: its question names what the plan cannot cut; a
+// floor whose take the yard's log already holds is asked about again, naming
+// that take; after the take the status line and the tab say how many bars
+// left and how many remnants came in; a plan that cuts nothing is not taken.
+TEST_F(ScheduleWindow, TakeSaysWhatItDoesAndAsksAgainForAFloorTakenBefore)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    const QString project = dir.filePath("floor.vek");
+    ASSERT_EQ(window().document().saveAs(project), "");
+    // Plenty of every diameter but the smallest, of which the yard holds none.
+    Yard yard = ampleYard(*window().schedule());
+    const int smallest = yard.bars.front().diameter;
+    std::erase_if(yard.bars, [&](const YardBar& b) { return b.diameter == smallest; });
+    const QString path = dir.filePath("site.vekyard");
+    write(path, QByteArray::fromStdString(writeYard(yard)));
+    prompts.openName = path;
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+
+    prompts.asked.clear();
+    click(&window(), "takeFromYard");
+    ASSERT_EQ(prompts.asked.size(), 1u) << "no take of this floor yet: asked once";
+    const QString question = prompts.asked[0].text;
+    EXPECT_TRUE(question.contains(QString("\u00d8%1: ").arg(smallest)) &&
+                question.contains("cannot be cut from the yard"))
+        << question.toStdString();
+    const Yard once = *readYard(contents(path).toStdString()).yard;
+    ASSERT_EQ(once.takes.size(), 1u);
+    const QRegularExpression counts("\\d+ bars left the yard, \\d+ remnants came in");
+    EXPECT_TRUE(counts.match(child<QLabel>(&window(), "takenStatus")->text()).hasMatch())
+        << child<QLabel>(&window(), "takenStatus")->text().toStdString();
+    EXPECT_TRUE(child<QTabWidget>(&window(), "scheduleTabs")
+                    ->tabText(1)
+                    .contains(QString("taken: %1 bars out").arg(barsCounted(once.takes[0].out))));
+
+    // The yard chosen again, the same floor: asked again, naming the take; No takes nothing.
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    prompts.asked.clear();
+    prompts.answers = {true, false};
+    click(&window(), "takeFromYard");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_TRUE(prompts.asked[1].yesNo);
+    EXPECT_TRUE(prompts.asked[1].text.contains("already holds a take of this project"));
+    EXPECT_TRUE(prompts.asked[1].text.contains(QString::fromStdString(once.takes[0].id)));
+    EXPECT_EQ(readYard(contents(path).toStdString()).yard, once);
+    // Yes to both: taken once more, as the user asked.
+    prompts.answers = {true, true};
+    click(&window(), "takeFromYard");
+    EXPECT_EQ(readYard(contents(path).toStdString()).yard->takes.size(), 2u);
+
+    // A floor with nothing the yard can cut: Take stays off, and the document refuses it.
+    window().document().reset(ProjectDocument::fresh(), {});
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_FALSE(child<QPushButton>(&window(), "takeFromYard")->isEnabled());
+    EXPECT_EQ(window().document().takeFromYard(), "There is no plan from a yard to take.");
+    EXPECT_EQ(readYard(contents(path).toStdString()).yard->takes.size(), 2u);
+}

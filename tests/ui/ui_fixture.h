@@ -24,6 +24,11 @@ public:
     bool ask(QWidget*, const Prompt& p) override
     {
         asked.push_back(p);
+        if (!answers.empty()) {
+            const bool first = answers.front();
+            answers.erase(answers.begin());
+            return first;
+        }
         return answer;
     }
     QString saveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override
@@ -64,6 +69,7 @@ public:
     int previews = 0;
     QByteArray previewed;  // the document a document preview showed
     std::vector<Prompt> asked;
+    std::vector<bool> answers;  // the next questions' answers, in turn; then `answer`
     bool answer = true;
 };
 
