@@ -225,6 +225,13 @@ void PlanView::takeFromYard()
                        "Take the bars of this plan from the yard %1 and add its kept offcuts? "
                        "The file %2 is written anew.")
                        .arg(name, doc_.yardPath());
+    // A question that still fits the screen: past a score of lines, the rest are counted.
+    constexpr int kLines = 20;
+    if (notTaken.size() > kLines) {
+        const auto more = notTaken.size() - (kLines - 1);
+        notTaken = notTaken.mid(0, kLines - 1);
+        notTaken << QString("… and %1 more, as the plan's summary lists them").arg(more);
+    }
     if (!notTaken.isEmpty()) text += "\n\nNot taken, as the plan cannot cut them:\n" + notTaken.join('\n');
     if (!prompts_.ask(this, {"Take from yard", text, Prompt::Icon::question, true})) return;
     // A floor is cut once: a take of it already in the log is named, and asked about again.
