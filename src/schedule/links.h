@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/bending/bar_shape.h"
+#include "bending/bar_shape.h"
 #include "view/drawing.h"
 
 namespace vek {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "details/solution.h"
-#include "schedule/bending/bar_shape.h"
+#include "bending/bar_shape.h"
 #include "schedule/links.h"
 #include "schedule/project.h"
 #include "schedule/stock_plan.h"

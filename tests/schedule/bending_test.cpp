@@ -8,7 +8,7 @@
 #include "bvbs_reader.h"
 #include "details/bent/bent_solver.h"
 #include "random_floor.h"
-#include "schedule/bending/bar_shape.h"
+#include "bending/bar_shape.h"
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule.h"
 

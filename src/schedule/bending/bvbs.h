@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/bending/bar_shape.h"
+#include "bending/bar_shape.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "schedule/bending/bar_shape.h"
+#include "bending/bar_shape.h"
 
 #include <cmath>
 #include <numbers>
