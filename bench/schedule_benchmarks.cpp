@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "random_floor.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 #include "ui/plan_runner.h"
 #include "ui/schedulefrm.h"

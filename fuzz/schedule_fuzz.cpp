@@ -10,7 +10,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 
 namespace {

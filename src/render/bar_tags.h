@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 
 class QPainter;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "schedule/links.h"
+#include "schedule/link_rows.h"
 
 namespace vek::render {
 

@@ -10,7 +10,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 #include "schedule/schedule_columns.h"
 

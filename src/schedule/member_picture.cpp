@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "schedule/links.h"
+#include "schedule/link_rows.h"
 
 namespace vek {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "details/solution.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 
 namespace vek {

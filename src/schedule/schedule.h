@@ -14,10 +14,10 @@
 
 #include "details/solution.h"
 #include "bending/bar_shape.h"
-#include "schedule/links.h"
-#include "schedule/project.h"
+#include "schedule/link_rows.h"
+#include "project/project.h"
 #include "schedule/stock_plan.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 
 namespace vek {
 

@@ -196,14 +196,6 @@ long long barsCounted(const std::vector<YardBar>& kinds)
     return n;
 }
 
-YardFileRead readYardFile(const std::string& path)
-{
-    files::FileRead file = files::readWholeFile(path, "a yard");
-    if (!file.bytes) return {std::nullopt, {}, file.error};
-    YardRead read = readYard(*file.bytes);
-    return {std::move(read.yard), std::move(*file.bytes), std::move(read.error)};
-}
-
 std::string loggedPath(const std::string& file)
 {
     std::string path = file;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "schedule/schedule.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 
 namespace vek {
 
@@ -52,13 +52,6 @@ std::vector<YardTake> trimLog(Yard& yard);
 
 // The bars a take cut and the remnants it kept, counted.
 long long barsCounted(const std::vector<YardBar>& kinds);
-
-struct YardFileRead {
-    std::optional<Yard> yard;
-    std::string bytes;  // the file as read, to check it is unchanged before it is written
-    std::string error;  // a phrase after the file's name: "bars[2].count: ..." or "cannot be read (...)"
-};
-YardFileRead readYardFile(const std::string& path);
 
 // Where a yard is kept. A take holds it, reads it, and writes it back only
 // over what it read; the takes moved out of the log go first.

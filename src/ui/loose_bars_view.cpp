@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "schedule/member_rules.h"
+#include "project/member_rules.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <array>
 
-#include "schedule/member_rules.h"
-#include "schedule/project.h"
+#include "project/member_rules.h"
+#include "project/project.h"
 
 class QCheckBox;
 class QComboBox;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "schedule/schedule.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 
 namespace vek::ui {
 

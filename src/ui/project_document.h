@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 
 namespace vek::ui {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <optional>
 
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 #include "ui/prompts.h"
 

@@ -12,7 +12,7 @@
 
 #include "cli/schedule_cli.h"
 #include "files/output_formats.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule_text.h"
 
 using namespace vek;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "random_beams.h"
-#include "schedule/project.h"
+#include "project/project.h"
 
 namespace vek::test {
 

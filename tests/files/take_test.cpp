@@ -26,8 +26,8 @@
 #include "files/file_lock.h"
 #include "input/beam_input.h"
 #include "scratch_folder.h"
-#include "schedule/project.h"
-#include "schedule/yard.h"
+#include "project/project.h"
+#include "project/yard.h"
 #include "schedule/yard_take.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "random_floor.h"
 #include "render/bar_tags.h"
 #include "schedule/bending/bvbs.h"
-#include "schedule/project.h"
+#include "project/project.h"
 
 using namespace vek;
 

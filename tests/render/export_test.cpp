@@ -13,7 +13,7 @@
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
 #include "schedule/bending/bvbs.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 
 using namespace vek;

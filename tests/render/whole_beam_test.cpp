@@ -16,7 +16,7 @@
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
 #include "schedule/member_picture.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "schedule/schedule.h"
 
 using namespace vek;

@@ -11,7 +11,8 @@
 #include "details/solution.h"
 #include "random_beams.h"
 #include "schedule/bending/bvbs.h"
-#include "schedule/links.h"
+#include "project/links.h"
+#include "schedule/link_rows.h"
 #include "schedule/schedule.h"
 #include "schedule/schedule_text.h"
 

@@ -2,7 +2,7 @@
 // follows them: names, what a changed beam keeps, and typed loose-bar values.
 #include <gtest/gtest.h>
 
-#include "schedule/member_rules.h"
+#include "project/member_rules.h"
 
 using namespace vek;
 

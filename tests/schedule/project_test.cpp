@@ -3,8 +3,8 @@
 #include <random>
 
 #include "random_floor.h"
-#include "schedule/project.h"
-#include "schedule/yard.h"
+#include "project/project.h"
+#include "project/yard.h"
 
 using namespace vek;
 

@@ -11,7 +11,7 @@
 
 #include "cli/schedule_cli.h"
 #include "schedule/schedule.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 #include "schedule/yard_take.h"
 
 using namespace vek;

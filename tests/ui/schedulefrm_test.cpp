@@ -45,7 +45,7 @@
 #include "schedule/bending/bvbs.h"
 #include "schedule/schedule_text.h"
 #include "files/file_lock.h"
-#include "schedule/yard.h"
+#include "project/yard.h"
 #include "schedule/yard_take.h"
 #include "ui/plan_runner.h"
 #include "ui/frenchbarform.h"

@@ -1,4 +1,4 @@
-#include "schedule/project.h"
+#include "project/project.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "schedule/links.h"
+#include "project/links.h"
 
 namespace vek {
 

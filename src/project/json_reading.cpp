@@ -1,11 +1,11 @@
-#include "schedule/json_reading.h"
+#include "project/json_reading.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "input/beam_input.h"
-#include "schedule/project.h"
+#include "project/project.h"
 
 namespace vek::json_reading {
 

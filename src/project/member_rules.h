@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "schedule/project.h"
+#include "project/project.h"
 
 namespace vek {
 

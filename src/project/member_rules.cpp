@@ -1,4 +1,4 @@
-#include "schedule/member_rules.h"
+#include "project/member_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,9 +5,9 @@
 
 #include "details/solution.h"
 #include "files/whole_file.h"
-#include "schedule/json_reading.h"
-#include "schedule/links_file.h"
-#include "schedule/project.h"
+#include "project/json_reading.h"
+#include "project/links_file.h"
+#include "project/project.h"
 
 namespace vek {
 

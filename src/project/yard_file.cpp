@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "files/whole_file.h"
-#include "schedule/json_reading.h"
-#include "schedule/project.h"
-#include "schedule/yard.h"
+#include "project/json_reading.h"
+#include "project/project.h"
+#include "project/yard.h"
 
 namespace vek {
 
@@ -115,6 +115,14 @@ Yard readYardJson(const Json& j)
 }
 
 }  // namespace
+
+YardFileRead readYardFile(const std::string& path)
+{
+    files::FileRead file = files::readWholeFile(path, "a yard");
+    if (!file.bytes) return {std::nullopt, {}, file.error};
+    YardRead read = readYard(*file.bytes);
+    return {std::move(read.yard), std::move(*file.bytes), std::move(read.error)};
+}
 
 YardRead readYard(std::string_view text)
 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input/beam_input.h"
-#include "schedule/links.h"
+#include "project/links.h"
 
 namespace vek {
 

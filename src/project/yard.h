@@ -64,6 +64,14 @@ std::string writeYard(const Yard& yard);
 // its log, each take with its id and path.
 std::string yardJson(const Yard& yard);
 
+// A yard file read whole, with the bytes it was read from.
+struct YardFileRead {
+    std::optional<Yard> yard;
+    std::string bytes;  // the file as read, to check it is unchanged before it is written
+    std::string error;  // a phrase after the file's name: "bars[2].count: ..." or "cannot be read (...)"
+};
+YardFileRead readYardFile(const std::string& path);
+
 // One take as the JSON object the archive holds it as, on one line.
 std::string yardTakeJson(const YardTake& take);
 // The bytes a take takes in the yard file's log, as writeYard writes it.
