@@ -11,7 +11,7 @@
 #include "render/drawing_export.h"
 #include "render/bar_tags.h"
 #include "render/schedule_document.h"
-#include "schedule/schedule_workbook.h"
+#include "outputs/schedule_workbook.h"
 #include "random_floor.h"
 
 using namespace vek;

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "cli/options.h"
-#include "files/output_formats.h"
+#include "outputs/output_formats.h"
 #include "details/solution_text.h"
 
 namespace vek {

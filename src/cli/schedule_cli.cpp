@@ -9,13 +9,13 @@
 #include "files/file_lock.h"
 #include "files/whole_file.h"
 #include "modules/module.h"
-#include "files/output_formats.h"
-#include "schedule/bending/bvbs.h"
+#include "outputs/output_formats.h"
+#include "outputs/bvbs.h"
 #include "project/project.h"
 #include "project/yard.h"
 #include "schedule/yard_take.h"
-#include "schedule/schedule_text.h"
-#include "schedule/schedule_workbook.h"
+#include "outputs/schedule_text.h"
+#include "outputs/schedule_workbook.h"
 
 namespace vek {
 

@@ -8,8 +8,8 @@
 #include <zint.h>
 
 #include "render/schedule_document.h"
-#include "schedule/bending/bvbs.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/bvbs.h"
+#include "outputs/schedule_columns.h"
 
 namespace vek::render {
 

@@ -12,7 +12,7 @@
 #include "render/link_sketch.h"
 #include "render/member_elevation.h"
 #include "schedule/member_picture.h"
-#include "schedule/schedule_text.h"
+#include "outputs/schedule_text.h"
 
 namespace vek::render {
 

@@ -12,7 +12,7 @@
 
 #include "project/project.h"
 #include "schedule/schedule.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 class QPainter;
 class QRectF;

@@ -7,7 +7,7 @@
 
 #include "render/member_elevation.h"
 #include "schedule/member_picture.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {

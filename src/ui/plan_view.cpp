@@ -14,7 +14,7 @@
 #include <map>
 
 #include "render/schedule_document.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 #include "ui/project_document.h"
 #include "ui/prompts.h"
 

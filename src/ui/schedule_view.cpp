@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 #include "ui/natural_sort.h"
 #include "ui/project_document.h"
 

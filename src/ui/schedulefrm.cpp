@@ -31,14 +31,14 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include "files/output_formats.h"
+#include "outputs/output_formats.h"
 #include "files/whole_file.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
-#include "schedule/bending/bvbs.h"
-#include "schedule/schedule_workbook.h"
-#include "schedule/schedule_text.h"
+#include "outputs/bvbs.h"
+#include "outputs/schedule_workbook.h"
+#include "outputs/schedule_text.h"
 #include "ui/elevation_view.h"
 #include "ui/loose_bars_view.h"
 #include "ui/member_editor.h"

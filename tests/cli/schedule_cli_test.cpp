@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 
 #include "cli/schedule_cli.h"
-#include "files/output_formats.h"
+#include "outputs/output_formats.h"
 #include "project/project.h"
-#include "schedule/schedule_text.h"
+#include "outputs/schedule_text.h"
 
 using namespace vek;
 

@@ -14,7 +14,7 @@
 #include "schedule/bvbs_reader.h"
 #include "random_floor.h"
 #include "render/bar_tags.h"
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 #include "project/project.h"
 
 using namespace vek;

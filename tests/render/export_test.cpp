@@ -12,7 +12,7 @@
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 #include "project/project.h"
 #include "schedule/schedule.h"
 

@@ -9,7 +9,7 @@
 #include "details/bent/bent_solver.h"
 #include "random_floor.h"
 #include "bending/bar_shape.h"
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 #include "schedule/schedule.h"
 
 using namespace vek;

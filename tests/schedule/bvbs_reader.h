@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 
 namespace vek::test {
 

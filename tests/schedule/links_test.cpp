@@ -10,11 +10,11 @@
 #include "bvbs_reader.h"
 #include "details/solution.h"
 #include "random_beams.h"
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 #include "project/links.h"
 #include "schedule/link_rows.h"
 #include "schedule/schedule.h"
-#include "schedule/schedule_text.h"
+#include "outputs/schedule_text.h"
 
 using namespace vek;
 

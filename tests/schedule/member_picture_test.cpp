@@ -6,7 +6,7 @@
 #include <map>
 
 #include "schedule/member_picture.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 using namespace vek;
 

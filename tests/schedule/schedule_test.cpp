@@ -8,7 +8,7 @@
 #include "random_floor.h"
 #include "schedule/laps.h"
 #include "schedule/schedule.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 #include "details/bent/length_query.h"
 
 using namespace vek;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "schedule/schedule.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 #include "schedule/stock_plan.h"
 
 using namespace vek;

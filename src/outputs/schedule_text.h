@@ -4,7 +4,7 @@
 #include <string>
 
 #include "schedule/schedule.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "schedule/bending/bvbs.h"
+#include "outputs/bvbs.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "schedule/schedule_workbook.h"
+#include "outputs/schedule_workbook.h"
 
 #include <xlsxwriter.h>
 
@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "files/whole_file.h"
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 namespace vek {
 

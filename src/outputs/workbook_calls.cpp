@@ -1,6 +1,6 @@
 // The program's side of the workbook module: loaded by the first workbook written.
 #include "modules/module.h"
-#include "schedule/schedule_workbook.h"
+#include "outputs/schedule_workbook.h"
 
 namespace vek {
 

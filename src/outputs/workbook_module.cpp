@@ -1,6 +1,6 @@
 // The workbook module's side: libxlsxwriter is loaded with it.
 #include "modules/module.h"
-#include "schedule/schedule_workbook.h"
+#include "outputs/schedule_workbook.h"
 
 namespace {
 

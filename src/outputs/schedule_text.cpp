@@ -1,6 +1,6 @@
-#include "schedule/schedule_text.h"
+#include "outputs/schedule_text.h"
 
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 #include <cstdio>
 #include <sstream>

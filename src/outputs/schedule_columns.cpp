@@ -1,4 +1,4 @@
-#include "schedule/schedule_columns.h"
+#include "outputs/schedule_columns.h"
 
 #include <map>
 #include <set>
