@@ -137,6 +137,23 @@ std::string parseMessage(const nlohmann::json::exception& e)
     return what;
 }
 
+// "line 3, column 9" of the byte at `offset`, columns counted in bytes as the parser counts them.
+std::string placeOfByte(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n');
+    const long long line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// A number the parser read but cannot hold as a double (1e309): refused with its place.
+struct NumberTooLarge {
+    std::string place;
+    std::string number;
+};
+
 // Refuses a key given twice in one object: a file must not be read two ways.
 struct DuplicateKey {
     std::string key;
@@ -317,7 +334,17 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override { throw e; }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& e) override
+    {
+        // The parser names no place for a number too large; where it begins is
+        // `position` less the number as read.
+        if (dynamic_cast<const nlohmann::json::out_of_range*>(&e))
+            throw NumberTooLarge{placeOfByte(text_, position - std::min(position, token.size())),
+                                 token.size() > 40 ? token.substr(0, 37) + "..." : token};
+        throw e;
+    }
+
+    explicit FirstLook(std::string_view text) : text_(text) {}
 
 private:
     void open()
@@ -326,6 +353,7 @@ private:
         ++depth_;
     }
 
+    std::string_view text_;
     int depth_ = 0;
     std::vector<std::set<std::string>> keys_;
 };
@@ -336,12 +364,22 @@ std::string readJsonText(std::string_view text, const std::function<void(const J
 {
     if (text.empty()) return "an empty file";
     try {
-        FirstLook look;
+        FirstLook look(text);
         Json::sax_parse(text.begin(), text.end(), &look);
+        // The parser takes a NUL byte for the end of its input: whatever follows
+        // one would go unread, so the file is refused there.
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            return placeOfByte(text, nul) + ": the file goes on after its JSON ends (a NUL byte" +
+                   (nul + 2 < text.size()    ? " and " + std::to_string(text.size() - nul - 1) + " bytes more"
+                    : nul + 2 == text.size() ? " and 1 byte more"
+                                             : "") +
+                   ")";
         read(Json::parse(text.begin(), text.end()));
         return {};
     } catch (const nlohmann::json::exception& e) {
         return parseMessage(e);
+    } catch (const NumberTooLarge& n) {
+        return n.place + ": the number " + n.number + " is too large to read";
     } catch (const TooDeep&) {
         return placeOfLevel(text, kMaxNesting + 1) + ": lists and objects nest deeper than " +
                std::to_string(kMaxNesting) + " levels";

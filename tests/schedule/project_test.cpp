@@ -122,7 +122,7 @@ TEST(ProjectFile, RefusesAWrongFileWholeNamingThePlace)
         {member(R"(, "count": 0)"), "members[1].count: 0 is out of range: must be a whole number from 1 to 9999",
          "\"count\": "},
         {member(R"(, "depth": null)"), "members[1].depth: must be the text of a box or a number, not null"},
-        {member(R"(, "depth": 1e400)"), "number overflow parsing '1e400'"},
+        {member(R"(, "depth": 1e400)"), "line 1, column 233: the number 1e400 is too large to read"},
         {replaced(member(R"(, "supports": ["50"])"), R"("supports": ["50", "50"], )", ""),
          "members[1].supports: must hold 2 values, not 1"},
         {replaced(member(""), R"("name": "B1")", R"("name": "B0")"),
@@ -194,6 +194,51 @@ TEST(ProjectFile, ANumberOutOfRangeNamesItsLineAndColumn)
   {"diameter": 16, "length": 600, "count": 0}]})");
     EXPECT_EQ(yard.error.substr(0, 33), "bars[1].count: 0 is out of range:");
     EXPECT_NE(yard.error.find("(line 3, column 44)"), std::string::npos) << yard.error;
+}
+
+// The parser ends its input at a NUL byte and cannot hold a number beyond a
+// double: a project or a yard with either is refused, naming the place, not
+// read as far as the parser went.
+TEST(ProjectFile, BytesAfterTheJsonAndNumbersTooLargeAreRefusedWithTheirPlace)
+{
+    const std::string project = "{\"format\": \"vek-project\", \"version\": 1,\n \"members\": []}\n";
+    const std::string yard = "{\"format\": \"vek-yard\", \"version\": 1,\n \"bars\": []}\n";
+    ASSERT_TRUE(readProject(project).project);
+    ASSERT_TRUE(readYard(yard).yard);
+    using namespace std::string_literals;
+    const struct {
+        std::string tail;  // after the file's last line
+        std::string error;
+    } trailing[] = {
+        {"\0"s, "line 3, column 1: the file goes on after its JSON ends (a NUL byte)"},
+        {"\0garbage{"s, "line 3, column 1: the file goes on after its JSON ends (a NUL byte and 8 bytes more)"},
+        {"  \0\0"s, "line 3, column 3: the file goes on after its JSON ends (a NUL byte and 1 byte more)"},
+    };
+    for (const auto& c : trailing) {
+        EXPECT_EQ(readProject(project + c.tail).error, c.error);
+        EXPECT_EQ(readYard(yard + c.tail).error, c.error);
+    }
+    // A NUL inside the JSON is the parser's own syntax error.
+    EXPECT_NE(readProject("{\"format\"\0: 1}"s).error.find("line 1, column 10: syntax error"), std::string::npos);
+
+    const struct {
+        std::string text;
+        std::string error;
+    } large[] = {
+        {"{\"format\": \"vek-project\", \"version\": 1, \"members\": [], \"kerf\": 1e309}",
+         "line 1, column 64: the number 1e309 is too large to read"},
+        {"{\"format\": \"vek-project\", \"version\": 1,\n \"members\": [],\n \"stock\": [\n   -1E+400]}",
+         "line 4, column 4: the number -1E+400 is too large to read"},
+        {"{\"format\": \"vek-project\", \"version\": 1, \"members\": [],\n\"kerf\": 1" + std::string(400, '0') + "}",
+         "line 2, column 9: the number 1" + std::string(36, '0') + "... is too large to read"},
+        {"{\"format\": \"vek-yard\", \"version\": 1, \"bars\": [\n  {\"diameter\": 16, \"length\": 2e999, \"count\": "
+         "1}]}",
+         "line 2, column 30: the number 2e999 is too large to read"},
+    };
+    for (const auto& c : large) {
+        const bool isYard = c.text.find("vek-yard") != std::string::npos;
+        EXPECT_EQ(isYard ? readYard(c.text).error : readProject(c.text).error, c.error) << c.text;
+    }
 }
 
 TEST(ProjectFile, PlainTextIsUtf8WithoutControlCharacters)
