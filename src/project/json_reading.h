@@ -93,9 +93,9 @@ std::vector<std::string> boxTexts(const Json& j, const std::string& where, std::
 int diameter(const Json& j, const std::string& where);
 
 // Parses a file's text and hands it to `read`, which throws Refused for a value
-// it refuses. A syntax error, a value nested too deep and a key given twice in
-// one object are refused before anything is built. Empty when read; otherwise
-// why not, with the place.
+// it refuses. A syntax error, bytes after the JSON, a number too large to read,
+// a value nested too deep and a key given twice in one object are refused
+// before anything is built. Empty when read; otherwise why not, with the place.
 std::string readJsonText(std::string_view text, const std::function<void(const Json&)>& read);
 
 // Indented JSON that keeps short things on one line: lists of values and
