@@ -3,12 +3,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,9 +39,33 @@ std::string cellName(int row, int col, bool absolute = false)
     return name;
 }
 
+// libxlsxwriter's status in the words every other output uses: a file it
+// could not make, write or close is said by the system's reason, which it
+// leaves in errno ("No space left on device"), not as "Zip generic error
+// ZIP_ERRNO while creating the xlsx file."; its own message otherwise.
+std::string whyNot(lxw_error e, int error)
+{
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return std::generic_category().message(ENOMEM);
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (error != 0) return std::generic_category().message(error);
+        break;
+    default: break;
+    }
+    return lxw_strerror(e);
+}
+
+// Throws for a status other than success; errno is read at once, before
+// anything else can change it.
 void check(lxw_error e)
 {
-    if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
+    const int error = errno;
+    if (e != LXW_NO_ERROR) throw std::runtime_error(whyNot(e, error));
 }
 
 // The most characters a spreadsheet cell holds (counted as UTF-16 units, as
@@ -400,6 +426,7 @@ void fillWorkbook(const Schedule& s, const std::string& path, const std::string&
         workbook_close(book);
         throw;
     }
+    errno = 0;  // the status of a failed file operation is said by the errno it leaves
     check(workbook_close(book));
 }
 

@@ -4,9 +4,11 @@
 // not a regular file is written into, never replaced.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include <sys/stat.h>
@@ -20,11 +22,12 @@ namespace {
 
 using vek::test::contents;
 
-// Runs the program with its output silenced under a file size limit; its exit status.
-int runLimited(std::vector<std::string> args, rlim_t limit)
+// Runs the program with its output silenced (or its standard error sent to
+// `errors`) under a file size limit; its exit status.
+int runLimited(std::vector<std::string> args, rlim_t limit, const std::string& errors = "/dev/null")
 {
     return vek::test::withFileSizeLimit(limit, [&] {
-        std::freopen("/dev/null", "w", stderr);
+        std::freopen(errors.c_str(), "w", stderr);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -89,4 +92,25 @@ TEST(StreamTarget, AFifoIsWrittenIntoAndStaysAFifo)
     EXPECT_NE(got.find("<svg"), std::string::npos);
     EXPECT_TRUE(fs::is_fifo(fifo));
     fs::remove(fifo);
+}
+
+// A full disk is said alike by every output that writes a file: the workbook
+// too, in the system's words, not in its library's ("Zip generic error").
+TEST(FullDisk, EveryOutputSaysItInTheSameWords)
+{
+    const vek::test::ScratchFolder dir;
+    const fs::path project = dir / "floor.vek";
+    ASSERT_EQ(std::system(("'" VEK_SCHEDULE_EXE "' --new > '" + project.string() + "'").c_str()), 0);
+    const std::string why = std::generic_category().message(EFBIG);  // the file size limit's ENOSPC
+    for (const std::string format : {"pdf", "tags", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = dir / ("floor." + format), errors = dir / "errors.txt";
+        EXPECT_EQ(runLimited({VEK_SCHEDULE_EXE, project.string(), "--format", format, "--output", out.string()}, 1000,
+                             errors.string()),
+                  2);
+        const std::string said = contents(errors);
+        EXPECT_NE(said.find("vek-schedule: cannot write " + out.string() + ": " + why + "\n"), std::string::npos)
+            << said;
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
