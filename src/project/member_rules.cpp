@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "details/solution.h"
 
@@ -41,6 +42,15 @@ bool nameTaken(const Project& p, const std::string& name, int except = -1)
     return false;
 }
 
+// Whether a loose bar's mark begins as the marks of a member named `name` do
+// ("B3-01"): a new member of that name could give its mark to one of its bars.
+bool marksTaken(const Project& p, const std::string& name)
+{
+    const std::string prefix = name + "-";
+    return std::any_of(p.looseBars.begin(), p.looseBars.end(),
+                       [&prefix](const LooseBar& b) { return b.mark.rfind(prefix, 0) == 0; });
+}
+
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -66,22 +76,34 @@ std::string unusedName(const Project& p)
 {
     for (int i = static_cast<int>(p.members.size()) + 1;; ++i) {
         std::string name = "B" + std::to_string(i);
-        if (!nameTaken(p, name)) return name;
+        if (!nameTaken(p, name) && !marksTaken(p, name)) return name;
     }
 }
 
 std::string copyName(const Project& p, const std::string& of)
 {
     std::string name = of + " copy";
-    for (int i = 2; nameTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
+    for (int i = 2; nameTaken(p, name) || marksTaken(p, name); ++i) name = of + " copy " + std::to_string(i);
     return name;
 }
 
-std::string memberNameFault(const Project& p, int member, const std::string& name)
+std::string memberNameFault(const Project& p, int member, const std::string& name, const std::vector<MemberMark>* marks)
 {
     if (name.empty()) return "A member needs a name.";
     if (const std::string fault = plainTextFault(name); !fault.empty()) return "The name " + fault + ".";
     if (nameTaken(p, name, member)) return "There is already a member named " + name + ".";
+    if (!marks || member < 0 || member >= static_cast<int>(p.members.size())) return {};
+    // The member's marks are its name and what follows it ("-03", "-07a"):
+    // renamed, each takes the new name.
+    const std::string& before = p.members[static_cast<std::size_t>(member)].name;
+    std::set<std::string> loose;
+    for (const LooseBar& b : p.looseBars) loose.insert(b.mark);
+    for (const MemberMark& m : *marks) {
+        if (m.member != before || m.mark.rfind(before, 0) != 0) continue;
+        const std::string mark = name + m.mark.substr(before.size());
+        if (loose.count(mark))
+            return "The loose bar " + mark + " would share its mark with " + m.bar + " of this member.";
+    }
     return {};
 }
 
@@ -118,7 +140,8 @@ void setLinkLegs(Links& links, int legs)
 
 LinkZone startingEndZone(const Links& links) { return LinkZone{100, std::min(10.0, links.spacing)}; }
 
-LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed)
+LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed,
+                       const std::vector<MemberMark>* marks)
 {
     if (row < 0 || row >= static_cast<int>(p.looseBars.size())) return {std::nullopt, "There is no such loose bar."};
     LooseBar b = p.looseBars[static_cast<std::size_t>(row)];
@@ -131,6 +154,10 @@ LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_
         for (std::size_t i = 0; i < p.looseBars.size(); ++i)
             if (static_cast<int>(i) != row && p.looseBars[i].mark == text)
                 return {std::nullopt, "There is already a loose bar marked " + text + "."};
+        if (marks)
+            for (const MemberMark& m : *marks)
+                if (m.mark == text)
+                    return {std::nullopt, text + " is the mark of " + m.bar + " of member " + m.member + "."};
         b.mark = text;
         break;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/project.h"
 
@@ -20,14 +21,26 @@ BarSet startingBars(Role r);
 // no depth, and every role of the detail starts with its starting bars.
 Member newMember(const BeamTexts& texts, int detail, std::string name);
 
-// "B<n>" for the first n from the count of members up that no member is named.
+// "B<n>" for the first n from the count of members up that no member is named
+// and whose marks ("B<n>-01") no loose bar has.
 std::string unusedName(const Project& p);
-// "B3 copy", then "B3 copy 2", ...: the first no member is named.
+// "B3 copy", then "B3 copy 2", ...: the first no member is named, and whose
+// marks no loose bar has.
 std::string copyName(const Project& p, const std::string& of);
 
+// A mark the schedule gives one of a member's bars, and what that bar is
+// ("a bottom bar"): what a loose bar's mark may not be.
+struct MemberMark {
+    std::string mark;
+    std::string member;
+    std::string bar;
+};
+
 // Why member `member` cannot be named `name` (a name in use by another member,
-// empty, or not plain text), as a sentence; empty when it can.
-std::string memberNameFault(const Project& p, int member, const std::string& name);
+// empty, or not plain text; or, given the marks its bars have now, a name that
+// gives one of them a loose bar's mark), as a sentence; empty when it can.
+std::string memberNameFault(const Project& p, int member, const std::string& name,
+                            const std::vector<MemberMark>* marks = nullptr);
 
 // Member `before` with the beam `texts` of `detail`: the roles the new detail
 // has keep their bars and new ones start with the starting bars; links keep the
@@ -45,12 +58,14 @@ LinkZone startingEndZone(const Links& links);
 
 // A loose bar's value as typed into column `field` of loose bar `row`: the bar
 // with it set, or why not as a sentence ("A count is a whole number from 1 to
-// 99999."). A diameter may be typed with its Ø.
+// 99999."). A diameter may be typed with its Ø. Given the members' `marks`, a
+// mark one of their bars has is refused too, naming the bar.
 enum class LooseField { mark, diameter, count, length };
 struct LooseEdit {
     std::optional<LooseBar> bar;
     std::string why;
 };
-LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed);
+LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed,
+                       const std::vector<MemberMark>* marks = nullptr);
 
 }  // namespace vek

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
@@ -396,9 +397,64 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
     return true;
 }
 
+std::string rowRoleText(RowRole r)
+{
+    switch (r) {
+    case RowRole::bottomBar: return "a bottom bar";
+    case RowRole::supportBar: return "a support bar";
+    case RowRole::spanTopBar: return "a span top bar";
+    case RowRole::bentBar: return "a bent bar";
+    case RowRole::loose: return "a loose bar";
+    case RowRole::link: return "a link";
+    }
+    return "a bar";
+}
+
+std::vector<MemberMark> memberMarks(const Schedule& s)
+{
+    std::vector<MemberMark> marks;
+    for (const ScheduleRow& row : s.rows)
+        if (row.member) marks.push_back({row.mark, *row.member, rowRoleText(row.role)});
+    return marks;
+}
+
+std::string MarkClash::text() const
+{
+    return "the loose bar \"" + mark + "\" has the mark of " + rowRoleText(role) + " of member \"" + member + "\"";
+}
+
+std::vector<MarkClash> markClashes(const Schedule& s)
+{
+    // A member's marks are its name and a number, so two members never share
+    // one, and the file and the editor keep loose bars' marks apart: a clash is
+    // a loose bar's mark against a member's.
+    std::unordered_map<std::string_view, const ScheduleRow*> memberMarks;
+    for (const ScheduleRow& row : s.rows)
+        if (row.member) memberMarks.emplace(row.mark, &row);
+    std::vector<MarkClash> out;
+    if (memberMarks.empty()) return out;
+    for (const ScheduleRow& row : s.rows) {
+        if (row.member) continue;
+        if (const auto it = memberMarks.find(row.mark); it != memberMarks.end())
+            out.push_back({row.mark, *it->second->member, it->second->role});
+    }
+    return out;
+}
+
+std::string markClashText(const Schedule& s)
+{
+    const std::vector<MarkClash> clashes = markClashes(s);
+    if (clashes.empty()) return {};
+    std::string text;
+    for (std::size_t i = 0; i < std::min<std::size_t>(clashes.size(), 3); ++i)
+        text += (i ? "; " : "") + clashes[i].text();
+    if (clashes.size() > 3) text += "; and " + std::to_string(clashes.size() - 3) + " more";
+    return text + ": two bars would share one mark; rename the loose bar or the member";
+}
+
 ScheduleResult makeSchedule(const Project& project) { return makeSchedule(project, LongestStock(project.stock)); }
 
-ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
+ScheduleResult makeSchedule(const Project& project, const LongestStock& longest, MarkClashes clashes)
 {
     auto solved = std::make_shared<std::vector<SolveResult>>();
     solved->reserve(project.members.size());
@@ -446,6 +502,17 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest)
             addMemberRow(r, project.members[i], against[r.row.diameter], project.cutAt, out);
     }
     out.rows.insert(out.rows.end(), loose.begin(), loose.end());
+    if (!project.looseBars.empty()) {
+        if (clashes == MarkClashes::refuse) {
+            if (std::string clash = markClashText(out); !clash.empty()) return {std::nullopt, clash, solved};
+        } else {
+            // The warning's mark is the loose bar's: choosing it shows that row.
+            for (const MarkClash& clash : markClashes(out))
+                out.warnings.push_back({std::nullopt, clash.mark,
+                                        clash.text() + ": two bars under one mark; the BVBS file and the bar tags "
+                                                       "are refused until one is renamed"});
+        }
+    }
     addTotals(out);
     return {std::move(out), {}, std::move(solved)};
 }

@@ -15,6 +15,7 @@
 #include "details/solution.h"
 #include "bending/bar_shape.h"
 #include "schedule/link_rows.h"
+#include "project/member_rules.h"
 #include "project/project.h"
 #include "schedule/stock_plan.h"
 #include "project/yard.h"
@@ -164,9 +165,36 @@ private:
 // bar added to a yard does not leave a lap short that it cut before, and long
 // bars the yard holds enough of save the laps. The stock plan is left empty
 // (planStock below fills it).
-ScheduleResult makeSchedule(const Project& project, const LongestStock& longest);
+//
+// A loose bar marked as a member's bar is marked ("A-01") would put two bars
+// under one mark in every output. `clashes` says what then: refuse the
+// schedule, `error` naming both (the command line), or schedule it with a
+// warning for each, naming both (the window, which refuses the records for
+// bending machines and the tags until one is renamed).
+enum class MarkClashes { refuse, warn };
+ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
+                            MarkClashes clashes = MarkClashes::refuse);
 // The same against the project's own stock lengths.
 ScheduleResult makeSchedule(const Project& project);
+
+// A loose bar of the schedule whose mark a member's bar has too.
+struct MarkClash {
+    std::string mark;
+    std::string member;
+    RowRole role = RowRole::bottomBar;  // the member's bar
+
+    // Names both: "the loose bar \"A-01\" has the mark of a bottom bar of member \"A\"".
+    std::string text() const;
+};
+// Every clash, in the order of the loose bars; none when every mark is its own.
+std::vector<MarkClash> markClashes(const Schedule& schedule);
+// The clashes as one sentence, the first three and how many more, ending in
+// what to do; empty when there are none.
+std::string markClashText(const Schedule& schedule);
+// "a bottom bar", "a link": what a member's row is, for a sentence.
+std::string rowRoleText(RowRole r);
+// The marks of the members' bars, for the rules a rename follows.
+std::vector<MemberMark> memberMarks(const Schedule& schedule);
 
 // Plans, per diameter, how the schedule's pieces are cut from the stock lengths;
 // a piece longer than the longest stock (a bent or loose bar, or a bar whose lap

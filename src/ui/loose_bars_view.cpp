@@ -75,7 +75,9 @@ void LooseBarsView::cellEdited(int row, int column)
     const QString text = table_->item(row, column)->text().trimmed();
     constexpr LooseField kFields[] = {LooseField::mark, LooseField::diameter, LooseField::count, LooseField::length};
     const LooseField field = kFields[column];
-    const LooseEdit edit = editLooseBar(doc_.project(), row, field, text.toStdString());
+    const std::optional<Schedule>& s = doc_.schedule();
+    const std::vector<MemberMark> marks = s ? memberMarks(*s) : std::vector<MemberMark>{};
+    const LooseEdit edit = editLooseBar(doc_.project(), row, field, text.toStdString(), s ? &marks : nullptr);
     if (!edit.bar) {
         refresh();
         emit refused(q(edit.why));

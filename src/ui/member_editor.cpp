@@ -363,7 +363,9 @@ void MemberEditor::nameEdited()
     if (!m || filling_) return;
     const std::string name = name_->text().trimmed().toStdString();
     if (name == m->name) return;
-    if (const std::string why = memberNameFault(doc_.project(), member_, name); !why.empty()) {
+    const std::optional<Schedule>& s = doc_.schedule();
+    const std::vector<MemberMark> marks = s ? memberMarks(*s) : std::vector<MemberMark>{};
+    if (const std::string why = memberNameFault(doc_.project(), member_, name, s ? &marks : nullptr); !why.empty()) {
         setMember(member_);
         emit refused(q(why));
         return;

@@ -356,7 +356,8 @@ void ProjectDocument::applyLooseBars(const std::vector<LooseBar>& bars)
 // the yard's) is lapped here, so the schedule and its plan agree.
 void ProjectDocument::reschedule()
 {
-    ScheduleResult r = makeSchedule(project_, yard_ ? LongestStock(*yard_) : LongestStock(project_.stock));
+    ScheduleResult r = makeSchedule(project_, yard_ ? LongestStock(*yard_) : LongestStock(project_.stock),
+                                    MarkClashes::warn);
     schedule_ = std::move(r.schedule);
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);

@@ -702,8 +702,24 @@ void ScheduleForm::exportCsv()
              [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
 }
 
+namespace {
+
+// Why a bending machine's records cannot be made of the project as it stands:
+// a loose bar marked as a member's bar is, which a machine would take for it.
+QString marksClash(const ProjectDocument& doc)
+{
+    const std::optional<Schedule>& s = doc.schedule();
+    return s ? q(markClashText(*s)) : QString();
+}
+
+}  // namespace
+
 void ScheduleForm::exportBvbs()
 {
+    if (const QString clash = marksClash(*doc_); !clash.isEmpty()) {
+        message("Cannot make the records for bending machines: " + clash + ".");
+        return;
+    }
     exportTo("Export for bending machine (BVBS)", "bvbs", [this](const Schedule& s) {
         std::string why;
         const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
@@ -714,6 +730,10 @@ void ScheduleForm::exportBvbs()
 
 void ScheduleForm::exportTags()
 {
+    if (const QString clash = marksClash(*doc_); !clash.isEmpty()) {
+        message("Cannot make the bar tags: " + clash + ".");
+        return;
+    }
     exportAway("Export bar tags", "tags", "the bar tags",
                [](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&, QString* why) {
                    QString refused;

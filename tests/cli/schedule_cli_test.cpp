@@ -208,6 +208,29 @@ TEST(ScheduleCli, ExitStatusAndMessages)
     EXPECT_FALSE(std::filesystem::exists(records));
 }
 
+// A loose bar marked as a member's bar is marked would list two bars under one
+// mark: every format refuses the project, naming both, and writes nothing.
+TEST(ScheduleCli, ALooseBarMarkedAsAMembersBarRefusesTheProject)
+{
+    Project p = exampleProject();
+    p.looseBars.push_back({"B1-01", 12, 2, 300});
+    const std::string clash = file("clash.vek", writeProject(p));
+    const std::string said = "vek-schedule: " + clash +
+                             ": the loose bar \"B1-01\" has the mark of a bottom bar of member \"B1\": two bars "
+                             "would share one mark; rename the loose bar or the member\n";
+    for (const std::string format : {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const std::string output = clash + "." + format;
+        std::vector<std::string> args = {clash, "--format", format};
+        if (findFormat(kScheduleFormats, format)->toFile) args.insert(args.end(), {"--output", output});
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, said);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
 // A build without the GUI has no document writer: every format that needs no
 // Qt is written all the same, and each that does says so and writes nothing.
 TEST(ScheduleCli, WithoutTheDocumentWriterEveryPlainFormatIsWritten)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project/member_rules.h"
+#include "schedule/schedule.h"
 
 using namespace vek;
 
@@ -25,6 +26,45 @@ TEST(MemberRules, NewNamesAndCopiesAreNeverInUse)
     EXPECT_EQ(unusedName(projectOf({"B3", "B4"})), "B5");
     EXPECT_EQ(copyName(projectOf({"B3"}), "B3"), "B3 copy");
     EXPECT_EQ(copyName(projectOf({"B3", "B3 copy", "B3 copy 2"}), "B3"), "B3 copy 3");
+    // Nor a name whose marks a loose bar has taken ("B1-07").
+    Project loose = projectOf({});
+    loose.looseBars = {{"B1-07", 12, 1, 300}, {"B2", 12, 1, 300}, {"B3 copy-01", 12, 1, 300}};
+    EXPECT_EQ(unusedName(loose), "B2");
+    EXPECT_EQ(copyName(loose, "B3"), "B3 copy 2");
+}
+
+// With the schedule as it stands, a member's rename or a loose bar's mark that
+// would give a loose bar the mark of a member's bar is refused, naming the other.
+TEST(MemberRules, ARenameThatWouldPutTwoBarsUnderOneMarkIsRefused)
+{
+    Project p = exampleProject();  // B1-01 to B1-04 (links), B2-01 to B2-05 (span top bars 04 and 05), loose L1
+    p.looseBars.push_back({"X-04", 12, 1, 300});
+    const ScheduleResult r = makeSchedule(p);
+    ASSERT_TRUE(r.schedule) << r.error;
+    const std::vector<MemberMark> given = memberMarks(*r.schedule);
+    const std::vector<MemberMark>* s = &given;
+    EXPECT_EQ(memberNameFault(p, 0, "X", s), "The loose bar X-04 would share its mark with a link of this member.");
+    EXPECT_EQ(memberNameFault(p, 1, "X", s),
+              "The loose bar X-04 would share its mark with a span top bar of this member.");
+    EXPECT_EQ(memberNameFault(p, 0, "X", nullptr), "") << "no schedule, no marks to compare";
+    EXPECT_EQ(memberNameFault(p, 0, "X-0", s), "");
+    EXPECT_EQ(memberNameFault(p, 0, "L1", s), "");  // a member's marks are never its name
+
+    const struct {
+        std::string typed;
+        std::string why;
+    } marks[] = {
+        {"B1-01", "B1-01 is the mark of a bottom bar of member B1."},
+        {" B2-05 ", "B2-05 is the mark of a span top bar of member B2."},
+        {"B2-06", ""},
+        {"B1", ""},
+    };
+    for (const auto& m : marks) {
+        const LooseEdit e = editLooseBar(p, 0, LooseField::mark, m.typed, s);
+        EXPECT_EQ(e.why, m.why) << m.typed;
+        EXPECT_EQ(e.bar.has_value(), m.why.empty()) << m.typed;
+        EXPECT_TRUE(editLooseBar(p, 0, LooseField::mark, m.typed).bar) << "without the schedule";
+    }
 }
 
 TEST(MemberRules, ANameIsRefusedWithTheReason)

@@ -153,6 +153,66 @@ TEST(Schedule, AMemberTheEngineRefusesNamesTheMember)
     }
 }
 
+// A loose bar marked as a member's bar is marked (a lapped bar's piece too)
+// would put two bars under one mark: the schedule is refused naming both, or,
+// asked to warn, made whole with a warning on each such loose bar naming both.
+// A mark alike only in part is its own.
+TEST(Schedule, ALooseBarMarkedAsAMembersBarIsRefusedOrWarnedNamingBoth)
+{
+    const auto clash = [](const std::string& mark, const std::string& bar, const std::string& member) {
+        return "the loose bar \"" + mark + "\" has the mark of " + bar + " of member \"" + member + "\"";
+    };
+    const std::string what = ": two bars would share one mark; rename the loose bar or the member";
+    const struct {
+        std::vector<std::string> marks;
+        std::vector<int> stock;
+        std::vector<std::string> clashes;
+    } cases[] = {
+        {{"L1", "B1-1", "b1-01", "B1-01 ", "B1", "B2-06"}, {1200}, {}},
+        {{"B1-01"}, {1200}, {clash("B1-01", "a bottom bar", "B1")}},
+        {{"L1", "B2-03", "B1-04"}, {1200}, {clash("B2-03", "a support bar", "B2"), clash("B1-04", "a link", "B1")}},
+        // Against stock of 400 cm B2's span top bars are lapped, each piece a mark.
+        {{"B2-04b", "B2-04"}, {400}, {clash("B2-04b", "a span top bar", "B2")}},
+        {{"B1-01", "B1-02", "B1-03", "B2-01", "B2-02"},
+         {1200},
+         {clash("B1-01", "a bottom bar", "B1"), clash("B1-02", "a span top bar", "B1"),
+          clash("B1-03", "a bent bar", "B1"), clash("B2-01", "a bottom bar", "B2"),
+          clash("B2-02", "a bottom bar", "B2")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marks.front());
+        Project p = exampleProject();
+        p.stock = c.stock;
+        p.looseBars.clear();
+        for (const std::string& m : c.marks) p.looseBars.push_back({m, 12, 2, 300});
+        const ScheduleResult refused = makeSchedule(p, LongestStock(p.stock));
+        std::string error;
+        for (std::size_t i = 0; i < std::min<std::size_t>(3, c.clashes.size()); ++i)
+            error += (i ? "; " : "") + c.clashes[i];
+        if (c.clashes.size() > 3) error += "; and " + std::to_string(c.clashes.size() - 3) + " more";
+        EXPECT_EQ(refused.error, c.clashes.empty() ? "" : error + what);
+        EXPECT_EQ(refused.schedule.has_value(), c.clashes.empty());
+        EXPECT_EQ(makeSchedule(p).error, refused.error);
+
+        const ScheduleResult warned = makeSchedule(p, LongestStock(p.stock), MarkClashes::warn);
+        ASSERT_TRUE(warned.schedule) << warned.error;
+        Project members = p;
+        members.looseBars.clear();
+        EXPECT_EQ(warned.schedule->rows.size(), scheduled(members).rows.size() + p.looseBars.size())
+            << "every bar is scheduled";
+        std::vector<std::string> said;
+        for (const ScheduleWarning& w : warned.schedule->warnings) {
+            if (w.message.find("the loose bar") != 0) continue;
+            EXPECT_FALSE(w.member);  // the loose bar's row is chosen from the warning
+            EXPECT_EQ(w.message.find("\"" + w.mark.value_or("?") + "\" has the mark"), 14u) << w.message;
+            said.push_back(w.message.substr(0, w.message.find(": two bars under one mark")));
+            EXPECT_NE(w.message.find("the BVBS file and the bar tags are refused until one is renamed"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(said, c.clashes);
+    }
+}
+
 TEST(Properties, RandomProjectsScheduleConsistently)
 {
     std::mt19937 rng(3);

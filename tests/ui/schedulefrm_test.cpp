@@ -784,6 +784,67 @@ TEST_F(ScheduleWindow, BendingShopExportSaysWhichMarksWouldBeAlike)
         << prompts.asked[0].text.toStdString();
 }
 
+// A loose bar marked as a member's bar is marked: the window opens the project,
+// warns naming both, and refuses the BVBS file and the tags (before asking for
+// a file) until one is renamed; a rename that would make such a clash is
+// refused, naming the other bar.
+TEST_F(ScheduleWindow, ALooseBarMarkedAsAMembersBarIsWarnedAndRefusesTheBendingShopFiles)
+{
+    Project floor = exampleProject();
+    floor.looseBars.push_back({"B1-01", 12, 2, 300});
+    floor.looseBars.push_back({"X-04", 12, 2, 300});
+    openProject(floor);
+    ASSERT_EQ(window().project(), floor);
+    const QString clash = "the loose bar \"B1-01\" has the mark of a bottom bar of member \"B1\"";
+    const auto warned = [this, &clash] {
+        const auto* list = child<QListWidget>(&window(), "warnings");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(clash)) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned());
+
+    const QString records = dir.filePath("floor.abs"), tags = dir.filePath("tags.pdf");
+    const auto exportBoth = [&] {
+        prompts.asked.clear();
+        prompts.suggestedNames.clear();
+        prompts.fileName = records;
+        trigger("&Bending machine (BVBS)…");
+        prompts.fileName = tags;
+        trigger("Bar &tags…");
+    };
+    exportBoth();
+    EXPECT_TRUE(prompts.suggestedNames.isEmpty()) << "refused before a file is asked for";
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    const QString what = ": two bars would share one mark; rename the loose bar or the member.";
+    EXPECT_EQ(prompts.asked[0].text, "Cannot make the records for bending machines: " + clash + what);
+    EXPECT_EQ(prompts.asked[1].text, "Cannot make the bar tags: " + clash + what);
+    EXPECT_FALSE(QFile::exists(records));
+    EXPECT_FALSE(QFile::exists(tags));
+
+    // Renames that would give a loose bar a member's mark are refused.
+    window().selectMember(1);
+    auto* name = child<QLineEdit>(&window(), "memberName");
+    name->setText("X");
+    emit name->editingFinished();
+    EXPECT_EQ(window().project().members[1].name, "B2");
+    EXPECT_EQ(prompts.asked.back().text, "The loose bar X-04 would share its mark with a span top bar of this member.");
+    auto* loose = child<QTableWidget>(&window(), "looseBars");
+    loose->item(0, 0)->setText("B2-03");
+    EXPECT_EQ(window().project().looseBars[0].mark, "L1");
+    EXPECT_EQ(prompts.asked.back().text, "B2-03 is the mark of a support bar of member B2.");
+
+    // Renamed, the bar has its own mark: no warning, and both files are written.
+    loose->item(1, 0)->setText("L2");
+    ASSERT_EQ(window().project().looseBars[1].mark, "L2");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_FALSE(warned());
+    exportBoth();
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.asked[0].text.toStdString();
+    EXPECT_EQ(contents(records).toStdString(), bvbsFile(window().project(), *window().schedule()));
+    EXPECT_TRUE(contents(tags).startsWith("%PDF"));
+}
+
 // Print previews the exported document itself, every page in its own
 // orientation, and prints those pages.
 TEST_F(ScheduleWindow, PrintPreviewsTheExportedDocument)
