@@ -298,7 +298,10 @@ TEST(Bvbs, MarksAlikeInAsciiRefuseTheRecordsNamingThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        const Schedule s = scheduled(c.project);
+        // Scheduled as the window schedules, which keeps a loose bar marked as a member's bar.
+        const ScheduleResult r = makeSchedule(c.project, LongestStock(c.project.stock), MarkClashes::warn);
+        ASSERT_TRUE(r.schedule) << r.error;
+        const Schedule& s = *r.schedule;
         std::string why;
         const std::string file = bvbsFile(c.project, s, &why);
         EXPECT_EQ(why, c.why);
