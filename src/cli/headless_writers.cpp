@@ -1,6 +1,7 @@
 #include "cli/headless_writers.h"
 
 #include <QGuiApplication>
+#include <iostream>
 
 #include "modules/module.h"
 #include "render/bar_tags.h"
@@ -46,14 +47,19 @@ std::string HeadlessWriters::scheduleDocument(const std::string& format, const P
 {
     startQt();
     QByteArray bytes;
+    QStringList withoutSymbol;
     if (format == "tags") {
         QString why;
-        bytes = render::barTagsPdf(project, schedule, &why);
+        bytes = render::barTagsPdf(project, schedule, &why, &withoutSymbol);
         if (bytes.isEmpty()) return why.toStdString();
     } else {
         bytes = render::schedulePdf(project, schedule, QDate::currentDate());
     }
-    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
+    const std::string why = render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
+    // A tag written without its symbol is said, as a warning is, once the file is whole.
+    if (why.empty())
+        for (const QString& tag : withoutSymbol) std::cerr << "vek-schedule: " << tag.toStdString() << '\n';
+    return why;
 }
 
 }  // namespace vek

@@ -135,28 +135,24 @@ void paintNoSymbol(QPainter& p, const RenderContext& context, const QRectF& box,
 
 // The record as a PDF417 symbol, drawn as its own rectangles so that it stays
 // sharp at any print resolution, as large as fits `box`, centred; or, where a
-// symbol would not scan or cannot be made, the reason in its place.
-void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, const std::string& record)
+// symbol would not scan or cannot be made, the reason in its place, and
+// returned. Empty when the symbol is drawn.
+QString paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, const std::string& record)
 {
-    if (record.size() > kBvbsSymbolCharacters) {
-        paintNoSymbol(p, context, box,
-                      QString("the record is %1 characters, more than the %2 a symbol on a tag holds")
-                          .arg(record.size())
-                          .arg(kBvbsSymbolCharacters));
-        return;
-    }
+    const auto none = [&](const QString& why) {
+        paintNoSymbol(p, context, box, why);
+        return why;
+    };
+    if (record.size() > kBvbsSymbolCharacters)
+        return none(QString("the record is %1 characters, more than the %2 a symbol on a tag holds")
+                        .arg(record.size())
+                        .arg(kBvbsSymbolCharacters));
     double module = 0;
     QString why;
     const Symbol symbol = pdf417(record, box.size(), &module, &why);
-    if (!symbol) {
-        paintNoSymbol(p, context, box, "the symbol cannot be made (" + why + ")");
-        return;
-    }
-    if (module < kLeastModuleMm * kPointsPerMm) {
-        paintNoSymbol(p, context, box,
-                      QString("the record is %1 characters, too many for a symbol that scans").arg(record.size()));
-        return;
-    }
+    if (!symbol) return none("the symbol cannot be made (" + why + ")");
+    if (module < kLeastModuleMm * kPointsPerMm)
+        return none(QString("the record is %1 characters, too many for a symbol that scans").arg(record.size()));
     const QPointF origin(box.center().x() - symbol->width * module / 2,
                          box.center().y() - symbolHeight(*symbol) * module / 2);
     // Drawn in modules, scaled once: the page holds short whole numbers.
@@ -167,11 +163,13 @@ void paintPdf417(QPainter& p, const RenderContext& context, const QRectF& box, c
     p.setBrush(Qt::black);
     p.drawRects(symbolRects(*symbol));
     p.restore();
+    return {};
 }
 
 // The mark as large as fits beside the diameter and count, from 16 points down
 // to 6, as the record holds it; a mark longer than a line at 6 points wraps
-// within its box (its symbol holds it whole).
+// within its box, and one longer than the box holds ends in "…" where the box
+// ends (its symbol holds it whole).
 void paintMark(QPainter& p, const RenderContext& context, const QRectF& box, const QString& mark)
 {
     double points = 16;
@@ -179,13 +177,32 @@ void paintMark(QPainter& p, const RenderContext& context, const QRectF& box, con
     p.save();
     p.setFont(context.font(points, true));
     p.setClipRect(box);
-    const bool fits = context.metrics(p.font()).horizontalAdvance(mark) <= box.width();
-    p.drawText(box, Qt::AlignLeft | (fits ? Qt::AlignVCenter : Qt::AlignTop | Qt::TextWrapAnywhere), mark);
+    const QFontMetricsF metrics = context.metrics(p.font());
+    const bool fits = metrics.horizontalAdvance(mark) <= box.width();
+    const int flags = Qt::AlignLeft | (fits ? Qt::AlignVCenter : Qt::AlignTop | Qt::TextWrapAnywhere);
+    const auto holds = [&](const QString& text) {
+        return metrics.boundingRect(box, flags, text).height() <= box.height();
+    };
+    QString shown = mark;
+    if (!holds(mark)) {
+        // The longest beginning that holds with its "…" (a record's mark is ASCII: no character is cut in two).
+        qsizetype lo = 0, hi = mark.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (holds(mark.left(mid) + u'\u2026'))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        shown = mark.left(lo) + u'\u2026';
+    }
+    p.drawText(box, flags, shown);
     p.restore();
 }
 
-void paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, const Project& project,
-              const ScheduleRow& row, const std::string& record)
+// Paints one tag; why it has no symbol, or empty when it has.
+QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, const Project& project,
+                 const ScheduleRow& row, const std::string& record)
 {
     const QRectF inner = tag.adjusted(kPad, kPad, -kPad, -kPad);
     p.setPen(Qt::black);
@@ -207,8 +224,8 @@ void paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, cons
                    .arg(row.bending.mandrel)
                    .arg(q(fixed(row.mass, 2))));
     paintShape(p, context, QRectF(inner.left(), inner.top() + 44, inner.width() * 0.8, 30), row);
-    paintPdf417(p, context, QRectF(inner.left(), inner.top() + 78, inner.width(), inner.bottom() - inner.top() - 78),
-                record);
+    return paintPdf417(
+        p, context, QRectF(inner.left(), inner.top() + 78, inner.width(), inner.bottom() - inner.top() - 78), record);
 }
 
 // Dashed lines along every edge of the tags: where the sheet is cut.
@@ -224,7 +241,7 @@ void paintCutLines(QPainter& p, const QSizeF& sheet, double tagWidth, double tag
 
 }  // namespace
 
-QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why)
+QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why, QStringList* withoutSymbol)
 {
     std::string refused;
     const std::vector<std::string> records = bvbsRecords(project, schedule, &refused);
@@ -254,7 +271,13 @@ QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString*
             }
             const QRectF tag(static_cast<double>(onSheet % kTagColumns) * w,
                              static_cast<double>(onSheet / kTagColumns) * h, w, h);
-            paintTag(p, context, tag, project, schedule.rows[i], records[i]);
+            const ScheduleRow& row = schedule.rows[i];
+            const QString none = paintTag(p, context, tag, project, row, records[i]);
+            if (!none.isEmpty() && withoutSymbol) {
+                const std::string mark = bvbsText(row.mark);
+                *withoutSymbol << QString("the tag of %1 has no symbol: %2")
+                                      .arg(q(quoted(mark.size() > 40 ? mark.substr(0, 37) + "..." : mark)), none);
+            }
         }
         if (schedule.rows.empty()) paintCutLines(p, sheet, w, h);
     }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "project/project.h"
 #include "schedule/schedule.h"
@@ -22,13 +23,15 @@ inline constexpr int kTagRows = 4;
 
 // The PDF of the tags; empty when the records are refused (`why` says what:
 // marks that would be alike in them). A tag whose record a symbol cannot hold
-// so that it scans says so in the symbol's place; the other tags are whole.
-QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr);
+// so that it scans says so in the symbol's place, and in `withoutSymbol`
+// ("the tag of 'B1-03' has no symbol: the record is ..."); the other tags are whole.
+QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why = nullptr,
+                      QStringList* withoutSymbol = nullptr);
 
 // The tags are made in a module of their own (libzint is loaded with it) by
 // the first sheet made; a missing module is said in `why`.
 struct TagsModule {
-    QByteArray (*tags)(const Project& project, const Schedule& schedule, QString* why);
+    QByteArray (*tags)(const Project& project, const Schedule& schedule, QString* why, QStringList* withoutSymbol);
 };
 
 }  // namespace vek::render

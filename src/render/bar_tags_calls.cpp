@@ -4,10 +4,10 @@
 
 namespace vek::render {
 
-QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why)
+QByteArray barTagsPdf(const Project& project, const Schedule& schedule, QString* why, QStringList* withoutSymbol)
 {
     try {
-        return modules::table<TagsModule>("vek-tags", "bar tags (libzint)").tags(project, schedule, why);
+        return modules::table<TagsModule>("vek-tags", "bar tags (libzint)").tags(project, schedule, why, withoutSymbol);
     } catch (const modules::Missing& e) {
         if (why) *why = QString::fromStdString(e.what());
         return {};

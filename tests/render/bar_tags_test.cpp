@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <random>
+#include <iostream>
 #include <sstream>
 
 #include <ZXing/ReadBarcode.h>
@@ -48,7 +49,8 @@ std::string decodeTag(const QImage& sheet, int index, int dpi)
     return std::string(r.bytes().begin(), r.bytes().end());
 }
 
-// The tags of a project written by the command line, as vek-schedule --format tags does.
+// The tags of a project written by the command line, as vek-schedule --format tags does;
+// `err` is what it says on the standard error.
 int writeTags(const Project& p, const QTemporaryDir& dir, const std::string& name, std::string* err = nullptr)
 {
     const QString project = dir.filePath(QString::fromStdString(name + ".vek"));
@@ -62,9 +64,12 @@ int writeTags(const Project& p, const QTemporaryDir& dir, const std::string& nam
         return writers.scheduleDocument(format, pr, s, path);
     };
     std::ostringstream out, errors;
+    // The writer says its own lines on std::cerr, as the program's does.
+    std::streambuf* const cerr = std::cerr.rdbuf(errors.rdbuf());
     const int status = runSchedule({project.toStdString(), "--format", "tags", "--output",
                                     dir.filePath(QString::fromStdString(name + ".pdf")).toStdString()},
                                    out, errors, writer);
+    std::cerr.rdbuf(cerr);
     if (err) *err = errors.str();
     return status;
 }
@@ -99,9 +104,10 @@ QImage firstSheet(const QTemporaryDir& dir, const QString& pdf, int dpi)
 // At the edges of what a symbol holds: a record of kBvbsSymbolCharacters of
 // printable ASCII of every kind still scans from a sheet at 150 dpi; a longer
 // record has its project cut and scans; a record longer still (a mark of 800
-// characters) has no symbol and its tag says why, while every other tag is
-// made. Each tag shows its mark exactly as its symbol holds it (Ø and ß, which
-// a record cannot hold, are on neither).
+// characters) has no symbol, its tag says why and so does the standard error,
+// while every other tag is made. Each tag shows its mark exactly as its symbol
+// holds it (Ø and ß, which a record cannot hold, are on neither), and a mark
+// longer than its box holds ends in "…".
 TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
 {
     std::mt19937 rng(7);
@@ -153,6 +159,16 @@ TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
                 EXPECT_NE(text.find("Nosymbol:therecordis" + std::to_string(records[i].size()) + "characters"),
                           std::string::npos)
                     << text;
+                EXPECT_NE(err.find("vek-schedule: the tag of '" + mark.substr(0, 37) +
+                                   "...' has no symbol: the record is " + std::to_string(records[i].size()) +
+                                   " characters, more than the 700 a symbol on a tag holds\n"),
+                          std::string::npos)
+                    << err;
+                // Two lines of the mark at 6 points, the second ending in "…".
+                const std::size_t ends = text.find("\u2026");
+                ASSERT_NE(ends, std::string::npos) << text;
+                EXPECT_GT(ends, 50u);
+                EXPECT_EQ(text.substr(0, ends), std::string(ends, 'M'));
             }
             EXPECT_EQ(text.find("\xC3\x98"
                                 "12-"),
@@ -160,6 +176,7 @@ TEST(BarTags, SymbolsAtTheirLimitScanAndATooLongRecordStopsNothing)
             EXPECT_EQ(text.find("\xC3\x9F"), std::string::npos);
         }
         if (p == &full) {
+            EXPECT_EQ(err.find("has no symbol"), std::string::npos) << err;
             EXPECT_EQ(std::max_element(records.begin(), records.end(),
                                        [](const auto& a, const auto& b) { return a.size() < b.size(); })
                           ->size(),
