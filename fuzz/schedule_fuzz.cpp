@@ -1,9 +1,10 @@
 // Arbitrary bytes as a project file, through the reader, the writer and the
 // schedule. A file is refused whole or read whole: what is read writes back to a
 // file that reads as the same project, and a schedule that is not refused holds
-// only positive lengths, finite masses and segments that add up to each length,
-// and a stock plan whose patterns fit their stock and never beat the bound. The
-// same bytes as a typed stock list are read whole or refused with a reason.
+// marks each of one bar, only positive lengths, finite masses and segments that
+// add up to each length, and a stock plan whose patterns fit their stock and
+// never beat the bound. The same bytes as a typed stock list are read whole or
+// refused with a reason.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,12 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!read.error.empty());
         return 0;
     }
+    check(text.find('\0') == std::string_view::npos);  // nothing after a NUL goes unread
     const vek::ProjectRead again = vek::readProject(vek::writeProject(*read.project));
     check(again.project && *again.project == *read.project);
 
     vek::ScheduleResult result = vek::makeSchedule(*read.project);
     if (!result.schedule) return 0;
     vek::Schedule& s = *result.schedule;
+    check(vek::markClashes(s).empty());  // every mark names one bar
     check(std::isfinite(s.mass));
     for (const vek::ScheduleRow& r : s.rows) {
         check(r.length > 0 && std::isfinite(r.mass) && r.mass >= 0);
