@@ -27,4 +27,4 @@ const vek::DocumentsModule kDocuments{
 
 }  // namespace
 
-VEK_MODULE_ENTRY(kDocuments)
+VEK_MODULE_ENTRY("vek-documents", kDocuments)

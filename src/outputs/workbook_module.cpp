@@ -8,4 +8,4 @@ const vek::WorkbookModule kWorkbook{&vek::writeScheduleWorkbook};
 
 }  // namespace
 
-VEK_MODULE_ENTRY(kWorkbook)
+VEK_MODULE_ENTRY("vek-workbook", kWorkbook)

@@ -9,4 +9,4 @@ const vek::planner::Module kPlanner{&vek::planner::plan, &vek::planner::firstFit
 
 }  // namespace
 
-VEK_MODULE_ENTRY(kPlanner)
+VEK_MODULE_ENTRY("vek-planner", kPlanner)

@@ -33,4 +33,4 @@ const SvgModule kSvg{&svg};
 
 }  // namespace vek::render
 
-VEK_MODULE_ENTRY(vek::render::kSvg)
+VEK_MODULE_ENTRY("vek-svg", vek::render::kSvg)

@@ -8,4 +8,4 @@ const vek::render::TagsModule kTags{&vek::render::barTagsPdf};
 
 }  // namespace
 
-VEK_MODULE_ENTRY(kTags)
+VEK_MODULE_ENTRY("vek-tags", kTags)

@@ -158,4 +158,4 @@ const PreviewModule kPreview{&documentPreview};
 
 }  // namespace vek::ui
 
-VEK_MODULE_ENTRY(vek::ui::kPreview)
+VEK_MODULE_ENTRY("vek-preview", vek::ui::kPreview)
