@@ -256,7 +256,14 @@ std::string writeWholeFileVia(const std::string& path, const PathWriter& write)
             return error;
         }
     }
-    std::string error = write(temporary);
+    std::string error;
+    try {
+        error = write(temporary);
+    } catch (...) {
+        // A writer that ran out of memory, say, leaves no part behind.
+        ::unlink(temporary.c_str());
+        throw;
+    }
     if (error.empty() && kind == Target::stream) {
         std::string bytes;
         error = readBack(temporary, bytes);

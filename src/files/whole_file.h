@@ -55,7 +55,8 @@ std::string realName(const std::string& path);
 // For a writer that needs a file name of its own (a library that writes to a
 // path): `write` fills the file at the temporary path it is given and returns
 // empty or why not. That file then takes the place of `path` as above, or, for
-// a stream target, is copied to it; on any failure nothing of it remains.
+// a stream target, is copied to it; on any failure nothing of it remains,
+// also when `write` throws (the exception goes on to the caller).
 using PathWriter = std::function<std::string(const std::string& temporaryPath)>;
 std::string writeWholeFileVia(const std::string& path, const PathWriter& write);
 
