@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QApplication app(argc, argv);
+    vek::app::Application app(argc, argv);
     QApplication::setStyle("Fusion");
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
@@ -69,11 +69,14 @@ int main(int argc, char** argv)
     vek::ui::MessageBoxPrompts prompts;
     vek::app::ProcessLauncher launcher;
     vek::app::VekApp shell(prompts, launcher, [] { QApplication::exit(0); });
+    app.setOutOfMemory([&shell] { shell.outOfMemory(); });
     // vek FILE.vek opens the schedule window on the project.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         shell.startWithProject(args.at(1));
     else
         shell.start();
-    return app.exec();
+    const int status = app.exec();
+    app.setOutOfMemory({});  // the shell goes before the application object
+    return status;
 }

@@ -1,13 +1,18 @@
 #include "app/vek_app.h"
 
 #include <QCloseEvent>
+#include <QUnhandledException>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <exception>
+#include <iostream>
+#include <new>
 
 #include "app/detailsfrm.h"
 #include "app/mainfrm.h"
 #include "app/welcomefrm.h"
+#include "modules/memory_reserve.h"
 #include "ui/frenchbarform.h"
 #include "ui/schedulefrm.h"
 
@@ -22,6 +27,25 @@ ui::Prompt quitQuestion()
 
 ui::Prompt farewell() { return {"Exit", "  Thank u 4 use my program ", ui::Prompt::Icon::question, false}; }
 
+ui::Prompt notEnoughMemory()
+{
+    return {"Not enough memory",
+            "There was not enough memory to finish what you asked, so it was not done. Your project is as it "
+            "was: save it, close other programs and try again.",
+            ui::Prompt::Icon::information, false};
+}
+
+// Whether a worker's exception, carried to this thread, is a want of memory.
+bool isOutOfMemory(const std::exception_ptr& e)
+{
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {}
+    return false;
+}
+
 ui::Prompt noCalculator()
 {
     return {"calculator",
@@ -30,6 +54,39 @@ ui::Prompt noCalculator()
 }
 
 }  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { modules::keepMemoryReserve(); }
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    } catch (const QUnhandledException& e) {
+        if (!isOutOfMemory(e.exception())) throw;
+        outOfMemory();
+    }
+    return true;
+}
+
+void Application::outOfMemory()
+{
+    // The work's memory is given back by now; the reserve is made anew for the next time.
+    modules::keepMemoryReserve();
+    // One message at a time: a second want of memory while it shows is only logged.
+    if (saying_ || !say_) {
+        std::cerr << "vek: not enough memory to finish an event's work\n";
+        return;
+    }
+    saying_ = true;
+    try {
+        say_();
+    } catch (...) {
+        std::cerr << "vek: not enough memory to finish an event's work\n";
+    }
+    saying_ = false;
+}
 
 VekApp::VekApp(ui::Prompts& prompts, Launcher& launcher, std::function<void()> quit)
     : prompts_(prompts), launcher_(launcher), quit_(std::move(quit))
@@ -113,6 +170,8 @@ ui::ScheduleForm& VekApp::ensureSchedule()
     }
     return *schedule_;
 }
+
+void VekApp::outOfMemory() { prompts_.ask(QApplication::activeWindow(), notEnoughMemory()); }
 
 bool VekApp::scheduleMayEnd() { return !schedule_ || !schedule_->isWindowModified() || schedule_->close(); }
 

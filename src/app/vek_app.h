@@ -2,6 +2,7 @@
 // exit confirmations and the system calculator.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -22,6 +23,23 @@ namespace vek::app {
 class WelcomeForm;
 class MainForm;
 class DetailsForm;
+
+// The application object. Work that runs out of memory in an event (a
+// std::bad_alloc out of a slot, a timer, a paint, or a result from a worker
+// thread) ends that work, not the program: `outOfMemory` is told, and the
+// windows and their project stay as they were. Keeps a reserve of memory for
+// that moment (modules/memory_reserve.h).
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    void setOutOfMemory(std::function<void()> say) { say_ = std::move(say); }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void outOfMemory();
+    std::function<void()> say_;
+    bool saying_ = false;
+};
 
 class VekApp : public QObject {
     Q_OBJECT
@@ -45,6 +63,10 @@ public:
 
     // The splash timer's expiry.
     void splashExpired();
+
+    // Says that something the user asked for could not be done for want of
+    // memory, over the window in front; the project is as it was.
+    void outOfMemory();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,12 +2,32 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <new>
 
+#include "modules/memory_reserve.h"
 #include "modules/module.h"
 
 namespace vek::ui {
 
-PlanRunner::PlanRunner(QObject* parent) : QObject(parent)
+namespace {
+
+bool planned(Schedule& s, const PlanStock& stock, const std::atomic<bool>* cancel)
+{
+    return stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, cancel, stock.kerf)
+                      : planStock(s, stock.lengths, stock.keepOffcut, cancel, stock.kerf);
+}
+
+// No plan, and the warning says why; the rest of the window works on.
+void unplanned(Schedule& s, std::string why)
+{
+    s.stockPlan = std::vector<DiameterPlan>{};
+    s.warnings.push_back({std::nullopt, std::nullopt, std::move(why)});
+}
+
+}  // namespace
+
+PlanRunner::PlanRunner(QObject* parent, PlanFunction plan)
+    : QObject(parent), plan_(plan ? std::move(plan) : PlanFunction(planned))
 {
     // One plan at a time: a newer one waits for the older to give up, which it
     // does at its next check of the cancel flag.
@@ -57,15 +77,20 @@ void PlanRunner::start()
     ++running_;
     const quint64 generation = generation_;
     QPointer<PlanRunner> self(this);
-    pool_.start([self, generation, stop = stop_, s = std::move(schedule_), stock = stock_]() mutable {
+    pool_.start([self, generation, plan = plan_, stop = stop_, s = std::move(schedule_), stock = stock_]() mutable {
+        // Nothing may leave the pool's thread: an exception there ends the program.
         bool whole = false;
         try {
-            whole = stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, stop.get(), stock.kerf)
-                               : planStock(s, stock.lengths, stock.keepOffcut, stop.get(), stock.kerf);
+            whole = plan(s, stock, stop.get());
         } catch (const modules::Missing& e) {
-            // No plan, and the warning says why; the rest of the window works on.
-            s.stockPlan = std::vector<DiameterPlan>{};
-            s.warnings.push_back({std::nullopt, std::nullopt, e.what()});
+            unplanned(s, e.what());
+            whole = true;
+        } catch (const std::bad_alloc&) {
+            // What the plan held is given back by now, and the reserve made anew.
+            modules::keepMemoryReserve();
+            unplanned(s,
+                      "There was not enough memory to make the stock plan. Close other programs, or plan "
+                      "fewer members at a time, and change the project to plan again.");
             whole = true;
         }
         QMetaObject::invokeMethod(

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,10 +27,15 @@ struct PlanStock {
     bool operator==(const PlanStock&) const = default;
 };
 
+// Plans a schedule from a stock: planStock by default. True when the plan is
+// whole (false: cancelled). It may throw modules::Missing or std::bad_alloc.
+using PlanFunction = std::function<bool(Schedule&, const PlanStock&, const std::atomic<bool>* cancel)>;
+
 class PlanRunner : public QObject {
     Q_OBJECT
 public:
-    explicit PlanRunner(QObject* parent = nullptr);
+    // `plan` stands in for the planner in tests.
+    explicit PlanRunner(QObject* parent = nullptr, PlanFunction plan = {});
     ~PlanRunner() override;  // stops the running plan and waits for it to give up
 
     static constexpr int kDebounceMs = 300;
@@ -45,12 +51,15 @@ public:
     quint64 generation() const { return generation_; }
 
 signals:
-    // The plan of the newest request; older ones never arrive.
+    // The plan of the newest request; older ones never arrive. A plan that
+    // could not be made (no planner, not enough memory) arrives with no
+    // stock plan and a warning that says why.
     void finished(quint64 generation, const vek::Schedule& planned);
 
 private:
     void start();
 
+    PlanFunction plan_;
     QThreadPool pool_;
     QTimer quiet_;
     quint64 generation_ = 0;

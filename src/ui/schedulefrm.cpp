@@ -664,16 +664,22 @@ void ScheduleForm::exportAway(const QString& caption, std::string_view format, c
     watcher->setFuture(
         QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
             // Written through a file of its own beside the target, which takes the
-            // target's place only when whole and not cancelled.
-            return QString::fromStdString(files::writeWholeFileVia(
-                QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
-                    QString why;
-                    const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
-                    if (cancelled->load()) return "cancelled";
-                    if (!why.isEmpty()) return why.toStdString();
-                    if (bytes.isNull()) return {};  // the work wrote the file itself
-                    return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
-                }));
+            // target's place only when whole and not cancelled. A want of memory is
+            // an answer too: carried to the window's thread as an exception, it would
+            // leave the progress dialog open.
+            try {
+                return QString::fromStdString(files::writeWholeFileVia(
+                    QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
+                        QString why;
+                        const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
+                        if (cancelled->load()) return "cancelled";
+                        if (!why.isEmpty()) return why.toStdString();
+                        if (bytes.isNull()) return {};  // the work wrote the file itself
+                        return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
+                    }));
+            } catch (const std::bad_alloc&) {
+                return QString("there was not enough memory to make it; the project is as it was");
+            }
         }));
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QStandardPaths>
 
+#include "app/vek_app.h"
 #include "ui/look.h"
 
 namespace {
@@ -23,7 +23,8 @@ int main(int argc, char** argv)
 {
     standardHandler = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object: an event that runs out of memory is told, not fatal.
+    vek::app::Application app(argc, argv);
     // Settings the windows keep (recent files, their layout) go to a test place, not the user's.
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setStyle("Fusion");
