@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     const auto doing = [&]() -> std::string {
         args.assign(argv + 1, argv + argc);
         const std::string output = vek::cli::optionValue(args, "--output");
-        return output.empty() ? "make the cutting list" : "draw the beam into " + output;
+        if (output.empty()) return "make the cutting list";
+        return output == "-" ? "draw the beam" : "draw the beam into " + output;
     };
     const int status = vek::cli::withinMemory("vek-cutlist", doing, std::cerr, [&] {
 #ifdef VEK_WITH_RENDER

@@ -14,8 +14,11 @@ std::string doing(const std::vector<std::string>& args)
 {
     using vek::cli::optionValue;
     const std::string yard = optionValue(args, "--yard");
-    for (const std::string& a : args)
-        if (a == "--undo-take") return "put back the last take of " + yard;
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--undo-take") return yard.empty() ? "put back the last take" : "put back the last take of " + yard;
+        if (a == "--new") return "print the example project";
+    }
     // The project: the operand, the first word that is neither an option nor an option's value.
     std::string project;
     for (std::size_t i = 0; i < args.size() && project.empty(); ++i) {
