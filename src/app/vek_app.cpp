@@ -1,10 +1,11 @@
 #include "app/vek_app.h"
 
 #include <QCloseEvent>
-#include <QUnhandledException>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QUnhandledException>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -74,15 +75,17 @@ void Application::outOfMemory()
 {
     // The work's memory is given back by now; the reserve is made anew for the next time.
     modules::keepMemoryReserve();
-    // One message at a time: a second want of memory while it shows is only logged.
-    if (saying_ || !say_) {
+    // Said over the windows from their own thread, one message at a time: a
+    // second want of memory while it shows, or one of another thread's event,
+    // is only logged.
+    if (saying_ || !say_ || QThread::currentThread() != thread()) {
         std::cerr << "vek: not enough memory to finish an event's work\n";
         return;
     }
     saying_ = true;
     try {
         say_();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         std::cerr << "vek: not enough memory to finish an event's work\n";
     }
     saying_ = false;
