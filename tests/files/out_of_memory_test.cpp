@@ -11,6 +11,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "project/project.h"
+#include "project/yard.h"
 
 namespace fs = std::filesystem;
 
@@ -121,3 +122,37 @@ TEST(OutOfMemory, AWriterThatThrowsLeavesNoPartBehind)
 }
 
 }  // namespace
+
+// A take that runs out of memory lets its lock go and leaves the yard whole:
+// either as it was, or with the whole take in it.
+TEST(OutOfMemory, ATakeLetsItsLockGoAndLeavesTheYardWhole)
+{
+#ifdef VEK_TEST_ASAN
+    GTEST_SKIP() << "AddressSanitizer maps more address space than the limits leave";
+#endif
+    vek::test::ScratchFolder scratch;
+    const fs::path project = scratch / "wide.vek";
+    std::ofstream(project, std::ios::binary) << vek::writeProject(wideFloor());
+    const fs::path yard = scratch / "site.vekyard";
+    vek::Yard start;
+    for (const int d : {8, 12, 16}) start.bars.push_back({d, 1200, std::nullopt, false});
+    const std::string before = vek::writeYard(start);
+    int saidOutOfMemory = 0;
+    for (rlim_t mib = 40; mib <= 160; mib += 8) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        std::ofstream(yard, std::ios::binary | std::ios::trunc) << before;
+        const vek::test::Ran ran = runProgram({VEK_SCHEDULE_EXE, project.string(), "--yard", yard.string(), "--take"},
+                                              {.addressSpace = mib << 20});
+        ASSERT_TRUE(ran.status == 0 || ran.status == 2) << ran.status << "\n" << ran.err;
+        EXPECT_FALSE(fs::exists(yard.string() + ".lock")) << "the lock was left";
+        const vek::YardRead now = vek::readYard(contents(yard));
+        ASSERT_TRUE(now.yard) << now.error;
+        EXPECT_EQ(now.yard->takes.size(), ran.status == 0 ? 1u : 0u) << ran.err;
+        if (ran.status == 2) {
+            EXPECT_EQ(contents(yard), before);
+            EXPECT_EQ(ran.out, "");
+            saidOutOfMemory += ran.err.find("not enough memory") != std::string::npos;
+        }
+    }
+    EXPECT_GT(saidOutOfMemory, 0) << "no limit ran out of memory in the take";
+}
