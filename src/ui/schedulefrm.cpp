@@ -48,6 +48,7 @@
 #include "schedule/yard_take.h"
 #include "ui/project_document.h"
 #include "ui/schedule_view.h"
+#include "ui/wheel_guard.h"
 
 namespace vek::ui {
 
@@ -145,6 +146,8 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     connect(scheduleView_, &ScheduleView::memberChosen, this, &ScheduleForm::selectMember);
     connect(editor_, &MemberEditor::duplicateRequested, this, &ScheduleForm::duplicate);
     connect(editor_, &MemberEditor::removeRequested, doc_, &ProjectDocument::removeMember);
+    // A wheel turned to scroll the editor never edits a box.
+    new WheelGuard(this);
 
     // It fits a 1024 x 768 screen whatever the project: the tables scroll.
     setMinimumSize(760, 520);
