@@ -7,6 +7,7 @@
 
 #include "files/whole_file.h"
 #include "schedule/yard_take.h"
+#include "ui/disk_watch.h"
 #include "ui/plan_runner.h"
 
 namespace vek::ui {
@@ -130,9 +131,12 @@ Project ProjectDocument::fresh()
 }
 
 ProjectDocument::ProjectDocument(QObject* parent)
-    : QObject(parent), project_(fresh()), planner_(std::make_unique<PlanRunner>())
+    : QObject(parent), project_(fresh()), fileWatch_(new DiskWatch(this)), yardWatch_(new DiskWatch(this)),
+      planner_(std::make_unique<PlanRunner>())
 {
     connect(&undo_, &QUndoStack::cleanChanged, this, &ProjectDocument::fileChanged);
+    connect(fileWatch_, &DiskWatch::touched, this, &ProjectDocument::projectFileTouched);
+    connect(yardWatch_, &DiskWatch::touched, this, &ProjectDocument::yardFileTouched);
     connect(planner_.get(), &PlanRunner::finished, this, &ProjectDocument::planFinished);
     reschedule();
 }
@@ -158,6 +162,10 @@ void ProjectDocument::reset(Project project, const QString& path)
     undo_.clear();
     project_ = std::move(project);
     path_ = path;
+    // What the file holds is known only once it is read or written here.
+    fileBytes_.reset();
+    diskSeen_.clear();
+    fileWatch_->watch({});
     reschedule();
     emit replaced();
     emit changed(project_.members.empty() ? -1 : 0);
@@ -173,7 +181,9 @@ void ProjectDocument::markSaved(const QString& path)
 
 namespace {
 
-ProjectRead readFile(const QString& path) { return readProjectFile(QFile::encodeName(path).toStdString()); }
+std::string encoded(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+ProjectRead readFile(const QString& path) { return readProjectFile(encoded(path)); }
 
 QString notAProject(const QString& path, const std::string& why)
 {
@@ -190,19 +200,66 @@ QString ProjectDocument::unreadable(const QString& path)
 
 QString ProjectDocument::open(const QString& path)
 {
-    ProjectRead read = readFile(path);
+    // Read once: the bytes kept are the very ones the project was read from.
+    files::FileRead file = files::readWholeFile(encoded(path), "a project");
+    if (!file.bytes) return notAProject(path, file.error);
+    ProjectRead read = readProject(*file.bytes);
     if (!read.project) return notAProject(path, read.error);
     reset(std::move(*read.project), path);
+    fileBytes_ = std::move(file.bytes);
+    fileWatch_->watch(path);
     return {};
 }
 
 QString ProjectDocument::saveAs(const QString& path)
 {
     // The whole file or nothing: the previous file stays whole when this fails.
-    const std::string why = files::writeWholeFile(QFile::encodeName(path).toStdString(), writeProject(project_));
+    std::string bytes = writeProject(project_);
+    const std::string why = files::writeWholeFile(encoded(path), bytes);
     if (!why.empty()) return QString("Cannot save %1: %2").arg(path, QString::fromStdString(why));
+    fileBytes_ = std::move(bytes);
+    diskSeen_.clear();
+    fileWatch_->watch(path);
     markSaved(path);
     return {};
+}
+
+namespace {
+
+// What the file at `path` holds now, when it is a regular file that can be
+// read; none when it is gone or cannot be read.
+std::optional<std::string> onDisk(const QString& path)
+{
+    return files::readWholeFile(encoded(path), "a project").bytes;
+}
+
+}  // namespace
+
+bool ProjectDocument::changedOnDisk() const
+{
+    if (!fileBytes_ || path_.isEmpty()) return false;
+    const QFileInfo file(path_);
+    if (!file.exists()) return false;
+    // A device or FIFO saved to is written as a stream: there is nothing on it to lose.
+    if (!file.isFile()) return false;
+    if (file.size() != static_cast<qint64>(fileBytes_->size())) return true;
+    // Unreadable now counts as changed: what it holds cannot be known.
+    const std::optional<std::string> now = onDisk(path_);
+    return !now || *now != *fileBytes_;
+}
+
+bool ProjectDocument::newProjectOnDisk()
+{
+    if (!fileBytes_ || path_.isEmpty()) return false;
+    const std::optional<std::string> now = onDisk(path_);
+    if (!now) return false;
+    if (*now == *fileBytes_) {
+        diskSeen_.clear();  // changed back: a new change is told again
+        return false;
+    }
+    if (*now == diskSeen_ || !readProject(*now).project) return false;
+    diskSeen_ = *now;
+    return true;
 }
 
 void ProjectDocument::setMember(int index, const Member& after, const QString& text, Field field, int role)
@@ -390,7 +447,9 @@ QString ProjectDocument::chooseYard(const QString& path)
     if (!read.yard) return QString("%1: %2").arg(path, QString::fromStdString(read.error));
     yard_ = std::move(read.yard);
     yardBytes_ = std::move(read.bytes);
+    yardSeen_.clear();
     yardPath_ = path;
+    yardWatch_->watch(path);
     reschedule();
     return {};
 }
@@ -400,8 +459,36 @@ void ProjectDocument::dropYard()
     if (!yard_) return;
     yard_.reset();
     yardBytes_.clear();
+    yardSeen_.clear();
     yardPath_.clear();
+    yardWatch_->watch({});
     reschedule();
+}
+
+QString ProjectDocument::rereadYard()
+{
+    if (!yard_) return {};
+    YardFileRead read = readYardFile(encoded(yardPath_));
+    if (read.yard && read.bytes == yardBytes_) {
+        yardSeen_.clear();  // as it was: a new change is said again
+        return {};
+    }
+    const QString name = QFileInfo(yardPath_).fileName();
+    if (!read.yard) {
+        // Said once for what the file now holds (or why it cannot be read).
+        const std::string seen = read.bytes.empty() ? read.error : read.bytes;
+        if (seen == yardSeen_) return {};
+        yardSeen_ = seen;
+        return QString(
+                   "%1 was changed on disk and cannot be read now: %2. The stock plan stays cut from the yard "
+                   "as it was read.")
+            .arg(name, QString::fromStdString(read.error));
+    }
+    yard_ = std::move(read.yard);
+    yardBytes_ = std::move(read.bytes);
+    yardSeen_.clear();
+    reschedule();
+    return QString("%1 was changed on disk: the stock plan is made again from the yard as it now stands.").arg(name);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 namespace vek::ui {
 
+class DiskWatch;
 class PlanRunner;
 
 class ProjectDocument : public QObject {
@@ -57,12 +58,24 @@ public:
     static QString unreadable(const QString& path);
     // Reads the project file at `path` as it stands and makes it the project
     // (the undo history starts again). Empty when opened; otherwise why not, as
-    // unreadable() says it, and nothing changes.
+    // unreadable() says it, and nothing changes. The bytes read are kept, and
+    // the file is watched for changes made to it on disk.
     QString open(const QString& path);
     // Writes the project whole to `path` and makes this state the clean one,
     // saved there. Empty when written; otherwise why not ("Cannot save ...:
-    // ..."), the file as it was left whole and nothing changed.
+    // ..."), the file as it was left whole and nothing changed. The bytes
+    // written are kept, and the file is watched from now on.
     QString saveAs(const QString& path);
+
+    // The project's file holds other bytes than it was read or last written
+    // with here: somebody changed it on disk since. False before the first
+    // open or save, and while the file is gone (a save writes it again: no
+    // one's work is lost).
+    bool changedOnDisk() const;
+    // The project's file now holds a project other than the one read or last
+    // written here, not told of before: true once for each such change (an
+    // unreadable file, such as one half-written, is not one).
+    bool newProjectOnDisk();
 
     // Edits, each one undo step named by `text`. Edits of the same member and
     // field in a row merge into one step. Nothing is pushed when nothing changes.
@@ -99,6 +112,11 @@ public:
     QString chooseYard(const QString& path);
     // Back to the project's stock lengths.
     void dropYard();
+    // The yard file read again when it no longer holds the bytes read or last
+    // written here: planned from anew ("site.vekyard was changed on disk: the
+    // stock plan is made again from it"), or, when it cannot be read now, kept
+    // as it was read and said so once. Empty when the file is as it was.
+    QString rereadYard();
     // The plan in hand was cut from the yard, cuts at least one bar and is not taken yet.
     bool planFromYard() const;
     // The latest take of this project (by its file's real path) in the chosen yard's log.
@@ -145,6 +163,10 @@ signals:
     void scheduleChanged();
     void planChanged();
     void fileChanged();  // path, modified mark
+    // The project's file, or the yard file, or the folder either is in, changed
+    // on disk (by anyone, this program too): see newProjectOnDisk and rereadYard.
+    void projectFileTouched();
+    void yardFileTouched();
 
 private:
     void reschedule();
@@ -153,6 +175,10 @@ private:
 
     Project project_;
     QString path_;
+    std::optional<std::string> fileBytes_;  // the project file as read or last written; none: not known
+    std::string diskSeen_;                  // the project on disk last told of by newProjectOnDisk
+    DiskWatch* fileWatch_ = nullptr;
+    DiskWatch* yardWatch_ = nullptr;
     QUndoStack undo_;
     std::optional<Schedule> schedule_;
     QString error_;
@@ -162,6 +188,7 @@ private:
     std::optional<Yard> yard_;
     QString yardPath_;
     std::string yardBytes_;  // the yard file as read or last written
+    std::string yardSeen_;   // the yard on disk (or why not) last said unreadable by rereadYard
     QString taken_;          // the plan in hand was taken: from where and when
     std::optional<YardTake> takeMade_;
 };

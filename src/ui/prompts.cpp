@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QSettings>
 
@@ -73,6 +74,23 @@ Prompts::Unsaved MessageBoxPrompts::unsavedChanges(QWidget* parent, const QStrin
     return answer == QMessageBox::Save      ? Unsaved::save
            : answer == QMessageBox::Discard ? Unsaved::discard
                                             : Unsaved::cancel;
+}
+
+Prompts::ChangedOnDisk MessageBoxPrompts::changedOnDisk(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, "Save project", text, QMessageBox::NoButton, parent);
+    box.setInformativeText(
+        "Overwrite puts the project as it is here in its place, and what was changed on disk is lost. Save As… "
+        "keeps both.");
+    QPushButton* overwrite = box.addButton("&Overwrite", QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton("Save &As…", QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    // The answer that loses nothing is the one Enter gives; Esc is Cancel.
+    box.setDefaultButton(saveAs);
+    box.exec();
+    return box.clickedButton() == overwrite ? ChangedOnDisk::overwrite
+           : box.clickedButton() == saveAs  ? ChangedOnDisk::saveAs
+                                            : ChangedOnDisk::cancel;
 }
 
 void MessageBoxPrompts::printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)

@@ -40,6 +40,10 @@ public:
     // What to do with unsaved changes before they would be lost.
     enum class Unsaved { save, discard, cancel };
     virtual Unsaved unsavedChanges(QWidget* parent, const QString& text) = 0;
+    // The file about to be saved over was changed on disk by someone else
+    // (`text` says which): write over it, save under another name, or neither.
+    enum class ChangedOnDisk { overwrite, saveAs, cancel };
+    virtual ChangedOnDisk changedOnDisk(QWidget* parent, const QString& text) = 0;
 };
 
 // Message boxes and dialogs on the screen.
@@ -53,6 +57,7 @@ public:
     void printPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
     void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print) override;
     Unsaved unsavedChanges(QWidget* parent, const QString& text) override;
+    ChangedOnDisk changedOnDisk(QWidget* parent, const QString& text) override;
 };
 
 // "floor1" saved as "floor1.vek": a name without an ending takes `ending`.

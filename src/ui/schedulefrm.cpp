@@ -39,6 +39,7 @@
 #include "outputs/bvbs.h"
 #include "outputs/schedule_workbook.h"
 #include "outputs/schedule_text.h"
+#include "ui/disk_watch.h"
 #include "ui/elevation_view.h"
 #include "ui/loose_bars_view.h"
 #include "ui/member_editor.h"
@@ -146,7 +147,10 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
     connect(scheduleView_, &ScheduleView::memberChosen, this, &ScheduleForm::selectMember);
     connect(editor_, &MemberEditor::duplicateRequested, this, &ScheduleForm::duplicate);
     connect(editor_, &MemberEditor::removeRequested, doc_, &ProjectDocument::removeMember);
-    // A wheel turned to scroll the editor never edits a box.
+    // The project and the yard as others change them on disk; a wheel turned
+    // to scroll the editor never edits a box.
+    connect(new DiskNotices(this, *doc_, prompts_), &DiskNotices::said, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     new WheelGuard(this);
 
     // It fits a 1024 x 768 screen whatever the project: the tables scroll.
@@ -538,18 +542,28 @@ bool ScheduleForm::openFile(const QString& path)
 
 bool ScheduleForm::save()
 {
-    if (!filePath().isEmpty()) return writeTo(filePath());
-    const QString path = chooseSaveFile(prompts_, this, "Save project", QDir(startFolder({})).filePath("floor.vek"),
-                                        "Vek projects (*.vek)", "vek");
-    return !path.isEmpty() && writeTo(path);
+    if (filePath().isEmpty()) {
+        const QString path = chooseSaveFile(prompts_, this, "Save project", QDir(startFolder({})).filePath("floor.vek"),
+                                            "Vek projects (*.vek)", "vek");
+        return !path.isEmpty() && writeTo(path);
+    }
+    // A colleague's edit is never written over without a word.
+    if (doc_->changedOnDisk()) {
+        switch (prompts_.changedOnDisk(this, changedOnDiskText(doc_->displayName()))) {
+        case Prompts::ChangedOnDisk::overwrite: break;
+        case Prompts::ChangedOnDisk::saveAs: return saveAsChosen();
+        case Prompts::ChangedOnDisk::cancel: return false;
+        }
+    }
+    return writeTo(filePath());
 }
 
-void ScheduleForm::saveAsChosen()
+bool ScheduleForm::saveAsChosen()
 {
     const QString path = chooseSaveFile(prompts_, this, "Save project as",
                                         filePath().isEmpty() ? QDir(startFolder({})).filePath("floor.vek") : filePath(),
                                         "Vek projects (*.vek)", "vek");
-    if (!path.isEmpty()) writeTo(path);
+    return !path.isEmpty() && writeTo(path);
 }
 
 bool ScheduleForm::saveAs(const QString& path) { return writeTo(withEnding(path, "vek")); }

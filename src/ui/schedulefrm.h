@@ -80,8 +80,11 @@ public:
     // project that is open.
     void openChosen();
     bool openAsked(const QString& path);
+    // Save: to the project's file; when that was changed on disk since it was
+    // opened or saved here, the user is asked first whether to write over it,
+    // save elsewhere or not at all. False when nothing was written.
     bool save();
-    void saveAsChosen();  // Save As…: asks where, and whether to replace
+    bool saveAsChosen();  // Save As…: asks where, and whether to replace
     bool saveAs(const QString& path);
     // The PDF, the bar tags and the workbook are written away from the window,
     // behind a progress dialog with Cancel; the window paints on meanwhile.

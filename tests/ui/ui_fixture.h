@@ -46,6 +46,11 @@ public:
         unsavedAsked.push_back(text);
         return unsavedAnswer;
     }
+    ChangedOnDisk changedOnDisk(QWidget*, const QString& text) override
+    {
+        changedAsked.push_back(text);
+        return changedAnswer;
+    }
     void printPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
     {
         ++previews;
@@ -62,6 +67,8 @@ public:
     QString openName;  // what the open dialog answers
     Unsaved unsavedAnswer = Unsaved::cancel;
     QStringList unsavedAsked;
+    ChangedOnDisk changedAnswer = ChangedOnDisk::cancel;
+    QStringList changedAsked;  // the questions Save asked about a file changed on disk
     QStringList suggestedNames;
     QStringList openDirectories;            // where each open dialog started
     QPrinter* printer = nullptr;            // where the preview prints, if anywhere
