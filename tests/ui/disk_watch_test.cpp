@@ -3,7 +3,6 @@
 // changed on disk is read again at once and planned from.
 #include <QDialog>
 #include <QFile>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <memory>
@@ -35,7 +34,6 @@ protected:
 
     void SetUp() override
     {
-        QSettings("Vek", "Vek").remove("scheduleWindow");
         form = std::make_unique<ScheduleForm>(prompts);
         path = dir.filePath("floor.vek");
         open(exampleProject());

@@ -1,10 +1,10 @@
 // The mouse wheel in the schedule window scrolls: over a spin box or combo box
 // the user has not clicked or tabbed into it scrolls the pane and edits nothing.
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -51,9 +51,10 @@ protected:
     QTemporaryDir dir;
     ScheduleForm form{prompts};
 
+    // The layout is whatever the last window left (other test programs may be
+    // changing it meanwhile): the tests set what they need themselves.
     void SetUp() override
     {
-        QSettings("Vek", "Vek").remove("scheduleWindow");
         const QString path = dir.filePath("floor.vek");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -65,6 +66,8 @@ protected:
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* shown = child<QAction>(&form, "showMembersPanel");
+        if (!shown->isChecked()) shown->trigger();
     }
     // Every box of `w` stays as it was under the wheel, both ways, and nothing is edited.
     void expectWheelEditsNothing(const QWidget* w)
@@ -91,8 +94,12 @@ protected:
 
 TEST_F(Wheel, TurnedOverTheMemberEditorItScrollsTheEditor)
 {
-    // The editor lower than its bars and links: it scrolls.
-    child<QSplitter>(&form, "mainSplitter")->setSizes({200, 500});
+    // The editor lower than its bars and links, beside the tabs or above them: it scrolls.
+    auto* panel = child<QSplitter>(&form, "membersPanel");
+    if (panel->orientation() == Qt::Vertical)
+        panel->setSizes({400, 150});
+    else
+        child<QSplitter>(&form, "mainSplitter")->setSizes({150, 550});
     QScrollArea* pane = nullptr;
     for (QScrollArea* a : form.findChildren<QScrollArea*>())
         if (a->widget() == child<QWidget>(&form, "memberEditor")) pane = a;
