@@ -1,16 +1,19 @@
 // Speed of the exports: a seven-span drawing as SVG and PDF, the printed
-// schedule of a hundred members, and the bar tags, PDF and workbook of a floor
-// of 2,000 members.
+// schedule of a hundred members, the bar tags, PDF and workbook of a floor
+// of 2,000 members, and the PDF beside the JSON from 2,000 to 20,000 members.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <memory>
 
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/bar_tags.h"
 #include "render/schedule_document.h"
+#include "outputs/schedule_text.h"
 #include "outputs/schedule_workbook.h"
 #include "random_floor.h"
 
@@ -110,3 +113,53 @@ void workbookOfTwoThousandMembers(benchmark::State& state)
 BENCHMARK(workbookOfTwoThousandMembers)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace floor2000
+
+// The JSON and the PDF document of a planned floor of seven-span members in
+// nine diameters, 2,000 to 20,000 of them: the PDF's time grows with the floor
+// as the JSON's does.
+namespace floorScale {
+
+struct Planned {
+    Project project;
+    Schedule schedule;
+};
+
+const Planned& planned(int members)
+{
+    static std::map<int, std::unique_ptr<Planned>> floors;
+    std::unique_ptr<Planned>& p = floors[members];
+    if (!p) {
+        p = std::make_unique<Planned>(Planned{test::regularFloor(members, 9), {}});
+        ScheduleResult r = makeSchedule(p->project);
+        planStock(*r.schedule, p->project.stock, p->project.keepOffcut);
+        p->schedule = std::move(*r.schedule);
+    }
+    return *p;
+}
+
+void floorDocument(benchmark::State& state)
+{
+    const Planned& p = planned(static_cast<int>(state.range(0)));
+    const bool pdf = state.range(1) == 1;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (pdf) {
+            const QByteArray document = render::schedulePdf(p.project, p.schedule, QDate(2027, 1, 4));
+            bytes = static_cast<std::size_t>(document.size());
+            benchmark::DoNotOptimize(document.data());
+        } else {
+            const std::string document = scheduleJson(p.schedule);
+            bytes = document.size();
+            benchmark::DoNotOptimize(document.data());
+        }
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["rows"] = static_cast<double>(p.schedule.rows.size());
+}
+BENCHMARK(floorDocument)
+    ->ArgsProduct({{2000, 6000, 20000}, {0, 1}})
+    ->ArgNames({"members", "json0_pdf1"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace floorScale

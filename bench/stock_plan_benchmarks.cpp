@@ -1,8 +1,9 @@
 // The stock planner on random realistic floors: the pieces of one diameter from
 // random scheduled beams, cut from 12 m stock (and from 12 m and 6 m), and from a yard.
 // Counters: stock used above the lower bound, in stock bars of the longest
-// length, for the planner and for first-fit-decreasing alone. Last, a floor
-// planned from yards of 100,000 and 800,000 kinds of bar (a 50 MB file).
+// length, for the planner and for first-fit-decreasing alone. Then a project
+// of many diameters beyond an exact plan, and last a floor planned from yards
+// of 100,000 and 800,000 kinds of bar (a 50 MB file).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,6 +148,44 @@ void planManyLengths(benchmark::State& state)
     state.counters["exact"] = plan.exact;
 }
 BENCHMARK(planManyLengths)->Arg(3000)->Arg(5000)->ArgName("lengths")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A project of `range(0)` such diameters, 3,000 lengths once each in each, as
+// loose bars from stock of 1,000 m, scheduled and planned: the planner's
+// budget is the project's, so the time stays about one budget's however many
+// diameters cannot be proven. Counters: the diameters not proven optimal, and
+// the work the plans took together, in budgets.
+void planManyHardDiameters(benchmark::State& state)
+{
+    Project project;
+    project.stock = {100000};
+    std::mt19937 rng(3);
+    for (long long d = 0; d < state.range(0); ++d)
+        for (int k = 0; k < 3000; ++k)
+            project.looseBars.push_back({"L" + std::to_string(d) + "-" + std::to_string(k),
+                                         kBarDiameters[static_cast<std::size_t>(d)], 1,
+                                         static_cast<int>(rng() % 100000 + 1)});
+    Schedule s;
+    for (auto _ : state) {
+        s = *makeSchedule(project).schedule;
+        planStock(s, project.stock, project.keepOffcut);
+        benchmark::DoNotOptimize(s);
+    }
+    long long work = 0;
+    int unproven = 0;
+    for (const DiameterPlan& plan : *s.stockPlan) {
+        work += plan.work;
+        unproven += !plan.optimal;
+    }
+    state.counters["unproven"] = unproven;
+    state.counters["budgets"] = static_cast<double>(work) / static_cast<double>(PlanLimits{}.work);
+}
+BENCHMARK(planManyHardDiameters)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(15)
+    ->ArgName("diameters")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // A yard of `entries` kinds of bar, as one grows when every take keeps its
 // offcuts: for every bar diameter 6 m and 12 m stock held without count, then

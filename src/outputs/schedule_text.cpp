@@ -3,6 +3,8 @@
 #include "outputs/schedule_columns.h"
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -221,12 +223,16 @@ std::string scheduleJson(const Schedule& s)
         Json shortage = Json::array();
         for (const DiameterPlan& p : s.stockPlan.value_or(std::vector<DiameterPlan>{})) {
             if (p.shortage.empty()) continue;
-            Json pieces = Json::array();
+            // Each length once with its count, longest first: a yard far too
+            // small leaves millions of pieces, not millions of numbers.
+            std::map<int, long long, std::greater<>> counts;
             long long length = 0;
             for (const Demand& d : p.shortage) {
-                for (long long k = 0; k < d.count; ++k) pieces.push_back(d.length);
+                counts[d.length] += d.count;
                 length += d.length * d.count;
             }
+            Json pieces = Json::array();
+            for (const auto& [l, count] : counts) pieces.push_back({{"length", l}, {"count", count}});
             shortage.push_back({{"diameter", p.diameter}, {"pieces", pieces}, {"length", length}});
         }
         out << "  \"shortage\": " << dump(shortage) << ",\n";

@@ -54,6 +54,8 @@ public:
     void take(long long units) { left_ -= units; }
     bool spent() const { return left_ <= 0; }
     long long left() const { return left_ > 0 ? left_ : 0; }
+    // The work taken so far (a stage may pass the limit by its last step).
+    long long used() const { return limits_.work - left_; }
     const Limits& limits() const { return limits_; }
     void checkCancel() const
     {

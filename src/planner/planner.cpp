@@ -166,6 +166,7 @@ Plan planOf(const std::vector<Demand>& demands, const std::vector<Kind>& kinds, 
     plan.exact = exact || plan.optimal;
     setGap(plan, kinds);
     plan.shortage = demandsOf(shortage);
+    plan.work = work.used();
     return plan;
 }
 

@@ -57,7 +57,7 @@ struct Limits {
     int integerNodes = 500;    // branch-and-bound nodes over the priced patterns
     // Knapsack cells and search steps, and simplex pivots times rows, over the
     // whole plan: about 10 s of one core at most (a plan proven optimal stops
-    // long before).
+    // long before). A schedule's plan shares it over its diameters (planStock).
     long long work = 8'000'000'000;
     // Once this is set, planning stops at the next pricing round, rounding step or
     // branch-and-bound node and gives no plan (a newer plan has made this one stale).
@@ -103,6 +103,7 @@ struct Plan {
     double waste = 0;              // cm of shorter offcuts and of the saw's kerfs
     double wastePercent = 0;       // waste / (used + remnants) x 100
     std::vector<Demand> shortage;  // pieces the bars cannot hold, longest first
+    long long work = 0;            // the work the plan took, in the units of Limits::work
 };
 
 // The plan for the pieces from the kinds of bar, no kind cut more often than it

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "details/solution.h"
 #include "render/drawing_export.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 32;  // three lines of a wrapped heading
+constexpr double kHeaderHeight = 32;               // three lines of a wrapped heading
+constexpr double kTableWidth = 595 - 2 * kMargin;  // the table's pages are portrait
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -202,6 +204,14 @@ std::vector<double> columnWidths(const RenderContext& context, const Schedule& s
 {
     const QFontMetricsF cells = context.metrics(context.font(8));
     const QFontMetricsF heads = context.metrics(context.font(7.5, true));
+    // A floor's cells repeat (lengths, counts, diameters, a member's name on
+    // each of its rows): each text is measured once.
+    std::unordered_map<std::string, double> measured;
+    const auto advance = [&](const std::string& text) {
+        const auto [at, added] = measured.try_emplace(text, 0.0);
+        if (added) at->second = cells.horizontalAdvance(q(text));
+        return at->second;
+    };
     std::vector<double> widths;
     double used = 0;
     for (const RowColumn* c : shownColumns()) {
@@ -209,7 +219,7 @@ std::vector<double> columnWidths(const RenderContext& context, const Schedule& s
         if (!isShape(c)) {
             for (const QString& word : q(c->heading()).split(' '))
                 w = std::max(w, heads.horizontalAdvance(word) + kCellPad);
-            for (const ScheduleRow& r : s.rows) w = std::max(w, cells.horizontalAdvance(q(c->text(r))) + kCellPad);
+            for (const ScheduleRow& r : s.rows) w = std::max(w, advance(c->text(r)) + kCellPad);
             if (isMember(c)) w = std::min(w, std::max(c->pageWidth, kMemberWidest));
             used += w;
         }
@@ -344,6 +354,9 @@ void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans, const std::
 void paintElevations(Flow& f, const Project& project, const Schedule& s)
 {
     if (!s.solved) return;
+    // Each member's rows found once, not looked for among the floor's rows for each bar.
+    const auto byMember = f.painting() ? rowsByMember(s.rows) : std::unordered_map<std::string, MemberRowList>{};
+    static const MemberRowList none;
     for (std::size_t i = 0; i < project.members.size() && i < s.solved->size(); ++i) {
         const Member& m = project.members[i];
         const SolveResult& r = (*s.solved)[i];
@@ -362,16 +375,17 @@ void paintElevations(Flow& f, const Project& project, const Schedule& s)
                                   .arg(m.detail)
                                   .arg(solution.spanCount)
                                   .arg(solution.spanCount == 1 ? "span" : "spans");
-        paintMemberPage(p, rest, memberPicture(m, solution, s.rows), title);
+        const auto own = byMember.find(m.name);
+        paintMemberPage(p, rest, memberPicture(m, solution, own == byMember.end() ? none : own->second), title);
         p.restore();
     }
 }
 
 int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, const Project& project, const Schedule& s,
-           const QDate& date, int pages)
+           const QDate& date, int pages, const std::vector<double>& widths)
 {
     Flow f(pdf, p, context, project, date, pages);
-    f.widths = columnWidths(context, s, f.width());
+    f.widths = widths;
     paintRows(f, s);
     paintTotals(f, s);
     if (!s.warnings.empty()) {
@@ -486,10 +500,12 @@ void printSchedule(QPagedPaintDevice& device, const Project& project, const Sche
         {portrait.width() / 595.0, portrait.height() / 842.0, landscape.width() / 842.0, landscape.height() / 595.0});
     // Fonts are sized for the device's resolution; the painter's scale then maps them like the rest.
     const RenderContext context{&device, 72.0 / device.logicalDpiX()};
-    const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0);
+    // The table's columns are measured once, for both runs of the layout.
+    const std::vector<double> widths = columnWidths(context, schedule, kTableWidth);
+    const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0, widths);
     QPainter p(&device);
     p.scale(scale, scale);
-    layOut(&device, &p, context, project, schedule, date, pages);
+    layOut(&device, &p, context, project, schedule, date, pages, widths);
 }
 
 QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date)

@@ -43,7 +43,23 @@ std::string barLabel(const ScheduleRow& row)
            " \u00b7 " + std::to_string(row.length);
 }
 
+std::unordered_map<std::string, MemberRowList> rowsByMember(const std::vector<ScheduleRow>& rows)
+{
+    std::unordered_map<std::string, MemberRowList> out;
+    for (const ScheduleRow& r : rows)
+        if (r.member) out[*r.member].push_back(&r);
+    return out;
+}
+
 MemberPicture memberPicture(const Member& m, const Solution& s, const std::vector<ScheduleRow>& rows)
+{
+    MemberRowList own;
+    for (const ScheduleRow& r : rows)
+        if (r.member == m.name) own.push_back(&r);
+    return memberPicture(m, s, own);
+}
+
+MemberPicture memberPicture(const Member& m, const Solution& s, const MemberRowList& own)
 {
     MemberPicture out;
     out.totalLength = s.totalLength;
@@ -53,9 +69,8 @@ MemberPicture memberPicture(const Member& m, const Solution& s, const std::vecto
     // The member's rows of a role that cover a bay or support.
     const auto rowsAt = [&](RowRole role, int index) {
         std::vector<const ScheduleRow*> found;
-        for (const ScheduleRow& r : rows)
-            if (r.member == m.name && r.role == role && std::find(r.at.begin(), r.at.end(), index) != r.at.end())
-                found.push_back(&r);
+        for (const ScheduleRow* r : own)
+            if (r->role == role && std::find(r->at.begin(), r->at.end(), index) != r->at.end()) found.push_back(r);
         return found;
     };
     const auto named = [](PictureBar b, const ScheduleRow& r) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "details/solution.h"
@@ -41,8 +42,17 @@ inline constexpr double kStaggerDrop = 0.02;
 // the diameter, and the length as cut.
 std::string barLabel(const ScheduleRow& row);
 
+// A member's own rows of the schedule, in the schedule's order.
+using MemberRowList = std::vector<const ScheduleRow*>;
+
+// Every member's rows, by the member's name: made once for a document that
+// draws every member, so that each picture looks at its member's rows alone.
+std::unordered_map<std::string, MemberRowList> rowsByMember(const std::vector<ScheduleRow>& rows);
+
 // The picture of member `m` (solved as `s`) from the schedule's rows (any
 // member's; the member's own are picked by its name).
 MemberPicture memberPicture(const Member& m, const Solution& s, const std::vector<ScheduleRow>& rows);
+// The same from the member's own rows (rowsByMember).
+MemberPicture memberPicture(const Member& m, const Solution& s, const MemberRowList& own);
 
 }  // namespace vek

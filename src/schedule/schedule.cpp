@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -276,9 +277,117 @@ const std::vector<YardStock>& LongestStock::bars(int diameter) const
     return it == bars_.end() ? none : it->second;
 }
 
+namespace {
+
+// One diameter's plan within the limits given; none when cancelled.
+using PlanOne = std::function<std::optional<DiameterPlan>(int diameter, const std::vector<Demand>& demands,
+                                                          const PlanLimits& limits)>;
+
+long long pieceCount(const std::vector<Demand>& demands)
+{
+    long long n = 0;
+    for (const Demand& d : demands) n += d.count;
+    return n;
+}
+
+long long shortCount(const DiameterPlan& plan) { return pieceCount(plan.shortage); }
+
+// Whether `b` is a better plan of the same pieces than `a`: fewer pieces left
+// short, then less stock, then less of the remnants.
+bool better(const DiameterPlan& b, const DiameterPlan& a)
+{
+    if (shortCount(b) != shortCount(a)) return shortCount(b) < shortCount(a);
+    if (b.used != a.used) return b.used < a.used;
+    return b.remnants < a.remnants;
+}
+
+// Every diameter's plan within one budget of work for the whole schedule (see
+// planStock in schedule.h), in the order of the diameters; none when cancelled.
+std::optional<std::vector<DiameterPlan>> planShared(const std::map<int, std::vector<Demand>>& byDiameter,
+                                                    long long work, const std::atomic<bool>* cancel,
+                                                    const PlanOne& planOne)
+{
+    struct Diameter {
+        int diameter;
+        const std::vector<Demand>* demands;
+        long long pieces;
+        long long share = 0;  // the work it was given
+        std::optional<DiameterPlan> plan;
+    };
+    std::vector<Diameter> order;
+    for (const auto& [diameter, demands] : byDiameter) order.push_back({diameter, &demands, pieceCount(demands)});
+    // Fewest pieces first: the small diameters, mostly proven at once, leave
+    // what they do not use to the large ones.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Diameter& a, const Diameter& b) { return a.pieces < b.pieces; });
+    long long left = std::max(0LL, work);
+    const auto planWith = [&](Diameter& d, long long share) {
+        PlanLimits limits;
+        limits.cancel = cancel;
+        limits.work = share;
+        std::optional<DiameterPlan> plan = planOne(d.diameter, *d.demands, limits);
+        if (plan) {
+            left = std::max(0LL, left - plan->work);
+            d.share = share;
+        }
+        return plan;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i].plan = planWith(order[i], left / static_cast<long long>(order.size() - i));
+        if (!order[i].plan) return std::nullopt;
+    }
+    // What the proven ones left, for those not proven: each planned again with
+    // more work keeps the better of its two plans.
+    std::vector<Diameter*> again;
+    for (Diameter& d : order)
+        if (!d.plan->optimal) again.push_back(&d);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        const long long share = left / static_cast<long long>(again.size() - i);
+        if (share <= again[i]->share) continue;
+        std::optional<DiameterPlan> plan = planWith(*again[i], share);
+        if (!plan) return std::nullopt;
+        if (!better(*again[i]->plan, *plan)) again[i]->plan = std::move(plan);
+    }
+    std::sort(order.begin(), order.end(), [](const Diameter& a, const Diameter& b) { return a.diameter < b.diameter; });
+    std::vector<DiameterPlan> plans;
+    for (Diameter& d : order) {
+        d.plan->diameter = d.diameter;
+        plans.push_back(std::move(*d.plan));
+    }
+    return plans;
+}
+
+std::string diameterList(const std::vector<int>& diameters)
+{
+    std::string out;
+    for (std::size_t i = 0; i < diameters.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == diameters.size() ? " and " : ", ") + ("\u00d8" + std::to_string(diameters[i]));
+    return out;
+}
+
+// The diameters whose plan is not proven optimal, named in one warning.
+void warnUnproven(const std::vector<DiameterPlan>& plans, std::vector<ScheduleWarning>& warnings)
+{
+    std::vector<int> unproven;
+    for (const DiameterPlan& p : plans)
+        if (!p.optimal) unproven.push_back(p.diameter);
+    if (unproven.empty()) return;
+    const bool one = unproven.size() == 1;
+    warnings.push_back({std::nullopt, std::nullopt,
+                        (one ? "the stock plan of " : "the stock plans of ") + diameterList(unproven) +
+                            (one ? " is" : " are") +
+                            " not proven optimal within the planner's budget, which the project's diameters "
+                            "share: " +
+                            (one ? "it is" : "each is") +
+                            " the best plan found, and its summary says how far above the best possible it may be"});
+}
+
+}  // namespace
+
 // A piece longer than the longest stock bar needs a lap that the designer must
 // place; a straight bar of a member that no lap could join says why.
-bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
+bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf,
+               long long work)
 {
     const int longest = *std::max_element(stock.begin(), stock.end());
     std::map<int, std::vector<Demand>> byDiameter;
@@ -295,17 +404,14 @@ bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const
         }
         byDiameter[row.diameter].push_back({piece, row.total});
     }
-    PlanLimits limits;
-    limits.cancel = cancel;
-    std::vector<DiameterPlan> plans;
-    for (const auto& [diameter, demands] : byDiameter) {
-        std::optional<DiameterPlan> plan = planStock(demands, stock, keepOffcut, limits, kerf);
-        if (!plan) return false;
-        plan->diameter = diameter;
-        plans.push_back(std::move(*plan));
-    }
+    std::optional<std::vector<DiameterPlan>> plans = planShared(
+        byDiameter, work, cancel, [&](int, const std::vector<Demand>& demands, const PlanLimits& limits) {
+            return planStock(demands, stock, keepOffcut, limits, kerf);
+        });
+    if (!plans) return false;
+    warnUnproven(*plans, warnings);
     s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
-    s.stockPlan = std::move(plans);
+    s.stockPlan = std::move(*plans);
     s.leftOut = leftOutOfPlan(
         s, [longest](int) { return longest; }, false);
     return true;
@@ -346,7 +452,7 @@ std::string shortageText(const DiameterPlan& plan)
            (pieces == 1 ? " piece, " : " pieces, ") + std::to_string(length) + " cm, cannot be cut from the yard";
 }
 
-bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf)
+bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf, long long work)
 {
     // A piece longer than every bar the yard holds of its diameter needs laps,
     // not more of the yard: it is left out of the plan, not counted short. A
@@ -377,21 +483,18 @@ bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<
         }
         byDiameter[row.diameter].push_back({piece, row.total});
     }
-    PlanLimits limits;
-    limits.cancel = cancel;
-    std::vector<DiameterPlan> plans;
-    for (const auto& [diameter, demands] : byDiameter) {
-        std::vector<YardStock> bars;
-        for (const YardBar& b : yard.bars)
-            if (b.diameter == diameter) bars.push_back({b.length, b.count, b.offcut});
-        std::optional<DiameterPlan> plan = planFromYard(demands, bars, keepOffcut, limits, kerf);
-        if (!plan) return false;
-        plan->diameter = diameter;
-        if (!plan->shortage.empty()) warnings.push_back({std::nullopt, std::nullopt, shortageText(*plan)});
-        plans.push_back(std::move(*plan));
-    }
+    std::map<int, std::vector<YardStock>> barsOf;
+    for (const YardBar& b : yard.bars) barsOf[b.diameter].push_back({b.length, b.count, b.offcut});
+    std::optional<std::vector<DiameterPlan>> plans = planShared(
+        byDiameter, work, cancel, [&](int diameter, const std::vector<Demand>& demands, const PlanLimits& limits) {
+            return planFromYard(demands, barsOf[diameter], keepOffcut, limits, kerf);
+        });
+    if (!plans) return false;
+    for (const DiameterPlan& plan : *plans)
+        if (!plan.shortage.empty()) warnings.push_back({std::nullopt, std::nullopt, shortageText(plan)});
+    warnUnproven(*plans, warnings);
     s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
-    s.stockPlan = std::move(plans);
+    s.stockPlan = std::move(*plans);
     s.fromYard = true;
     s.leftOut = leftOutOfPlan(s, longest, true);
     return true;

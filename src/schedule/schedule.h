@@ -200,14 +200,23 @@ std::vector<MemberMark> memberMarks(const Schedule& schedule);
 // a piece longer than the longest stock (a bent or loose bar, or a bar whose lap
 // cannot be placed) is left out with a warning. False, and
 // the schedule left as it was, when `cancel` is set before the plan is done.
+//
+// The planner's budget, `work` (PlanLimits::work, about 10 s of one core), is
+// the whole schedule's, shared over its diameters: each diameter in turn,
+// fewest pieces first, gets what is left of the budget divided by the
+// diameters still to plan, so that one proven optimal early leaves the rest to
+// those after it. Then each diameter not proven optimal, in the same order,
+// gets what is left divided by those still to go, where that is more than it
+// had, is planned again and keeps the better of its two plans. A warning names
+// the diameters whose plan is not proven optimal.
 bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
-               const std::atomic<bool>* cancel = nullptr, int kerf = 0);
+               const std::atomic<bool>* cancel = nullptr, int kerf = 0, long long work = PlanLimits{}.work);
 
 // The same from the yard's bars of each diameter (see planFromYard); what the
 // yard cannot hold is each diameter's shortage, and a warning says so:
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard".
 bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr,
-               int kerf = 0);
+               int kerf = 0, long long work = PlanLimits{}.work);
 
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);

@@ -123,3 +123,32 @@ TEST(MemberPicture, APiecesShapeSaysWhichPieceAndWhereItLies)
     row.lap = LapPiece{"B25-03", 3, 3, 100, 1120, 1780};
     EXPECT_EQ(pieceText(*row.lap), "piece 3 of 3, 1120\u20131780 cm");
 }
+
+// A document that draws every member finds each member's rows once: the
+// picture from the member's own rows is the picture from the whole floor's,
+// and a loose bar belongs to no member.
+TEST(MemberPicture, FromTheMembersOwnRowsAsFromTheFloors)
+{
+    Scheduled s = schedule({beam("B1", 1, {"2400"}, 3), beam("B2", 4, {"450", "300"}, 2), beam("B3", 6, {"500"}, 1)},
+                           1200);
+    s.schedule.rows.push_back(ScheduleRow{});
+    s.schedule.rows.back().mark = "L1";  // a loose bar: no member
+    const auto byMember = rowsByMember(s.schedule.rows);
+    ASSERT_EQ(byMember.size(), 3u);
+    std::size_t rows = 0;
+    for (std::size_t i = 0; i < s.project.members.size(); ++i) {
+        const Member& m = s.project.members[i];
+        const MemberRowList& own = byMember.at(m.name);
+        rows += own.size();
+        for (const ScheduleRow* r : own) EXPECT_EQ(r->member, m.name);
+        const MemberPicture whole = memberPicture(m, s.solution(i), s.schedule.rows);
+        const MemberPicture fromOwn = memberPicture(m, s.solution(i), own);
+        ASSERT_EQ(fromOwn.bars.size(), whole.bars.size()) << m.name;
+        for (std::size_t b = 0; b < whole.bars.size(); ++b) {
+            EXPECT_EQ(fromOwn.bars[b].label, whole.bars[b].label);
+            EXPECT_EQ(fromOwn.bars[b].lines, whole.bars[b].lines);
+        }
+        EXPECT_EQ(fromOwn.fixed, whole.fixed);
+    }
+    EXPECT_EQ(rows, s.schedule.rows.size() - 1);
+}

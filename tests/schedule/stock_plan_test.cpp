@@ -428,3 +428,67 @@ TEST(StockPlan, SawKerfIsTakenByEveryCut)
         EXPECT_NEAR(static_cast<double>(plan.used), static_cast<double>(pieces) + plan.kept + plan.waste, 1e-9);
     }
 }
+
+namespace {
+
+// Loose bars of `lengths` random lengths once each in each of `diameters`,
+// from stock of 1000 m: far beyond an exact plan, as the row above.
+Project hardDiameters(const std::vector<int>& diameters, int lengths)
+{
+    Project p;
+    p.stock = {100000};
+    std::mt19937 rng(5);
+    for (int d : diameters)
+        for (int k = 0; k < lengths; ++k)
+            p.looseBars.push_back(
+                {"L" + std::to_string(d) + "-" + std::to_string(k), d, 1, static_cast<int>(rng() % 100000 + 1)});
+    return p;
+}
+
+}  // namespace
+
+// The planner's budget is the project's, not each diameter's: however many
+// diameters cannot be proven, together they take about the budget; a diameter
+// proven at once leaves the rest to the others; a warning names those not
+// proven.
+TEST(StockPlan, TheBudgetIsSharedOverTheDiameters)
+{
+    const long long budget = 300'000'000;
+    Project p = hardDiameters({12, 16, 20}, 3000);
+    p.looseBars.push_back({"E1", 8, 3, 400});  // Ø8: proven at once
+    Schedule s = makeSchedule(p).schedule.value();
+    ASSERT_TRUE(planStock(s, p.stock, p.keepOffcut, nullptr, 0, budget));
+    ASSERT_EQ(s.stockPlan->size(), 4u);
+    long long work = 0;
+    std::vector<int> unproven;
+    for (const DiameterPlan& d : *s.stockPlan) {
+        work += d.work;
+        if (!d.optimal) unproven.push_back(d.diameter);
+    }
+    EXPECT_EQ(unproven, (std::vector<int>{12, 16, 20}));
+    EXPECT_LE(work, budget + budget / 20) << "each diameter was given the budget afresh";
+    EXPECT_GE(work, budget - budget / 20) << "what Ø8 did not use is left to the others";
+    ASSERT_EQ(s.warnings.size(), 1u);
+    EXPECT_EQ(s.warnings[0].message,
+              "the stock plans of \u00d812, \u00d816 and \u00d820 are not proven optimal within the planner's "
+              "budget, which the project's diameters share: each is the best plan found, and its summary says "
+              "how far above the best possible it may be");
+
+    // One hard diameter beside easy ones gets nearly the whole budget: the plan it makes alone.
+    Project one = hardDiameters({16}, 3000);
+    Schedule alone = makeSchedule(one).schedule.value();
+    ASSERT_TRUE(planStock(alone, one.stock, one.keepOffcut, nullptr, 0, budget));
+    one.looseBars.push_back({"E1", 8, 3, 400});
+    one.looseBars.push_back({"E2", 25, 2, 700});
+    Schedule beside = makeSchedule(one).schedule.value();
+    ASSERT_TRUE(planStock(beside, one.stock, one.keepOffcut, nullptr, 0, budget));
+    const auto of16 = [](const Schedule& x) {
+        return *std::find_if(x.stockPlan->begin(), x.stockPlan->end(),
+                             [](const DiameterPlan& d) { return d.diameter == 16; });
+    };
+    EXPECT_GE(of16(beside).work, of16(alone).work - budget / 20);
+    EXPECT_LE(of16(beside).used, of16(alone).used);
+    ASSERT_EQ(beside.warnings.size(), 1u);
+    EXPECT_TRUE(beside.warnings[0].message.starts_with("the stock plan of \u00d816 is not proven"))
+        << beside.warnings[0].message;
+}

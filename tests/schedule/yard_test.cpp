@@ -11,6 +11,7 @@
 
 #include "cli/schedule_cli.h"
 #include "schedule/schedule.h"
+#include "outputs/schedule_text.h"
 #include "project/yard.h"
 #include "schedule/yard_take.h"
 
@@ -345,6 +346,23 @@ TEST(Yard, RemnantsFirstShortageNamedAndPlainPlanUnchanged)
     const std::vector<Demand> floor = {{410, 7}, {620, 5}, {333, 4}};
     const DiameterPlan fromYard = planFromYard(floor, {{1200, std::nullopt, false}}, 100).value();
     EXPECT_EQ(fromYard.patterns, planStock(floor, {1200}, 100).value().patterns);
+}
+
+// The JSON's shortage gives each length left uncut once, with its count,
+// longest first: a yard far too small for a floor left millions of numbers.
+TEST(Yard, ShortageInTheJsonIsEachLengthWithItsCount)
+{
+    Project p;
+    p.looseBars = {{"L1", 12, 40000, 180}, {"L2", 12, 3, 350}, {"L3", 12, 12, 166}, {"L4", 16, 2, 500}};
+    Yard yard;
+    yard.bars = {{12, 1200, 1, false}, {16, 1200, std::nullopt, false}};  // the one 1200 takes the three 350s
+    Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
+    ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+    const std::string text = scheduleJson(s);
+    EXPECT_NE(text.find(R"("shortage": [{"diameter":12,"pieces":[{"length":180,"count":40000},)"
+                        R"({"length":166,"count":12}],"length":7201992}],)"),
+              std::string::npos)
+        << text.substr(text.find("\"shortage\""));
 }
 
 namespace {
