@@ -46,7 +46,7 @@ void schedulePdfOfAHundredMembers(benchmark::State& state)
         p.members.push_back(m);
     }
     ScheduleResult r = makeSchedule(p);
-    planStock(*r.schedule, p.stock, p.keepOffcut);
+    planStock(*r.schedule, StockSource{p.stock, std::nullopt, p.keepOffcut, 0});
     for (auto _ : state) benchmark::DoNotOptimize(render::schedulePdf(p, *r.schedule, QDate(2026, 12, 13)));
 }
 BENCHMARK(schedulePdfOfAHundredMembers)->Unit(benchmark::kMillisecond);
@@ -67,7 +67,7 @@ const Planned& planned()
     static const Planned p = [] {
         Planned out{test::regularFloor(2000, 9), {}};
         ScheduleResult r = makeSchedule(out.project);
-        planStock(*r.schedule, out.project.stock, out.project.keepOffcut);
+        planStock(*r.schedule, StockSource{out.project.stock, std::nullopt, out.project.keepOffcut, 0});
         out.schedule = std::move(*r.schedule);
         return out;
     }();
@@ -131,7 +131,7 @@ const Planned& planned(int members)
     if (!p) {
         p = std::make_unique<Planned>(Planned{test::regularFloor(members, 9), {}});
         ScheduleResult r = makeSchedule(p->project);
-        planStock(*r.schedule, p->project.stock, p->project.keepOffcut);
+        planStock(*r.schedule, StockSource{p->project.stock, std::nullopt, p->project.keepOffcut, 0});
         p->schedule = std::move(*r.schedule);
     }
     return *p;

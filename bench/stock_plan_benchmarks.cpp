@@ -167,7 +167,7 @@ void planManyHardDiameters(benchmark::State& state)
     Schedule s;
     for (auto _ : state) {
         s = *makeSchedule(project).schedule;
-        planStock(s, project.stock, project.keepOffcut);
+        planStock(s, StockSource{project.stock, std::nullopt, project.keepOffcut, 0});
         benchmark::DoNotOptimize(s);
     }
     long long work = 0;
@@ -223,7 +223,7 @@ void planFromLargeYard(benchmark::State& state)
     Schedule s;
     for (auto _ : state) {
         s = *makeSchedule(project, LongestStock(yard)).schedule;
-        planStock(s, yard, project.keepOffcut, nullptr, project.kerf);
+        planStock(s, StockSource{{}, yard, project.keepOffcut, project.kerf}, nullptr);
         benchmark::DoNotOptimize(s);
     }
     long long pieces = 0, shortPieces = 0, overBound = 0, remnants = 0;

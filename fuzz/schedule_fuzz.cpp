@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(std::accumulate(r.segments.begin(), r.segments.end(), 0LL) == r.length);
     }
     const int kerf = read.project->kerf;
-    vek::planStock(s, read.project->stock, read.project->keepOffcut, nullptr, kerf);
+    vek::planStock(s, vek::StockSource{read.project->stock, std::nullopt, read.project->keepOffcut, kerf}, nullptr);
     for (const vek::DiameterPlan& plan : *s.stockPlan) {
         check(plan.lowerBound <= plan.used);
         for (const vek::CutPattern& c : plan.patterns) {

@@ -247,24 +247,20 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 3;
         }
     }
-    const std::optional<Yard>& yard = yardFile.yard;
-    const std::vector<int>& stock = call.stock ? *call.stock : read.project->stock;
+    StockSource source = StockSource::of(*read.project, yardFile.yard);
+    if (call.stock) source.lengths = *call.stock;
     // Bars longer than the longest stock are lapped against the stock the plan cuts from.
-    ScheduleResult result = makeSchedule(*read.project, yard ? LongestStock(*yard) : LongestStock(stock));
+    ScheduleResult result = makeSchedule(*read.project, LongestStock(source));
     if (!result.schedule) {
         err << "vek-schedule: " << call.project << ": " << result.error << '\n';
         return 3;
     }
     Schedule& s = *result.schedule;
-    if (yard) {
-        planStock(s, *yard, read.project->keepOffcut, nullptr, read.project->kerf);
-        // The other formats say every warning on the standard error anyway.
-        if (call.format == "table" || call.format == "json")
-            for (const DiameterPlan& plan : *s.stockPlan)
-                if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
-    } else {
-        planStock(s, stock, read.project->keepOffcut, nullptr, read.project->kerf);
-    }
+    planStock(s, source);
+    // The other formats say every warning on the standard error anyway.
+    if (source.yard && (call.format == "table" || call.format == "json"))
+        for (const DiameterPlan& plan : *s.stockPlan)
+            if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
     const auto sayWarnings = [&] {
         for (const ScheduleWarning& w : s.warnings)
             err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';

@@ -384,39 +384,6 @@ void warnUnproven(const std::vector<DiameterPlan>& plans, std::vector<ScheduleWa
 
 }  // namespace
 
-// A piece longer than the longest stock bar needs a lap that the designer must
-// place; a straight bar of a member that no lap could join says why.
-bool planStock(Schedule& s, const std::vector<int>& stock, int keepOffcut, const std::atomic<bool>* cancel, int kerf,
-               long long work)
-{
-    const int longest = *std::max_element(stock.begin(), stock.end());
-    std::map<int, std::vector<Demand>> byDiameter;
-    std::vector<ScheduleWarning> warnings;
-    for (const ScheduleRow& row : s.rows) {
-        const int piece = cutPiece(row, s.cutAt);
-        if (piece > longest) {
-            warnings.push_back({row.member, row.mark,
-                                std::to_string(piece) + " cm is longer than the longest stock bar (" +
-                                    std::to_string(longest) + " cm): it needs a lap" +
-                                    (row.unlapped ? ", but " + row.unlapped->why : "") +
-                                    "; left out of the stock plan"});
-            continue;
-        }
-        byDiameter[row.diameter].push_back({piece, row.total});
-    }
-    std::optional<std::vector<DiameterPlan>> plans = planShared(
-        byDiameter, work, cancel, [&](int, const std::vector<Demand>& demands, const PlanLimits& limits) {
-            return planStock(demands, stock, keepOffcut, limits, kerf);
-        });
-    if (!plans) return false;
-    warnUnproven(*plans, warnings);
-    s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
-    s.stockPlan = std::move(*plans);
-    s.leftOut = leftOutOfPlan(
-        s, [longest](int) { return longest; }, false);
-    return true;
-}
-
 std::vector<LeftOut> leftOutOfPlan(const Schedule& s, const std::function<int(int)>& longest, bool fromYard)
 {
     std::map<std::pair<int, LeftOut::Kind>, LeftOut> sums;
@@ -452,51 +419,91 @@ std::string shortageText(const DiameterPlan& plan)
            (pieces == 1 ? " piece, " : " pieces, ") + std::to_string(length) + " cm, cannot be cut from the yard";
 }
 
-bool planStock(Schedule& s, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel, int kerf, long long work)
+StockSource StockSource::of(const Project& project, std::optional<Yard> yard)
 {
-    // A piece longer than every bar the yard holds of its diameter needs laps,
-    // not more of the yard: it is left out of the plan, not counted short. A
-    // diameter the yard holds no bar of is short all through.
+    return {project.stock, std::move(yard), project.keepOffcut, project.kerf};
+}
+
+LongestStock::LongestStock(const StockSource& source)
+    : LongestStock(source.yard ? LongestStock(*source.yard) : LongestStock(source.lengths))
+{}
+
+// A piece longer than the longest bar it could be cut from needs a lap that
+// the designer must place: it is left out of the plan, not counted short, and
+// a straight bar of a member that no lap could join says why. From a yard, a
+// diameter the yard holds no bar of is short all through.
+std::optional<SchedulePlan> planSchedule(const Schedule& s, const StockSource& source, const std::atomic<bool>* cancel,
+                                         long long work)
+{
+    const bool fromYard = source.yard.has_value();
+    const int longestStock = source.lengths.empty() ? 0
+                                                    : *std::max_element(source.lengths.begin(), source.lengths.end());
     std::map<int, int> longestOf;
-    for (const YardBar& b : yard.bars)
-        if (!b.count || *b.count > 0) longestOf[b.diameter] = std::max(longestOf[b.diameter], b.length);
-    const auto longest = [&longestOf](int diameter) {
+    std::map<int, std::vector<YardStock>> barsOf;
+    if (fromYard)
+        for (const YardBar& b : source.yard->bars) {
+            if (!b.count || *b.count > 0) longestOf[b.diameter] = std::max(longestOf[b.diameter], b.length);
+            barsOf[b.diameter].push_back({b.length, b.count, b.offcut});
+        }
+    const auto longest = [&](int diameter) {
+        if (!fromYard) return longestStock;
         const auto it = longestOf.find(diameter);
         return it == longestOf.end() ? 0 : it->second;
     };
+    SchedulePlan out;
+    out.fromYard = fromYard;
     std::map<int, std::vector<Demand>> byDiameter;
-    std::vector<ScheduleWarning> warnings;
     for (const ScheduleRow& row : s.rows) {
         const int piece = cutPiece(row, s.cutAt);
         const int bar = longest(row.diameter);
-        if (row.unlapped)
-            warnings.push_back({row.member, row.mark,
-                                std::to_string(piece) + " cm needs a lap to be cut from the yard's " +
-                                    std::to_string(row.unlapped->stock) + " cm bars, but " + row.unlapped->why});
-        if (bar > 0 && piece > bar) {
-            if (!row.unlapped)
-                warnings.push_back({row.member, row.mark,
-                                    std::to_string(piece) +
-                                        " cm is longer than the yard's longest bar of its diameter (" +
-                                        std::to_string(bar) + " cm): it needs a lap; left out of the stock plan"});
+        if (fromYard && row.unlapped)
+            out.warnings.push_back({row.member, row.mark,
+                                    std::to_string(piece) + " cm needs a lap to be cut from the yard's " +
+                                        std::to_string(row.unlapped->stock) + " cm bars, but " + row.unlapped->why});
+        if (piece > bar && (bar > 0 || !fromYard)) {
+            if (!fromYard)
+                out.warnings.push_back({row.member, row.mark,
+                                        std::to_string(piece) + " cm is longer than the longest stock bar (" +
+                                            std::to_string(bar) + " cm): it needs a lap" +
+                                            (row.unlapped ? ", but " + row.unlapped->why : "") +
+                                            "; left out of the stock plan"});
+            else if (!row.unlapped)
+                out.warnings.push_back({row.member, row.mark,
+                                        std::to_string(piece) +
+                                            " cm is longer than the yard's longest bar of its diameter (" +
+                                            std::to_string(bar) + " cm): it needs a lap; left out of the stock plan"});
             continue;
         }
         byDiameter[row.diameter].push_back({piece, row.total});
     }
-    std::map<int, std::vector<YardStock>> barsOf;
-    for (const YardBar& b : yard.bars) barsOf[b.diameter].push_back({b.length, b.count, b.offcut});
     std::optional<std::vector<DiameterPlan>> plans = planShared(
         byDiameter, work, cancel, [&](int diameter, const std::vector<Demand>& demands, const PlanLimits& limits) {
-            return planFromYard(demands, barsOf[diameter], keepOffcut, limits, kerf);
+            return fromYard ? planFromYard(demands, barsOf[diameter], source.keepOffcut, limits, source.kerf)
+                            : planStock(demands, source.lengths, source.keepOffcut, limits, source.kerf);
         });
-    if (!plans) return false;
-    for (const DiameterPlan& plan : *plans)
-        if (!plan.shortage.empty()) warnings.push_back({std::nullopt, std::nullopt, shortageText(plan)});
-    warnUnproven(*plans, warnings);
-    s.warnings.insert(s.warnings.end(), warnings.begin(), warnings.end());
-    s.stockPlan = std::move(*plans);
-    s.fromYard = true;
-    s.leftOut = leftOutOfPlan(s, longest, true);
+    if (!plans) return std::nullopt;
+    if (fromYard)
+        for (const DiameterPlan& plan : *plans)
+            if (!plan.shortage.empty()) out.warnings.push_back({std::nullopt, std::nullopt, shortageText(plan)});
+    warnUnproven(*plans, out.warnings);
+    out.plans = std::move(*plans);
+    out.leftOut = leftOutOfPlan(s, longest, fromYard);
+    return out;
+}
+
+void setPlan(Schedule& s, SchedulePlan plan)
+{
+    s.warnings.insert(s.warnings.end(), plan.warnings.begin(), plan.warnings.end());
+    s.stockPlan = std::move(plan.plans);
+    s.fromYard = plan.fromYard;
+    s.leftOut = std::move(plan.leftOut);
+}
+
+bool planStock(Schedule& s, const StockSource& source, const std::atomic<bool>* cancel, long long work)
+{
+    std::optional<SchedulePlan> plan = planSchedule(s, source, cancel, work);
+    if (!plan) return false;
+    setPlan(s, std::move(*plan));
     return true;
 }
 

@@ -133,6 +133,20 @@ struct ScheduleResult {
     std::shared_ptr<const std::vector<SolveResult>> solved;  // every member, solved or refused
 };
 
+// What a schedule's bars are cut from: the stock lengths, or the bars of a
+// yard (then the lengths are not used), with the offcut kept and the saw's
+// kerf. The command line and the window both plan from one.
+struct StockSource {
+    std::vector<int> lengths;  // cm
+    std::optional<Yard> yard;  // set: cut from the yard's bars
+    int keepOffcut = 0;        // cm
+    int kerf = 0;              // mm
+
+    // The project's own stock lengths, kept offcut and kerf; cut from `yard` where one is given.
+    static StockSource of(const Project& project, std::optional<Yard> yard = std::nullopt);
+    bool operator==(const StockSource&) const = default;
+};
+
 // The bars a long straight bar is lapped against, per diameter: the longest of
 // the stock lengths, or from a yard (see makeSchedule). `of` is the longest
 // bar a piece can be cut from: the longest stock length for every diameter,
@@ -142,6 +156,7 @@ class LongestStock {
 public:
     explicit LongestStock(const std::vector<int>& stock);
     explicit LongestStock(const Yard& yard);
+    explicit LongestStock(const StockSource& source);
     int of(int diameter) const;
     bool fromYard() const { return fromYard_; }
     // The yard's bars of the diameter, remnants too.
@@ -196,10 +211,14 @@ std::string rowRoleText(RowRole r);
 // The marks of the members' bars, for the rules a rename follows.
 std::vector<MemberMark> memberMarks(const Schedule& schedule);
 
-// Plans, per diameter, how the schedule's pieces are cut from the stock lengths;
-// a piece longer than the longest stock (a bent or loose bar, or a bar whose lap
-// cannot be placed) is left out with a warning. False, and
-// the schedule left as it was, when `cancel` is set before the plan is done.
+// The plan of a schedule: per diameter how its pieces are cut from the
+// source, what it leaves out and the warnings it adds. A piece longer than
+// the longest bar it could be cut from (a bent or loose bar, or a bar whose
+// lap cannot be placed) is left out with a warning. From a yard, per
+// diameter from the yard's bars (see planFromYard): what the yard cannot hold
+// is each diameter's shortage, and a warning says so ("Ø16: 3 pieces, 2140
+// cm, cannot be cut from the yard"). None when `cancel` is set before the
+// plan is done.
 //
 // The planner's budget, `work` (PlanLimits::work, about 10 s of one core), is
 // the whole schedule's, shared over its diameters: each diameter in turn,
@@ -209,11 +228,21 @@ std::vector<MemberMark> memberMarks(const Schedule& schedule);
 // gets what is left divided by those still to go, where that is more than it
 // had, is planned again and keeps the better of its two plans. A warning names
 // the diameters whose plan is not proven optimal.
-bool planStock(Schedule& schedule, const std::vector<int>& stock, int keepOffcut,
-               const std::atomic<bool>* cancel = nullptr, int kerf = 0, long long work = PlanLimits{}.work);
+struct SchedulePlan {
+    std::vector<DiameterPlan> plans;  // ascending diameter
+    bool fromYard = false;
+    std::vector<LeftOut> leftOut;
+    std::vector<ScheduleWarning> warnings;  // the plan's own
+};
+std::optional<SchedulePlan> planSchedule(const Schedule& schedule, const StockSource& source,
+                                         const std::atomic<bool>* cancel = nullptr, long long work = PlanLimits{}.work);
+// The schedule with `plan` in it: its plans, what it leaves out, and its
+// warnings after the schedule's own.
+void setPlan(Schedule& schedule, SchedulePlan plan);
+// Both: false, and the schedule as it was, when cancelled.
+bool planStock(Schedule& schedule, const StockSource& source, const std::atomic<bool>* cancel = nullptr,
+               long long work = PlanLimits{}.work);
 
-// The same from the yard's bars of each diameter (see planFromYard); what the
-// yard cannot hold is each diameter's shortage, and a warning says so:
 // "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard".
 bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr,
                int kerf = 0, long long work = PlanLimits{}.work);

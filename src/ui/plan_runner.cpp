@@ -11,10 +11,9 @@ namespace vek::ui {
 
 namespace {
 
-bool planned(Schedule& s, const PlanStock& stock, const std::atomic<bool>* cancel)
+bool planned(Schedule& s, const StockSource& source, const std::atomic<bool>* cancel)
 {
-    return stock.yard ? planStock(s, *stock.yard, stock.keepOffcut, cancel, stock.kerf)
-                      : planStock(s, stock.lengths, stock.keepOffcut, cancel, stock.kerf);
+    return planStock(s, source, cancel);
 }
 
 // No plan, and the warning says why; the rest of the window works on.
@@ -45,7 +44,7 @@ PlanRunner::~PlanRunner()
     pool_.waitForDone();
 }
 
-void PlanRunner::request(const Schedule& schedule, PlanStock stock)
+void PlanRunner::request(const Schedule& schedule, StockSource stock)
 {
     cancel();
     schedule_ = schedule;

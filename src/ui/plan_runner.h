@@ -17,19 +17,9 @@
 
 namespace vek::ui {
 
-// What a plan cuts from: the stock lengths, or the bars of a yard.
-struct PlanStock {
-    std::vector<int> lengths;  // cm
-    std::optional<Yard> yard;  // set: the plan cuts from the yard, not from `lengths`
-    int keepOffcut = 0;        // cm
-    int kerf = 0;              // mm
-
-    bool operator==(const PlanStock&) const = default;
-};
-
 // Plans a schedule from a stock: planStock by default. True when the plan is
 // whole (false: cancelled). It may throw modules::Missing or std::bad_alloc.
-using PlanFunction = std::function<bool(Schedule&, const PlanStock&, const std::atomic<bool>* cancel)>;
+using PlanFunction = std::function<bool(Schedule&, const StockSource&, const std::atomic<bool>* cancel)>;
 
 class PlanRunner : public QObject {
     Q_OBJECT
@@ -42,7 +32,7 @@ public:
 
     // Plans `schedule` from `stock` after the quiet time; the plan it
     // supersedes is cancelled.
-    void request(const Schedule& schedule, PlanStock stock);
+    void request(const Schedule& schedule, StockSource stock);
     // Nothing to plan any more (a schedule that cannot be made): cancels.
     void cancel();
     // Starts the waiting request now rather than after the quiet time.
@@ -66,7 +56,7 @@ private:
     bool pending_ = false;
     int running_ = 0;
     Schedule schedule_;
-    PlanStock stock_;
+    StockSource stock_;
     std::shared_ptr<std::atomic<bool>> stop_;  // the running plan's cancel flag
 };
 

@@ -413,8 +413,7 @@ void ProjectDocument::applyLooseBars(const std::vector<LooseBar>& bars)
 // the yard's) is lapped here, so the schedule and its plan agree.
 void ProjectDocument::reschedule()
 {
-    ScheduleResult r = makeSchedule(project_, yard_ ? LongestStock(*yard_) : LongestStock(project_.stock),
-                                    MarkClashes::warn);
+    ScheduleResult r = makeSchedule(project_, LongestStock(StockSource::of(project_, yard_)), MarkClashes::warn);
     schedule_ = std::move(r.schedule);
     error_ = QString::fromStdString(r.error);
     solved_ = std::move(r.solved);
@@ -430,7 +429,7 @@ void ProjectDocument::requestPlan()
 {
     planned_.reset();
     if (schedule_)
-        planner_->request(*schedule_, {project_.stock, yard_, project_.keepOffcut, project_.kerf});
+        planner_->request(*schedule_, StockSource::of(project_, yard_));
     else
         planner_->cancel();
     emit planChanged();

@@ -161,7 +161,7 @@ TEST(Export, ScheduleDocumentShowsEveryMarkAndBreaksLongTablesWithTheirHeader)
     const Project small = exampleProject();
     ScheduleResult r = makeSchedule(small);
     ASSERT_TRUE(r.schedule);
-    planStock(*r.schedule, small.stock, small.keepOffcut);
+    planStock(*r.schedule, StockSource{small.stock, std::nullopt, small.keepOffcut, 0});
     const QString text = pdfText(schedulePdf(small, *r.schedule, QDate(2026, 12, 13))).simplified();
     EXPECT_TRUE(text.contains("Bar schedule: " + QString::fromStdString(small.name))) << text.toStdString();
     for (const ScheduleRow& row : r.schedule->rows) {
@@ -220,7 +220,7 @@ TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
     EXPECT_EQ(runSchedule({project.toStdString(), "--format", "bvbs", "--output", abs}, out, err, writer), 0)
         << err.str();
     ScheduleResult scheduled = makeSchedule(exampleProject());
-    planStock(*scheduled.schedule, exampleProject().stock, exampleProject().keepOffcut);
+    planStock(*scheduled.schedule, StockSource{exampleProject().stock, std::nullopt, exampleProject().keepOffcut, 0});
     QFile written(QString::fromStdString(abs));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().toStdString(), bvbsFile(exampleProject(), *scheduled.schedule));
@@ -263,7 +263,7 @@ TEST(Export, PrintingGivesThePagesOfTheExportedPdfEachInItsOwnOrientation)
     floor.members[3].texts.spans[0] = "1500";  // a piece longer than the stock: a warning
     ScheduleResult r = makeSchedule(floor);
     ASSERT_TRUE(r.schedule);
-    planStock(*r.schedule, floor.stock, floor.keepOffcut);
+    planStock(*r.schedule, StockSource{floor.stock, std::nullopt, floor.keepOffcut, 0});
     const QDate date(2026, 12, 13);
 
     QTemporaryDir dir;

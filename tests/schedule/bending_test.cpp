@@ -156,7 +156,7 @@ TEST(Bending, RandomFloorsTrueLengthsFromTheFormula)
         }
         EXPECT_GT(bent, 20);
 
-        planStock(s, {1200, 600}, 100);
+        planStock(s, StockSource{{1200, 600}, std::nullopt, 100, 0});
         std::multiset<int> planned, pieces;
         for (const ScheduleRow& r : s.rows)
             if (cutPiece(r, cutAt) <= 1200) planned.insert(cutPiece(r, cutAt));

@@ -273,7 +273,7 @@ TEST(Links, ScheduledAsMarksOfTheirOwn)
     // The links are cut with the other Ø8 bars, at their true length.
     p.looseBars = {{"L1", 8, 5, 300}};
     Schedule planned = scheduled(p);
-    ASSERT_TRUE(planStock(planned, p.stock, p.keepOffcut));
+    ASSERT_TRUE(planStock(planned, StockSource{p.stock, std::nullopt, p.keepOffcut, 0}));
     ASSERT_EQ(planned.stockPlan->size(), 2u);
     const DiameterPlan& d8 = planned.stockPlan->front();
     EXPECT_EQ(d8.diameter, 8);

@@ -392,7 +392,7 @@ TEST(Laps, ABarAddedToAYardNeverLeavesALapShort)
         yard.bars = c.bars;
         SCOPED_TRACE(writeYard(yard));
         Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
-        ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+        ASSERT_TRUE(planStock(s, StockSource{{}, yard, p.keepOffcut, 0}));
         const bool lapped = std::any_of(s.rows.begin(), s.rows.end(),
                                         [](const ScheduleRow& r) { return r.lap.has_value(); });
         EXPECT_EQ(lapped, c.lapped);
@@ -417,7 +417,7 @@ TEST(Laps, ALapNotMadeSaysWhy)
         SCOPED_TRACE(c.why);
         const Project p = longBay(1, c.splice);
         Schedule s = makeSchedule(p, LongestStock(std::vector<int>{c.stock})).schedule.value();
-        ASSERT_TRUE(planStock(s, {c.stock}, p.keepOffcut));
+        ASSERT_TRUE(planStock(s, StockSource{{c.stock}, std::nullopt, p.keepOffcut, 0}));
         const ScheduleWarning* w = warningOf(s, "B22-01");
         ASSERT_TRUE(w);
         EXPECT_EQ(w->message, "1220 cm is longer than the longest stock bar (" + std::to_string(c.stock) +
@@ -428,7 +428,7 @@ TEST(Laps, ALapNotMadeSaysWhy)
     Yard yard;
     yard.bars = {{16, 1200, std::nullopt, false}, {16, 1250, 2, true}};
     Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
-    ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+    ASSERT_TRUE(planStock(s, StockSource{{}, yard, p.keepOffcut, 0}));
     const ScheduleWarning* w = warningOf(s, "B22-01");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->message,
@@ -445,7 +445,7 @@ TEST(LeftOut, SummedPerDiameterAndNoYardShortage)
     Project p;
     p.looseBars = {{"L1", 16, 3, 1500}, {"L2", 16, 2, 1300}, {"L3", 12, 1, 500}, {"L4", 20, 4, 1250}};
     Schedule s = makeSchedule(p).schedule.value();
-    ASSERT_TRUE(planStock(s, std::vector<int>{1200}, p.keepOffcut));
+    ASSERT_TRUE(planStock(s, StockSource{std::vector<int>{1200}, std::nullopt, p.keepOffcut, 0}));
     ASSERT_EQ(s.leftOut.size(), 2u);
     EXPECT_EQ(s.leftOut[0], (LeftOut{16, LeftOut::Kind::loose, 5, 7100, 1200, false, ""}));
     EXPECT_EQ(leftOutText({s.leftOut[0]}),
@@ -462,7 +462,7 @@ TEST(LeftOut, SummedPerDiameterAndNoYardShortage)
     Yard yard;
     yard.bars = {{16, 1200, std::nullopt, false}, {12, 600, std::nullopt, false}};  // no Ø20 at all
     Schedule fromYard = makeSchedule(p, LongestStock(yard)).schedule.value();
-    ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
+    ASSERT_TRUE(planStock(fromYard, StockSource{{}, yard, p.keepOffcut, 0}));
     ASSERT_EQ(fromYard.leftOut.size(), 1u);
     EXPECT_EQ(
         leftOutText(fromYard.leftOut),

@@ -296,7 +296,7 @@ TEST(StockPlan, PiecesLongerThanStockAreWarnedAndLeftOut)
     p.looseBars = {{"L1", 12, 2, 1300}, {"L2", 12, 3, 400}};
     ScheduleResult r = makeSchedule(p);
     ASSERT_TRUE(r.schedule);
-    planStock(*r.schedule, p.stock, p.keepOffcut);
+    planStock(*r.schedule, StockSource{p.stock, std::nullopt, p.keepOffcut, 0});
     ASSERT_EQ(r.schedule->warnings.size(), 1u);
     EXPECT_EQ(r.schedule->warnings[0].mark, "L1");
     EXPECT_EQ(r.schedule->warnings[0].message,
@@ -307,7 +307,7 @@ TEST(StockPlan, PiecesLongerThanStockAreWarnedAndLeftOut)
     EXPECT_EQ(plan.used, 1200);
 
     Schedule longer = *makeSchedule(p).schedule;
-    planStock(longer, {1400}, p.keepOffcut);
+    planStock(longer, StockSource{{1400}, std::nullopt, p.keepOffcut, 0});
     EXPECT_TRUE(longer.warnings.empty());
 }
 
@@ -347,11 +347,11 @@ TEST(StockPlan, CancelledScheduleIsLeftAsItWas)
     p.looseBars = {{"L1", 12, 2, 1300}, {"L2", 12, 3, 400}};
     Schedule s = *makeSchedule(p).schedule;
     std::atomic<bool> cancel = true;
-    EXPECT_FALSE(planStock(s, p.stock, p.keepOffcut, &cancel));
+    EXPECT_FALSE(planStock(s, StockSource{p.stock, std::nullopt, p.keepOffcut, 0}, &cancel));
     EXPECT_FALSE(s.stockPlan);
     EXPECT_TRUE(s.warnings.empty());
     cancel = false;
-    EXPECT_TRUE(planStock(s, p.stock, p.keepOffcut, &cancel));
+    EXPECT_TRUE(planStock(s, StockSource{p.stock, std::nullopt, p.keepOffcut, 0}, &cancel));
     EXPECT_TRUE(s.stockPlan);
     EXPECT_EQ(s.warnings.size(), 1u);
 }
@@ -457,7 +457,7 @@ TEST(StockPlan, TheBudgetIsSharedOverTheDiameters)
     Project p = hardDiameters({12, 16, 20}, 3000);
     p.looseBars.push_back({"E1", 8, 3, 400});  // Ø8: proven at once
     Schedule s = makeSchedule(p).schedule.value();
-    ASSERT_TRUE(planStock(s, p.stock, p.keepOffcut, nullptr, 0, budget));
+    ASSERT_TRUE(planStock(s, StockSource{p.stock, std::nullopt, p.keepOffcut, 0}, nullptr, budget));
     ASSERT_EQ(s.stockPlan->size(), 4u);
     long long work = 0;
     std::vector<int> unproven;
@@ -477,11 +477,11 @@ TEST(StockPlan, TheBudgetIsSharedOverTheDiameters)
     // One hard diameter beside easy ones gets nearly the whole budget: the plan it makes alone.
     Project one = hardDiameters({16}, 3000);
     Schedule alone = makeSchedule(one).schedule.value();
-    ASSERT_TRUE(planStock(alone, one.stock, one.keepOffcut, nullptr, 0, budget));
+    ASSERT_TRUE(planStock(alone, StockSource{one.stock, std::nullopt, one.keepOffcut, 0}, nullptr, budget));
     one.looseBars.push_back({"E1", 8, 3, 400});
     one.looseBars.push_back({"E2", 25, 2, 700});
     Schedule beside = makeSchedule(one).schedule.value();
-    ASSERT_TRUE(planStock(beside, one.stock, one.keepOffcut, nullptr, 0, budget));
+    ASSERT_TRUE(planStock(beside, StockSource{one.stock, std::nullopt, one.keepOffcut, 0}, nullptr, budget));
     const auto of16 = [](const Schedule& x) {
         return *std::find_if(x.stockPlan->begin(), x.stockPlan->end(),
                              [](const DiameterPlan& d) { return d.diameter == 16; });

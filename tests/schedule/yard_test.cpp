@@ -357,7 +357,7 @@ TEST(Yard, ShortageInTheJsonIsEachLengthWithItsCount)
     Yard yard;
     yard.bars = {{12, 1200, 1, false}, {16, 1200, std::nullopt, false}};  // the one 1200 takes the three 350s
     Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
-    ASSERT_TRUE(planStock(s, yard, p.keepOffcut));
+    ASSERT_TRUE(planStock(s, StockSource{{}, yard, p.keepOffcut, 0}));
     const std::string text = scheduleJson(s);
     EXPECT_NE(text.find(R"("shortage": [{"diameter":12,"pieces":[{"length":180,"count":40000},)"
                         R"({"length":166,"count":12}],"length":7201992}],)"),
@@ -437,10 +437,10 @@ TEST(Yard, CutsThePiecesTheStockPlanCuts)
     p.members = {m};
     Schedule fromStock = makeSchedule(p).schedule.value();
     Schedule fromYard = fromStock;
-    ASSERT_TRUE(planStock(fromStock, p.stock, p.keepOffcut));
+    ASSERT_TRUE(planStock(fromStock, StockSource{p.stock, std::nullopt, p.keepOffcut, 0}));
     Yard yard;
     yard.bars = {{16, 1200, std::nullopt, false}};
-    ASSERT_TRUE(planStock(fromYard, yard, p.keepOffcut));
+    ASSERT_TRUE(planStock(fromYard, StockSource{{}, yard, p.keepOffcut, 0}));
     ASSERT_EQ(fromYard.stockPlan->size(), 1u);
     EXPECT_EQ(fromYard.stockPlan->front().patterns, fromStock.stockPlan->front().patterns);
     EXPECT_EQ(fromYard.stockPlan->front().patterns.front().pieces.front(),

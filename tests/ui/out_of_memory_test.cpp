@@ -73,10 +73,10 @@ TEST_F(WindowOutOfMemory, AnEventsWorkIsToldAndTheProjectAndWindowStay)
 TEST(PlanOutOfMemory, ComesBackAsAPlanNotMadeWithTheReason)
 {
     ui::PlanRunner runner(
-        nullptr, [](Schedule&, const ui::PlanStock&, const std::atomic<bool>*) -> bool { throw std::bad_alloc(); });
+        nullptr, [](Schedule&, const StockSource&, const std::atomic<bool>*) -> bool { throw std::bad_alloc(); });
     std::optional<Schedule> planned;
     QObject::connect(&runner, &ui::PlanRunner::finished, [&planned](quint64, const Schedule& s) { planned = s; });
-    runner.request(Schedule{}, ui::PlanStock{{1200}, std::nullopt, 100, 0});
+    runner.request(Schedule{}, StockSource{{1200}, std::nullopt, 100, 0});
     runner.startNow();
     QTRY_VERIFY_WITH_TIMEOUT(planned.has_value(), 10000);
     ASSERT_TRUE(planned->stockPlan.has_value());
