@@ -2,11 +2,20 @@
 // changed, and lead back to the saved file byte for byte.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 
+#include <sys/stat.h>
+
+#include "files/file_lock.h"
 #include "files/scratch_folder.h"
+#include "project/yard.h"
 #include "random_floor.h"
 #include "ui/plan_runner.h"
 #include "ui/project_document.h"
@@ -216,4 +225,108 @@ TEST(PlanRunner, ABurstOfEditsMakesOnePlanAndASupersededPlanNeverArrives)
     QTest::qWait(3 * PlanRunner::kDebounceMs);
     EXPECT_TRUE(QTest::qWaitFor([&runner] { return !runner.busy(); }, 30000));
     EXPECT_EQ(finished.size(), 0);
+}
+
+namespace {
+
+// The document's plan of the project as it stands, waited for.
+bool planned(ProjectDocument& doc)
+{
+    doc.planner().startNow();
+    return QTest::qWaitFor([&] { return doc.planReady(); }, 30000);
+}
+
+// Per diameter of the example, plenty of 1200 cm stock and one 800 cm remnant.
+Yard ampleYard()
+{
+    Yard yard;
+    for (const int d : {8, 12, 16}) {
+        yard.bars.push_back({d, 1200, 50, false});
+        yard.bars.push_back({d, 800, 1, true});
+    }
+    return yard;
+}
+
+}  // namespace
+
+// The document takes through the one held yard: a yard in use, changed since it
+// was read, or write-protected is refused, naming why, with the file, the yard
+// in hand and the plan as they were; the take then made is logged under the
+// project's file, and Undo Take puts back only the take shown.
+TEST(ProjectDocument, TakesAndPutsBackThroughTheHeldYardAndARefusalChangesNothing)
+{
+    test::ScratchFolder folder;
+    const QString project = QString::fromStdString((folder / "floor.vek").string());
+    const QString path = QString::fromStdString((folder / "site.vekyard").string());
+    const std::string yardFile = (folder / "site.vekyard").string();
+    ProjectDocument doc;
+    doc.reset(exampleProject(), {});
+    ASSERT_EQ(doc.saveAs(project), "");
+    const Yard yard = ampleYard();
+    Yard changed = yard;
+    changed.bars[0].count = 49;
+    const auto write = [&](const Yard& y) { std::ofstream(yardFile, std::ios::trunc) << writeYard(y); };
+    const struct {
+        const char* what;
+        std::function<std::optional<files::FileLock>()> before;
+        std::string said;
+        std::string after;  // the file
+    } refused[] = {
+        {"in use",
+         [&] {
+             return std::optional<files::FileLock>(std::in_place, yardFile, std::chrono::milliseconds(0), "another");
+         },
+         "is in use (by ", writeYard(yard)},
+        {"changed",
+         [&] {
+             write(changed);
+             return std::optional<files::FileLock>();
+         },
+         "the yard changed since it was read: plan again", writeYard(changed)},
+        {"write-protected",
+         [&] {
+             ::chmod(yardFile.c_str(), 0444);
+             return std::optional<files::FileLock>();
+         },
+         "it is write-protected (mode 444)", writeYard(yard)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ::chmod(yardFile.c_str(), 0644);
+        write(yard);
+        ASSERT_EQ(doc.chooseYard(path), "");
+        ASSERT_TRUE(planned(doc));
+        ASSERT_TRUE(doc.planFromYard());
+        const std::optional<files::FileLock> held = c.before();
+        const QString why = doc.takeFromYard();
+        EXPECT_TRUE(why.startsWith(path + ": ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromStdString(c.said))) << why.toStdString();
+        EXPECT_EQ(test::contents(folder / "site.vekyard"), c.after);
+        EXPECT_EQ(doc.yard(), yard);
+        EXPECT_EQ(doc.planTaken(), "");
+        EXPECT_TRUE(doc.planFromYard()) << "it may be tried again";
+    }
+    ::chmod(yardFile.c_str(), 0644);
+    write(yard);
+    ASSERT_EQ(doc.chooseYard(path), "");
+    ASSERT_TRUE(planned(doc));
+    ASSERT_EQ(doc.takeFromYard(), "");
+    const Yard taken = *readYard(test::contents(folder / "site.vekyard")).yard;
+    ASSERT_EQ(taken.takes.size(), 1u);
+    EXPECT_EQ(taken.takes[0].path, (folder / "floor.vek").string());
+    EXPECT_EQ(doc.earlierTake(), taken.takes[0]);
+    EXPECT_EQ(doc.takeMade(), taken.takes[0]);
+
+    // A take logged since, of another id: not put back in place of the one shown.
+    Yard since = taken;
+    since.takes.back().id = "t-another";
+    write(since);
+    EXPECT_TRUE(doc.undoTake().contains("its last take is now the take of")) << doc.undoTake().toStdString();
+    EXPECT_EQ(test::contents(folder / "site.vekyard"), writeYard(since));
+    write(taken);
+    ASSERT_EQ(doc.undoTake(), "");
+    EXPECT_EQ(readYard(test::contents(folder / "site.vekyard")).yard, yard);
+    EXPECT_EQ(QDir(QString::fromStdString((folder / ".").string())).entryList(QDir::Files),
+              (QStringList{"floor.vek", "site.vekyard"}))
+        << "no lock or part file left";
 }

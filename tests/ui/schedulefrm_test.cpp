@@ -1132,16 +1132,15 @@ TEST_F(ScheduleWindow, APlanTakenStaysShownAsTakenUntilPlannedAgain)
     EXPECT_EQ(window().document().yard(), readYard(taken.toStdString()).yard);
 }
 
-// A take that cannot be done as planned writes nothing and says why: the yard
-// in use by another take, changed since it was read, or write-protected.
+// A take refused (here: the yard in use by another take) is said after the
+// question, naming who holds it, and Take stays on to be tried again; the
+// document's test goes through every refusal.
 TEST_F(ScheduleWindow, ARefusedTakeWritesNothing)
 {
     addBeam(2, 4);
     ASSERT_TRUE(waitForPlan());
     const Yard yard = ampleYard(*window().schedule());
     const QString path = dir.filePath("site.vekyard");
-    Yard changed = yard;
-    changed.bars[0].count = 49;
     struct Case {
         const char* what;
         std::function<std::optional<files::FileLock>()> before;  // a lock it holds, if any
@@ -1155,18 +1154,6 @@ TEST_F(ScheduleWindow, ARefusedTakeWritesNothing)
                                                    std::chrono::milliseconds(0), "vek-schedule --take other.vek");
          },
          "is in use (by ", writeYard(yard)},
-        {"changed",
-         [&] {
-             write(path, QByteArray::fromStdString(writeYard(changed)));
-             return std::optional<files::FileLock>();
-         },
-         "the yard changed since it was read: plan again", writeYard(changed)},
-        {"write-protected",
-         [&] {
-             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-             return std::optional<files::FileLock>();
-         },
-         "it is write-protected (mode 444)", writeYard(yard)},
     };
     for (const Case& c : cases) {
         write(path, QByteArray::fromStdString(writeYard(yard)));
