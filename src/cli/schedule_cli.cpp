@@ -163,7 +163,7 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
     const YardDone done = held.undo(call.project, call.takeId);
     if (!done.yard) {
         err << "vek-schedule: " << call.yard << ": " << done.error;
-        if (done.status == 2 && !held.yard().takes.empty() && done.error.find(", id ") != std::string::npos)
+        if (done.notTheLast)
             err << " (put it back with: vek-schedule --yard YARD --undo-take --take-id " << held.yard().takes.back().id
                 << ")";
         err << '\n';

@@ -127,8 +127,10 @@ std::string notOurs(int fd, const struct stat& dir, uid_t fileOwner)
     if (::fstat(fd, &st) != 0) return why(errno);
     if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
     if (st.st_nlink != 1) return "a file with " + std::to_string(st.st_nlink) + " names (hard links)";
-    const bool team = (dir.st_mode & S_IWGRP) && st.st_gid == dir.st_gid;
-    if (st.st_uid != ::geteuid() && st.st_uid != fileOwner && !team) return "a file of another user";
+    // In a folder others may write, the next of a team finds the lock a killed
+    // take of a colleague left; in one only its owner writes, a file of another is no lock of ours.
+    const bool shared = dir.st_mode & (S_IWGRP | S_IWOTH);
+    if (st.st_uid != ::geteuid() && st.st_uid != fileOwner && !shared) return "a file of another user";
     if (st.st_size > kLockFileBytes || !isHolderLine(fd, st.st_size)) return "a file that holds something else";
     return {};
 }

@@ -24,9 +24,9 @@ std::string nameBeside(const std::string& file, std::string_view suffix);
 // SIGTERM ends the program, so nothing is left beside the file.
 //
 // The lock file is never followed through a link, never truncated or removed
-// unless it is one Vek made: a regular file with one name, owned by this
-// user, by the owner of `path`, or, in a folder its group may write, by that
-// group; empty or holding one holder's line. Anything else at its name is
+// unless it is one Vek made: a regular file with one name, empty or holding
+// one holder's line, and owned by this user or the owner of `path` (in a
+// folder others may write too, by anyone: a colleague's take may have left it). Anything else at its name is
 // refused, naming it. It is made with the mode of a file in its folder:
 // group-writable where the folder is, so that the next of a team may lock it.
 // A user who may only read it still locks it (flock needs no write access on

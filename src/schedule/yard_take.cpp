@@ -396,7 +396,7 @@ YardDone HeldYard::undo(const std::string& projectFile, const std::string& id)
     } else {
         asked = "name the take to put back";
     }
-    return {std::nullopt, asked + ": only the last take can be put back, and it is " + takeName(last), 2, {}};
+    return {std::nullopt, asked + ": only the last take can be put back, and it is " + takeName(last), 2, {}, true};
 }
 
 }  // namespace vek

@@ -83,6 +83,7 @@ struct YardDone {
     std::string error;         // why not, a phrase after the yard's name
     int status = 0;            // 0 done, 2 refused, 3 the yard cannot be read
     YardTake take;             // the take made or put back
+    bool notTheLast = false;   // an undo refused as the take named is not the yard's last
 };
 
 // A yard held for a change: the store held (with its wait and the holder's
