@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <iostream>
 
+#include <clocale>
+#include <string>
+
 #include "modules/module.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
@@ -20,7 +23,12 @@ void HeadlessWriters::startQt()
     static int argc = 1;
     static char name[] = "vek";
     static char* argv[] = {name, nullptr};
+    // Qt sets the C library's locale from the environment; a command line's
+    // output and messages stay as they were without it (the system's error
+    // texts in English, no decimal comma).
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
     app_ = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_ALL, locale.c_str());
 }
 
 std::string HeadlessWriters::drawing(const Solution& s, const std::string& format, const std::string& path,

@@ -1,9 +1,10 @@
 #include "details/solution_text.h"
 
-#include <cstdio>
-#include <sstream>
+#include <initializer_list>
+#include <utility>
 
 #include "details/bent/length_query.h"
+#include "files/number_text.h"
 
 namespace vek {
 
@@ -15,9 +16,7 @@ std::string num(double v) { return shortestText(v); }
 // A length for a person: at most three decimals, no trailing zeros.
 std::string readable(double v)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
+    std::string s = fixedText(v, 3);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
@@ -32,14 +31,29 @@ std::string jsonString(const std::string& s)
             out += '\\';
             out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
+            out += "\\u00";
+            out += "0123456789abcdef"[c >> 4];
+            out += "0123456789abcdef"[c & 0xf];
         } else {
             out += c;
         }
     }
     return out + "\"";
+}
+
+// One line of a table: each cell padded with blanks to its width in bytes,
+// right-aligned, or left-aligned where the width is negative; a blank between
+// cells. A cell wider than its width is kept whole.
+std::string tableLine(std::initializer_list<std::pair<std::string, int>> cells)
+{
+    std::string line;
+    for (const auto& [text, width] : cells) {
+        const std::size_t w = static_cast<std::size_t>(width < 0 ? -width : width);
+        const std::string pad(text.size() < w ? w - text.size() : 0, ' ');
+        if (!line.empty()) line += ' ';
+        line += width < 0 ? text + pad : pad + text;
+    }
+    return line + "\n";
 }
 
 std::string barName(const Bar& b, int spanCount)
@@ -57,7 +71,7 @@ std::string barName(const Bar& b, int spanCount)
 
 std::string drawingJson(const Drawing& drawing)
 {
-    std::ostringstream out;
+    FileTextStream out;
     out << "[";
     for (std::size_t i = 0; i < drawing.size(); ++i) {
         const Primitive& p = drawing[i];
@@ -80,7 +94,7 @@ std::string drawingJson(const Drawing& drawing)
 
 std::string cuttingListJson(const Solution& s, const std::vector<Reading>& warnings)
 {
-    std::ostringstream out;
+    FileTextStream out;
     out << "{\n";
     out << "  \"detail\": " << s.detail << ",\n";
     out << "  \"spanCount\": " << s.spanCount << ",\n";
@@ -125,7 +139,7 @@ std::string cuttingListJson(const Solution& s, const std::vector<Reading>& warni
 
 std::string cuttingListCsv(const Solution& s)
 {
-    std::ostringstream out;
+    FileTextStream out;
     out << "kind,index,real,cut,shown,from,to,colour,leftTopReal,leftTopCut,bottomReal,bottomCut,"
            "rightTopReal,rightTopCut,inclinedLeg,hooks\n";
     for (const Bar& b : s.bars)
@@ -148,37 +162,43 @@ std::string cuttingListCsv(const Solution& s)
 
 std::string cuttingListTable(const Solution& s)
 {
-    std::ostringstream out;
-    char line[256];
+    FileTextStream out;
     out << "Detail " << s.detail << ", " << s.spanCount << (s.spanCount == 1 ? " span" : " spans") << ", total length "
         << readable(s.totalLength) << " cm; labels show " << (s.realLength ? "real lengths" : "cut lengths") << "\n\n";
-    std::snprintf(line, sizeof line, "%-26s %12s %10s %10s %12s %12s\n", "bar", "real (cm)", "cut (cm)", "shown",
-                  "from (cm)", "to (cm)");
-    out << line;
-    for (const Bar& b : s.bars) {
-        std::snprintf(line, sizeof line, "%-26s %12s %10s %10lld %12s %12s\n", barName(b, s.spanCount).c_str(),
-                      readable(b.real).c_str(), readable(b.cut).c_str(), static_cast<long long>(b.shown(s.realLength)),
-                      readable(b.from).c_str(), readable(b.to).c_str());
-        out << line;
-    }
+    out << tableLine(
+        {{"bar", -26}, {"real (cm)", 12}, {"cut (cm)", 10}, {"shown", 10}, {"from (cm)", 12}, {"to (cm)", 12}});
+    for (const Bar& b : s.bars)
+        out << tableLine({{barName(b, s.spanCount), -26},
+                          {readable(b.real), 12},
+                          {readable(b.cut), 10},
+                          {std::to_string(b.shown(s.realLength)), 10},
+                          {readable(b.from), 12},
+                          {readable(b.to), 12}});
     if (!s.bent) return out.str();
     out << "\nBent bars: beam depth " << s.bent->beamDepth << " cm, each inclined leg " << s.bent->inclinedLeg
         << " cm, each end hook " << hookLength(s.bent->beamDepth) << " cm (whole cm, cut in brackets)\n";
-    std::snprintf(line, sizeof line, "%-8s %13s %13s %13s %8s %7s %12s %12s\n", "bent bar", "left top run",
-                  "bottom run", "right top run", "2 legs", "hooks", "total real", "total cut");
-    out << line;
+    out << tableLine({{"bent bar", -8},
+                      {"left top run", 13},
+                      {"bottom run", 13},
+                      {"right top run", 13},
+                      {"2 legs", 8},
+                      {"hooks", 7},
+                      {"total real", 12},
+                      {"total cut", 12}});
     for (std::size_t i = 0; i < s.bent->bays.size(); ++i) {
         const BayBentBar& r = s.bent->bays[i];
         const int bay = static_cast<int>(i) + 1;
         const auto pair = [](std::int32_t whole, std::int32_t cut) {
             return std::to_string(whole) + " (" + std::to_string(cut) + ")";
         };
-        std::snprintf(line, sizeof line, "%-8s %13s %13s %13s %8d %7lld %12d %12d\n",
-                      ("bay " + std::to_string(bay)).c_str(), pair(r.leftTopReal, r.leftTopRounded).c_str(),
-                      pair(r.bottomReal, r.bottomRounded).c_str(), pair(r.rightTopReal, r.rightTopRounded).c_str(),
-                      2 * s.bent->inclinedLeg, static_cast<long long>(bentBarHooks(*s.bent, bay)),
-                      bentBarTotal(*s.bent, bay, true).value_or(0), bentBarTotal(*s.bent, bay, false).value_or(0));
-        out << line;
+        out << tableLine({{"bay " + std::to_string(bay), -8},
+                          {pair(r.leftTopReal, r.leftTopRounded), 13},
+                          {pair(r.bottomReal, r.bottomRounded), 13},
+                          {pair(r.rightTopReal, r.rightTopRounded), 13},
+                          {std::to_string(2 * s.bent->inclinedLeg), 8},
+                          {std::to_string(bentBarHooks(*s.bent, bay)), 7},
+                          {std::to_string(bentBarTotal(*s.bent, bay, true).value_or(0)), 12},
+                          {std::to_string(bentBarTotal(*s.bent, bay, false).value_or(0)), 12}});
     }
     return out.str();
 }

@@ -182,13 +182,6 @@ std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family)
     return readings;
 }
 
-std::string shortestText(double v)
-{
-    char buf[64];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-}
-
 BeamInput readBeamInput(const BeamTexts& texts, Family family)
 {
     BeamInput b;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/number_text.h"
+
 namespace vek {
 
 inline constexpr int kMinSpans = 1;
@@ -68,9 +70,6 @@ std::vector<Reading> unplainReadings(const BeamTexts& texts, Family family);
 // What a text that is neither blank nor a plain number is read as; nothing for
 // a plain number or a blank text.
 std::optional<double> unplainValue(std::string_view text);
-
-// The shortest text that reads back to the same double.
-std::string shortestText(double v);
 
 // A text as a message quotes it: at most its first 60 characters, and control
 // bytes and bytes that are not UTF-8 as \xNN, so a message stays one short

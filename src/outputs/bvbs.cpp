@@ -1,8 +1,8 @@
 #include "outputs/bvbs.h"
 
-#include <cstdio>
 #include <map>
 
+#include "files/number_text.h"
 #include "input/beam_input.h"
 #include "schedule/schedule.h"
 
@@ -25,8 +25,6 @@ std::string bvbsText(std::string_view s)
 
 std::string bvbsRecord(const BvbsRecord& r)
 {
-    char mass[32];
-    std::snprintf(mass, sizeof mass, "%.3f", r.pieceMass);
     std::string s = "BF2D@H";
     s += "j" + bvbsText(r.project) + "@";
     s += "r" + bvbsText(r.drawing) + "@";
@@ -34,7 +32,7 @@ std::string bvbsRecord(const BvbsRecord& r)
     s += "p" + bvbsText(r.mark) + "@";
     s += "l" + std::to_string(r.length) + "@";
     s += "n" + std::to_string(r.pieces) + "@";
-    s += "e" + std::string(mass) + "@";
+    s += "e" + fixedText(r.pieceMass, 3) + "@";
     s += "d" + std::to_string(r.diameter) + "@";
     s += "g" + bvbsText(r.grade) + "@";
     s += "s" + std::to_string(r.mandrel) + "@";

@@ -1,5 +1,6 @@
 #include "outputs/schedule_text.h"
 
+#include "files/number_text.h"
 #include "outputs/schedule_columns.h"
 
 #include <cstdio>
@@ -113,7 +114,7 @@ bool isNumber(const Cell& c) { return std::holds_alternative<long long>(c) || st
 
 std::string scheduleTable(const Schedule& s)
 {
-    std::ostringstream out;
+    FileTextStream out;
     out << (s.project.empty() ? std::string("Untitled project") : s.project) << ": bar schedule\n\n";
     out << columnTable(shownColumns(), s.rows) << "\n" << kTotalsHeading << "\n\n";
     std::vector<const TotalColumn*> totals;
@@ -137,7 +138,7 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
 {
     const char sep = dialect == CsvDialect::comma ? ';' : ',';
     const char point = dialect == CsvDialect::comma ? ',' : '.';
-    std::ostringstream out;
+    FileTextStream out;
     const auto columns = rowColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? std::string(1, sep) : "") << columns[i].key;
     out << "\n";
@@ -163,7 +164,7 @@ std::string scheduleJson(const Schedule& s)
 {
     const auto optional = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
     const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    std::ostringstream out;
+    FileTextStream out;
     out << "{\n  \"project\": " << dump(Json(s.project)) << ",\n  \"rows\": [";
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         Json row = Json::object();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include "files/whole_file.h"
@@ -359,6 +360,31 @@ private:
     int saved_ = -1;
 };
 
+// libxlsxwriter prints every number of the sheets' XML with printf, under the
+// C library's locale: in a decimal-comma locale, which the windows run under,
+// a cell would say "8,053" and a column's width "13,28515625", and a
+// spreadsheet program refuses the file. This thread writes the workbook in the
+// C locale while it stands; the rest of the program keeps its own.
+class CLocaleNumbers {
+public:
+    CLocaleNumbers() : c_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
+    {
+        if (!c_) throw std::runtime_error("cannot write the workbook's numbers in the C locale");
+        saved_ = ::uselocale(c_);
+    }
+    CLocaleNumbers(const CLocaleNumbers&) = delete;
+    CLocaleNumbers& operator=(const CLocaleNumbers&) = delete;
+    ~CLocaleNumbers()
+    {
+        ::uselocale(saved_);
+        ::freelocale(c_);
+    }
+
+private:
+    locale_t c_;
+    locale_t saved_ = nullptr;
+};
+
 std::uint32_t little32(const std::string& b, std::size_t at)
 {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -404,6 +430,7 @@ std::string emptyPartOf(const std::string& path)
 void fillWorkbook(const Schedule& s, const std::string& path, const std::string& temporaryDir)
 {
     const QuietStandardError quiet;
+    const CLocaleNumbers numbers;
     std::string dir = temporaryDir;
     lxw_workbook_options options{};
     options.tmpdir = dir.data();

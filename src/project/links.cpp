@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "details/solution.h"
+#include "files/number_text.h"
 #include "project/links_file.h"
 #include "project/project.h"
 
@@ -29,9 +29,7 @@ long long spacesOver(double length, double spacing)
 // A length in cm to one decimal, without a trailing ".0": "19.3", "10".
 std::string cm(double v)
 {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    std::string s = buf;
+    std::string s = fixedText(v, 1);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.erase(s.size() - 2);
     return s == "-0" ? "0" : s;
 }
