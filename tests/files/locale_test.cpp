@@ -21,23 +21,10 @@
 
 using namespace vek;
 using vek::test::contents;
+using vek::test::decimalFloor;
 using vek::test::InLocale;
 
 namespace {
-
-// A floor whose files and outputs hold decimals: links of 27.5 cm sections at
-// 12.5 cm, spans of 412.5 cm, masses of three decimals.
-Project decimalFloor()
-{
-    Project p = exampleProject();
-    Member& b1 = p.members[0];
-    b1.texts.spans = {"412.5", "387.5"};
-    b1.links->width = 27.5;
-    b1.links->cover = 2.5;
-    b1.links->spacing = 12.5;
-    b1.links->endZone = LinkZone{75.5, 7.5};
-    return p;
-}
 
 struct Outcome {
     int status = 0;

@@ -1,7 +1,8 @@
 // The decimal-comma locales a test runs the writers under, de_DE and tr_TR in
 // UTF-8: the system's own where it has them, otherwise made once per process by
 // localedef (from the sources of Debian's package locales) into a folder of the
-// test's own, which is then LOCPATH while a locale of it is chosen.
+// test's own, which is then LOCPATH while a locale of it is chosen; and a
+// floor whose outputs hold decimals.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <locale.h>
+
+#include "schedule/project.h"
 
 namespace vek::test {
 
@@ -125,5 +128,19 @@ public:
 private:
     std::string before_;
 };
+
+// A floor whose files and outputs hold decimals: links of 27.5 cm sections at
+// 12.5 cm, spans of 412.5 cm, masses of three decimals.
+inline Project decimalFloor()
+{
+    Project p = exampleProject();
+    Member& b1 = p.members[0];
+    b1.texts.spans = {"412.5", "387.5"};
+    b1.links->width = 27.5;
+    b1.links->cover = 2.5;
+    b1.links->spacing = 12.5;
+    b1.links->endZone = LinkZone{75.5, 7.5};
+    return p;
+}
 
 }  // namespace vek::test
