@@ -14,8 +14,8 @@
 #include "cli/cutlist.h"
 #include "cli/schedule_cli.h"
 #include "files/number_text.h"
-#include "schedule/project.h"
-#include "schedule/yard.h"
+#include "project/project.h"
+#include "project/yard.h"
 #include "scratch_folder.h"
 #include "test_locales.h"
 
@@ -197,7 +197,14 @@ TEST(SameBytesInEveryLocale, ProjectAndYardFiles)
     const Project floor = decimalFloor();
     Yard yard;
     yard.bars = {{16, 1200, 40, false}, {16, 275, 3, true}};
-    yard.takes = {{"Example floor", "floor.vek", "2026-12-14T14:02:11+01:00", {{16, 1200, 2, false}}, {}}};
+    YardTake take;
+    take.id = "t-5f3a9c0d12e4";
+    take.project = "Example floor";
+    take.file = "floor.vek";
+    take.path = "/site/floor.vek";
+    take.time = "2026-12-14T14:02:11+01:00";
+    take.out = {{16, 1200, 2, false}};
+    yard.takes = {take};
     const auto files = [&] {
         const ProjectRead project = readProject(writeProject(floor));
         const YardRead read = readYard(writeYard(yard));

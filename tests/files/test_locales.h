@@ -18,7 +18,7 @@
 
 #include <locale.h>
 
-#include "schedule/project.h"
+#include "project/project.h"
 
 namespace vek::test {
 

@@ -15,7 +15,7 @@
 #include "app/vek_app.h"
 #include "files/test_locales.h"
 #include "render/bar_tags.h"
-#include "schedule/project.h"
+#include "project/project.h"
 #include "ui/frenchbarform.h"
 #include "ui/schedulefrm.h"
 #include "ui_fixture.h"
