@@ -43,14 +43,21 @@ struct Started {
     fs::path out, err;
 };
 
+// A user of the team of group 4242 that the tests run takes as (root only).
+constexpr uid_t kNobodyElse = static_cast<uid_t>(-1);
+
 // Starts a program (`argv`, the program first) with its standard output and
-// error in files; `fd3` opened on descriptor 3 when given.
-Started start(std::vector<std::string> argv, const fs::path& out, const fs::path& err, const std::string& fd3 = {})
+// error in files; `fd3` opened on descriptor 3 when given; as the user `uid`
+// of group 4242 when given.
+Started start(std::vector<std::string> argv, const fs::path& out, const fs::path& err, const std::string& fd3 = {},
+              uid_t uid = kNobodyElse)
 {
     Started r{::fork(), out, err};
     if (r.pid == 0) {
         ::freopen(out.c_str(), "w", stdout);
         ::freopen(err.c_str(), "w", stderr);
+        if (uid != kNobodyElse && (::setgroups(0, nullptr) != 0 || ::setgid(4242) != 0 || ::setuid(uid) != 0))
+            ::_exit(97);
         if (!fd3.empty()) ::dup2(::open(fd3.c_str(), O_RDONLY), 3);
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
@@ -690,15 +697,21 @@ TEST(Take, NothingIsPrintedBeforeTheYardIsWritten)
     EXPECT_EQ(readYardAt(yard).takes.size(), 1u);
 }
 
-// Takes under two names, some killed at random moments by SIGKILL or SIGTERM:
-// whatever was killed where, the yard reads back and accounts for every bar,
-// and no take that said it was made is missing from the log.
+// Takes by three users (where the tests run as root) under two names, some
+// killed at random moments by SIGKILL or SIGTERM: whatever was killed where,
+// the yard reads back and accounts for every bar, and no take that said it
+// was made is missing from the log.
 TEST(Take, KillsAtRandomMomentsLoseNoBar)
 {
     Folder dir;
     const fs::path yard = dir / "yard.vekyard";
     fs::create_symlink(yard, dir / "site.vekyard");
     std::ofstream(yard) << writeYard(kYard);
+    const bool users = ::geteuid() == 0;
+    if (users) {
+        ::chmod((dir / ".").c_str(), 0777);
+        ::chmod(yard.c_str(), 0666);
+    }
     std::vector<std::string> projects;
     for (int i = 0; i < 3; ++i) projects.push_back(project(dir, "P" + std::to_string(i), i));
     std::mt19937 random(20270104);
@@ -708,14 +721,19 @@ TEST(Take, KillsAtRandomMomentsLoseNoBar)
         for (int i = 0; i < 6; ++i) {
             const fs::path name = i % 2 ? dir / "site.vekyard" : yard;
             const std::string tag = std::to_string(round) + "-" + std::to_string(i);
+            const uid_t as = users && i % 3 ? static_cast<uid_t>(4000 + i % 3) : kNobodyElse;
             takes.push_back(start(schedule({projects[(round + i) % 3], "--yard", name.string(), "--take"}),
-                                  dir / ("t" + tag + ".out"), dir / ("t" + tag + ".err")));
+                                  dir / ("t" + tag + ".out"), dir / ("t" + tag + ".err"), {}, as));
         }
         for (std::size_t i = 0; i < takes.size(); i += 2) {
             ::usleep(static_cast<useconds_t>(random() % 40000));
             ::kill(takes[i].pid, random() % 2 ? SIGKILL : SIGTERM);
         }
-        for (const Started& t : takes) made += finish(t) == 0;
+        for (const Started& t : takes) {
+            const int status = finish(t);
+            made += status == 0;
+            EXPECT_NE(status, 97) << "could not become the user";
+        }
     }
     const Yard after = readYardAt(yard);
     EXPECT_GE(static_cast<int>(after.takes.size()), made) << "a take said made is in the log";
