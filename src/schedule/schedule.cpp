@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "details/bent/bent_solver.h"
@@ -438,13 +439,22 @@ std::optional<SchedulePlan> planSchedule(const Schedule& s, const StockSource& s
     const bool fromYard = source.yard.has_value();
     const int longestStock = source.lengths.empty() ? 0
                                                     : *std::max_element(source.lengths.begin(), source.lengths.end());
+    // From a yard, a piece needs a lap only where the yard holds stock of its
+    // diameter to lap it from and no bar, stock or remnant, long enough: where
+    // it holds remnants alone, a piece none of them holds is short, as the
+    // diameter has run out, and is not told to be lapped.
     std::map<int, int> longestOf;
     std::map<int, std::vector<YardStock>> barsOf;
-    if (fromYard)
+    if (fromYard) {
+        std::set<int> stocked;
+        for (const YardBar& b : source.yard->bars)
+            if (!b.offcut && (!b.count || *b.count > 0)) stocked.insert(b.diameter);
         for (const YardBar& b : source.yard->bars) {
-            if (!b.count || *b.count > 0) longestOf[b.diameter] = std::max(longestOf[b.diameter], b.length);
+            if ((!b.count || *b.count > 0) && stocked.count(b.diameter))
+                longestOf[b.diameter] = std::max(longestOf[b.diameter], b.length);
             barsOf[b.diameter].push_back({b.length, b.count, b.offcut});
         }
+    }
     const auto longest = [&](int diameter) {
         if (!fromYard) return longestStock;
         const auto it = longestOf.find(diameter);

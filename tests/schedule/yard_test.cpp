@@ -365,6 +365,27 @@ TEST(Yard, ShortageInTheJsonIsEachLengthWithItsCount)
         << text.substr(text.find("\"shortage\""));
 }
 
+// A diameter the yard holds only short remnants of has run out: its pieces
+// are short, said as cut from nowhere, never told to be lapped; a diameter it
+// holds stock of still laps what no bar holds.
+TEST(Yard, ADiameterOfRemnantsAloneIsShortNotLapped)
+{
+    Project p;
+    p.looseBars = {{"L1", 12, 4, 395}, {"L2", 12, 2, 120}, {"L3", 16, 2, 1500}};
+    Yard yard;
+    yard.bars = {{12, 150, 5, true}, {16, 1200, std::nullopt, false}};
+    Schedule s = makeSchedule(p, LongestStock(yard)).schedule.value();
+    ASSERT_TRUE(planStock(s, StockSource{{}, yard, p.keepOffcut, 0}));
+    std::string said;
+    for (const ScheduleWarning& w : s.warnings) said += w.message + "\n";
+    EXPECT_NE(said.find("\u00d812: 4 pieces, 1580 cm, cannot be cut from the yard"), std::string::npos) << said;
+    EXPECT_EQ(said.find("395 cm is longer"), std::string::npos) << said;
+    EXPECT_NE(said.find("1500 cm is longer than the yard's longest bar of its diameter (1200 cm)"), std::string::npos)
+        << said;
+    ASSERT_EQ(s.leftOut.size(), 1u);
+    EXPECT_EQ(s.leftOut[0].diameter, 16);
+}
+
 namespace {
 
 std::string tempFile(const std::string& name, const std::string& text)
