@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <charconv>
+#include <chrono>
 #include <iostream>
 
 #include "cli/options.h"
@@ -23,6 +25,10 @@ namespace {
 
 const std::string kFormatHelp = formatHelp(kScheduleFormats);
 const std::string kOutputHelp = "the file that " + fileFormatNames(kScheduleFormats) + " go to";
+// How long a take waits for a yard another take holds: a take of a large
+// floor holds it for the seconds its plan takes.
+constexpr std::chrono::milliseconds kLockWaitDefault{60'000};
+
 const cli::Option kOptions[] = {
     {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kScheduleFormats)},
     {.name = "--output", .value = "FILE", .help = kOutputHelp},
@@ -39,6 +45,12 @@ const cli::Option kOptions[] = {
      .help = "with --yard: put back the yard's last take, when it is PROJECT's take (or the\n"
              "one --take-id names), while the yard still holds the remnants it kept"},
     {.name = "--take-id", .value = "ID", .help = "with --undo-take and no project: the id of the take to put back"},
+    {.name = "--again",
+     .help = "with --take: take even where the yard's log holds a take of this project already\n"
+             "(a floor is cut once: without it such a take is refused)"},
+    {.name = "--lock-wait",
+     .value = "S",
+     .help = "with --take or --undo-take: how many seconds to wait for a yard another take holds (60)"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
@@ -55,7 +67,9 @@ struct Call {
     std::string yard;    // empty: plan from the stock lengths
     bool take = false;
     bool undoTake = false;
-    std::string takeId;     // --undo-take --take-id
+    std::string takeId;  // --undo-take --take-id
+    bool again = false;  // --take --again
+    std::chrono::milliseconds lockWait = kLockWaitDefault;
     bool yardOnly = false;  // --yard Y --format json without a project: the yard itself
 };
 
@@ -79,6 +93,17 @@ Call parseCall(const cli::Arguments& given)
             throw UsageError{std::string(named) + " needs a file name, not an empty text"};
     const std::vector<std::string>& operands = given.operands();
     if (given.has("--take-id") && !given.has("--undo-take")) throw UsageError{"--take-id goes with --undo-take"};
+    if (given.has("--again") && !given.has("--take")) throw UsageError{"--again goes with --take"};
+    if (given.has("--lock-wait")) {
+        if (!given.has("--take") && !given.has("--undo-take"))
+            throw UsageError{"--lock-wait goes with --take or --undo-take"};
+        const std::string seconds = given.value("--lock-wait");
+        int value = -1;
+        const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+        if (error != std::errc() || end != seconds.data() + seconds.size() || value < 0 || value > 3600)
+            throw UsageError{"--lock-wait must be a whole number of seconds from 0 to 3600"};
+        call.lockWait = std::chrono::seconds(value);
+    }
     if (given.has("--undo-take")) {
         if (!given.has("--yard")) throw UsageError{"--undo-take goes with --yard YARD"};
         if (operands.size() > 1) throw UsageError{"--undo-take puts back one project's take: give one project file"};
@@ -120,6 +145,7 @@ Call parseCall(const cli::Arguments& given)
     if (given.value("--csv-locale") == "de") call.dialect = CsvDialect::comma;
     call.yard = given.value("--yard", "");
     call.take = given.has("--take");
+    call.again = given.has("--again");
     if (call.take && call.yard.empty()) throw UsageError{"--take goes with --yard YARD"};
     if (!call.yard.empty() && call.stock)
         throw UsageError{"--stock and --yard are two ways to give the stock: give one"};
@@ -133,6 +159,16 @@ bool printed(std::ostream& out, const std::string& text)
     out << text;
     out.flush();
     return static_cast<bool>(out);
+}
+
+// Says on the standard error, once, that the yard is in use and the call waits for it.
+YardStore::Waiting waitingFor(const Call& call, std::ostream& err)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(call.lockWait).count();
+    return [&err, yard = call.yard, seconds](const std::string& heldBy) {
+        err << "vek-schedule: " << yard << " is in use (" << heldBy << "); waiting up to " << seconds << " s\n";
+        err.flush();
+    };
 }
 
 // Writes what a take prints, now: after the yard was written, a failure
@@ -155,7 +191,7 @@ std::string counted(long long n, const char* one, const char* many)
 // that take is the one named.
 int undoTake(const Call& call, std::ostream& out, std::ostream& err)
 {
-    HeldYard held(yardFileStore(call.yard), files::kLockWait, "vek-schedule --undo-take");
+    HeldYard held(yardFileStore(call.yard), call.lockWait, "vek-schedule --undo-take", waitingFor(call, err));
     if (!held.ready()) {
         err << "vek-schedule: " << call.yard << ": " << held.error() << '\n';
         return held.status();
@@ -164,8 +200,8 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
     if (!done.yard) {
         err << "vek-schedule: " << call.yard << ": " << done.error;
         if (done.notTheLast)
-            err << " (put it back with: vek-schedule --yard YARD --undo-take --take-id " << held.yard().takes.back().id
-                << ")";
+            err << " (put it back with: vek-schedule --yard " << call.yard << " --undo-take --take-id "
+                << held.yard().takes.back().id << ")";
         err << '\n';
         return done.status;
     }
@@ -234,11 +270,24 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::optional<HeldYard> held;
     YardFileRead yardFile;
     if (call.take) {
-        held.emplace(yardFileStore(call.yard), files::kLockWait, "vek-schedule --take " + call.project);
+        held.emplace(yardFileStore(call.yard), call.lockWait, "vek-schedule --take " + call.project,
+                     waitingFor(call, err));
         if (!held->ready()) {
             err << "vek-schedule: " << call.yard << ": " << held->error() << '\n';
             return held->status();
         }
+        // A floor is cut once: a second take of it is a mistake unless asked for.
+        if (const std::optional<YardTake> earlier = takeOf(held->yard(), call.project); earlier && !call.again) {
+            err << "vek-schedule: " << call.yard << ": its log holds " << takeName(*earlier) << " already: its bars "
+                << "were cut then; give --again to take this plan once more, or put that take back first\n";
+            return 2;
+        }
+        // An output that plainly cannot be written is refused before the take, not after it.
+        if (!call.output.empty())
+            if (const std::string why = files::unwritable(call.output); !why.empty()) {
+                err << "vek-schedule: cannot write " << call.output << ": " << why << '\n';
+                return 2;
+            }
         yardFile = {held->yard(), held->bytes(), {}};
     } else if (!call.yard.empty()) {
         yardFile = readYardFile(call.yard);

@@ -156,7 +156,8 @@ std::string nameBeside(const std::string& file, std::string_view suffix)
            std::string(suffix);
 }
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std::string_view holder)
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std::string_view holder,
+                   const Waiting& waiting)
     : lockPath_(nameBeside(path, ".lock"))
 {
     using Clock = std::chrono::steady_clock;
@@ -177,6 +178,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std:
     const mode_t mode = (dir.st_mode & S_IWGRP) ? 0664 : 0644;
     const int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
     std::string heldBy;
+    bool toldWaiting = false;
     while (true) {
         bool writable = true;
         int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, mode);
@@ -239,6 +241,10 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std:
         if (std::string who = readHolder(fd); !who.empty()) heldBy = std::move(who);
         ::close(fd);
         if (Clock::now() >= until) break;
+        if (waiting && !toldWaiting) {
+            toldWaiting = true;
+            waiting((heldBy.empty() ? std::string() : "by " + heldBy + "; ") + "lock file" + lockName);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     error_ = "is in use (" + (heldBy.empty() ? std::string() : "by " + heldBy + "; ") + "lock file" + lockName +

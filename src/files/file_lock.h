@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ class FileLock {
 public:
     // Takes the lock, waiting up to `wait` for another holder to let it go.
     // `holder` is how this program names itself in the lock file ("vek-schedule
-    // --take floor.vek"); the user, host and process are added.
-    FileLock(const std::string& path, std::chrono::milliseconds wait, std::string_view holder);
+    // --take floor.vek"); the user, host and process are added. `waiting`, when
+    // given, is told once, as the wait begins, who holds the lock (the holder's
+    // line and the lock file, as error() would say it).
+    using Waiting = std::function<void(const std::string& heldBy)>;
+    FileLock(const std::string& path, std::chrono::milliseconds wait, std::string_view holder,
+             const Waiting& waiting = {});
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     FileLock(FileLock&& other) noexcept;
@@ -61,8 +66,5 @@ private:
     std::string error_;
     std::unique_ptr<RemovedOnSignal> onSignal_;
 };
-
-// The time this program waits for a lock another holder has.
-inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 }  // namespace vek::files

@@ -321,6 +321,18 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
+std::string unwritable(const std::string& path)
+{
+    Target kind{};
+    std::string file;
+    std::optional<mode_t> mode;
+    if (std::string error = target(path, kind, file, mode); !error.empty()) return error;
+    if (kind == Target::stream) return {};
+    const std::string dir = directoryOf(file);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return why(errno);
+    return {};
+}
+
 std::string realName(const std::string& path)
 {
     if (isDescriptorName(path)) return path;

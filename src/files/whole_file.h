@@ -43,6 +43,12 @@ std::string writeProtection(const std::string& path);
 // false when either does not exist.
 bool sameFile(const std::string& a, const std::string& b);
 
+// Why a file could plainly not be written at `path`, as far as can be told
+// without writing: its folder missing or not writable, a directory in its
+// place, or a file writeWholeFile would not replace (writeProtection). Empty
+// when it looks writable; a stream target (a device, a descriptor) always does.
+std::string unwritable(const std::string& path);
+
 // Whether two names are one entry of one folder (the folders compared through
 // links, the last part as written), or one file; true for a name that does not
 // exist yet when the other is the same name.

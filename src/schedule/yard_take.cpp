@@ -159,6 +159,8 @@ std::string plainEscaped(std::string_view text)
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\x%02X", c);
                 out += escape;
+            } else if (c == '\\') {
+                out += "\\\\";  // so that an escape and the text "\x09" never read alike
             } else {
                 out += text[i];
             }
@@ -212,6 +214,15 @@ std::string loggedPath(const std::string& file)
 std::string takeName(const YardTake& t)
 {
     return "the take of " + t.project + " (" + t.file + ") at " + t.time + ", id " + t.id;
+}
+
+std::optional<YardTake> takeOf(const Yard& yard, const std::string& file)
+{
+    if (file.empty()) return std::nullopt;
+    const std::string path = loggedPath(file);
+    for (auto it = yard.takes.rbegin(); it != yard.takes.rend(); ++it)
+        if (it->path == path) return *it;
+    return std::nullopt;
 }
 
 namespace {
@@ -287,9 +298,9 @@ public:
         return files::writeProtection(real_);
     }
 
-    std::string hold(std::chrono::milliseconds wait, std::string_view holder) override
+    std::string hold(std::chrono::milliseconds wait, std::string_view holder, const Waiting& waiting) override
     {
-        lock_.emplace(real_, wait, holder);
+        lock_.emplace(real_, wait, holder, waiting);
         return lock_->held() ? std::string() : lock_->error();
     }
 
@@ -329,7 +340,8 @@ std::string newTakeId()
 
 std::unique_ptr<YardStore> yardFileStore(const std::string& path) { return std::make_unique<YardFile>(path); }
 
-HeldYard::HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder)
+HeldYard::HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder,
+                   const YardStore::Waiting& waiting)
     : store_(std::move(store))
 {
     status_ = 2;
@@ -337,7 +349,7 @@ HeldYard::HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds w
         error_ = "cannot be taken from: " + fault;
         return;
     }
-    if (std::string fault = store_->hold(wait, holder); !fault.empty()) {
+    if (std::string fault = store_->hold(wait, holder, waiting); !fault.empty()) {
         error_ = std::move(fault);
         return;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ YardChange undoLastTake(const Yard& yard);
 std::string localTimeNow();
 
 // A text as the log keeps it: every control character and every byte that is
-// not UTF-8 written as its escape ("\x09"), so the reader reads it back.
+// not UTF-8 written as its escape ("\x09"), and a backslash doubled, so the
+// reader reads it back and no two texts are kept alike.
 std::string plainEscaped(std::string_view text);
 
 // The log's bound: past kMaxLogBytes (as written), the oldest takes move to
@@ -62,9 +64,11 @@ public:
     virtual const std::string& name() const = 0;
     // Why this yard cannot be changed (taken from, put back into), or empty.
     virtual std::string unchangeable() const = 0;
-    // Holds the yard against every other taker, waiting up to `wait`; empty,
-    // or why not, as a phrase after the name. Let go with the store.
-    virtual std::string hold(std::chrono::milliseconds wait, std::string_view holder) = 0;
+    // Holds the yard against every other taker, waiting up to `wait` (telling
+    // `waiting`, when given, who holds it as the wait begins); empty, or why
+    // not, as a phrase after the name. Let go with the store.
+    using Waiting = std::function<void(const std::string& heldBy)>;
+    virtual std::string hold(std::chrono::milliseconds wait, std::string_view holder, const Waiting& waiting) = 0;
     virtual YardFileRead read() const = 0;
     // With the yard held: `archived` kept first, then `after` written whole,
     // if the yard still holds `readBytes`; empty, or why not.
@@ -90,7 +94,8 @@ struct YardDone {
 // name) and read as it stands. Each call writes at most once.
 class HeldYard {
 public:
-    HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder);
+    HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder,
+             const YardStore::Waiting& waiting = {});
     // Held and read; otherwise error() and status() say why not.
     bool ready() const { return read_.yard.has_value() && error_.empty(); }
     const std::string& error() const { return error_; }
@@ -121,6 +126,10 @@ private:
 
 // "the take of Block A (floor3.vek) at 2026-12-14T14:02:11+01:00, id t-5f3a9c0d12e4"
 std::string takeName(const YardTake& take);
+
+// The latest take in the yard's log of the project file `file` (by its real
+// path, as loggedPath gives it); none when the log holds none.
+std::optional<YardTake> takeOf(const Yard& yard, const std::string& file);
 
 // The real path of a file as a take logs it: through links, or made absolute
 // where it cannot be resolved; escaped as plainEscaped.

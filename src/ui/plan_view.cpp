@@ -262,10 +262,17 @@ void PlanView::undoTake()
     const QString name = QFileInfo(doc_.yardPath()).fileName();
     const QString which = QString("%1, %2").arg(QString::fromStdString(last.project),
                                                 QString::fromStdString(last.time).replace('T', ' ').left(16));
+    // The last take may be a colleague's of another floor: said, with its file and id, before it is put back.
+    const std::optional<YardTake> ours = doc_.earlierTake();
+    const bool mine = doc_.path().isEmpty() ? last.path.empty() && last.project == doc_.project().name
+                                            : ours && ours->id == last.id;
+    const QString whose = mine ? QString()
+                               : QString("It is not this project's take: it was taken for %1 (%2). ")
+                                     .arg(QString::fromStdString(last.project), QString::fromStdString(last.file));
     if (!prompts_.ask(this, {"Undo Take",
-                             QString("Put the last take from the yard %1 back (%2)? The bars it cut return "
-                                     "and the remnants it kept go; the file %3 is written anew.")
-                                 .arg(name, which, doc_.yardPath()),
+                             QString("Put the last take from the yard %1 back (%2, take %3)? %4The bars it cut "
+                                     "return and the remnants it kept go; the file %5 is written anew.")
+                                 .arg(name, which, QString::fromStdString(last.id), whose, doc_.yardPath()),
                              Prompt::Icon::question, true}))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -514,10 +514,7 @@ bool ProjectDocument::planFromYard() const
 std::optional<YardTake> ProjectDocument::earlierTake() const
 {
     if (!yard_ || path_.isEmpty()) return std::nullopt;
-    const std::string path = loggedPath(QFile::encodeName(path_).toStdString());
-    for (auto it = yard_->takes.rbegin(); it != yard_->takes.rend(); ++it)
-        if (it->path == path) return *it;
-    return std::nullopt;
+    return takeOf(*yard_, QFile::encodeName(path_).toStdString());
 }
 
 QString ProjectDocument::takeFromYard()

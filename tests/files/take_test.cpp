@@ -233,11 +233,11 @@ TEST(Take, AYardInUseIsSaidAndNotWritten)
     ASSERT_EQ(::write(lock, "anna@shop, process 1, vek, since 14:02:11\n", 42), 42);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     const std::string before = contents(yard);
-    EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take"}), 2);
-    EXPECT_NE(
-        contents(dir / "err.txt")
-            .find("is in use (by anna@shop, process 1, vek, since 14:02:11; lock file " + yard.string() + ".lock)"),
-        std::string::npos)
+    EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--lock-wait", "1"}), 2);
+    const std::string held = "(by anna@shop, process 1, vek, since 14:02:11; lock file " + yard.string() + ".lock)";
+    EXPECT_NE(contents(dir / "err.txt").find(" is in use " + held + "; waiting up to 1 s\n"), std::string::npos)
+        << contents(dir / "err.txt");
+    EXPECT_NE(contents(dir / "err.txt").find(": is in use " + held + "; try again"), std::string::npos)
         << contents(dir / "err.txt");
     EXPECT_EQ(contents(yard), before);
     ::close(lock);
@@ -410,7 +410,7 @@ TEST(Take, ByMixedNamesOneYardOneLock)
     std::vector<Started> takes;
     for (int i = 0; i < 12; ++i) {
         const std::string name = i % 2 ? (dir / "links" / "site.vekyard").string() : yard.string();
-        takes.push_back(start(schedule({projects[i % 3], "--yard", name, "--take", "--format", "json"}),
+        takes.push_back(start(schedule({projects[i % 3], "--yard", name, "--take", "--again", "--format", "json"}),
                               dir / ("t" + std::to_string(i) + ".out"), dir / ("t" + std::to_string(i) + ".err")));
     }
     int made = 0;
@@ -515,7 +515,7 @@ TEST(Take, ASecondUserOfAGroupFolderIsNotLockedOut)
     const pid_t third = ::fork();
     if (third == 0) {
         as(4002);
-        ::_exit(run(dir, {p, "--yard", yard.string(), "--take"}));
+        ::_exit(run(dir, {p, "--yard", yard.string(), "--take", "--again"}));
     }
     ::waitpid(third, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << contents(dir / "err.txt");
@@ -586,8 +586,13 @@ TEST(Take, TheLogNeverBreaksItsYard)
     ASSERT_EQ(once.takes.size(), 1u);
     EXPECT_EQ(once.takes[0].file, (dir / "floor\\x093\\x0A.vek").string());
     EXPECT_EQ(once.takes[0].path, (dir / "floor\\x093\\x0A.vek").string());
-    // A second take reads what the first wrote.
-    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
+    // A second take reads what the first wrote; it is refused as the floor's second, then taken as asked.
+    EXPECT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 2);
+    EXPECT_NE(contents(dir / "err.txt").find("its log holds the take of Odd file ("), std::string::npos)
+        << contents(dir / "err.txt");
+    EXPECT_NE(contents(dir / "err.txt").find("give --again"), std::string::npos);
+    EXPECT_EQ(readYardAt(yard), once);
+    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take", "--again"}), 0) << contents(dir / "err.txt");
 
     // A log of big takes just past its bound (as an older Vek let it grow): the
     // next take moves the oldest out.
@@ -600,7 +605,7 @@ TEST(Take, TheLogNeverBreaksItsYard)
         full.takes.push_back(big);
     }
     std::ofstream(yard, std::ios::trunc) << writeYard(full);
-    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take"}), 0) << contents(dir / "err.txt");
+    ASSERT_EQ(run(dir, {odd.string(), "--yard", yard.string(), "--take", "--again"}), 0) << contents(dir / "err.txt");
     const Yard after = readYardAt(yard);
     const YardArchiveRead archive = readYardArchive(contents(dir / "yard.vekyard.archive"));
     EXPECT_EQ(archive.error, "");
@@ -689,10 +694,16 @@ TEST(Take, NothingIsPrintedBeforeTheYardIsWritten)
     } else {
         std::cerr << "the file system cannot make a file immutable here: that case is not tried\n";
     }
+    // An output that plainly cannot be written is refused before the take.
     EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--format", "xlsx", "--output",
                         (dir / "no folder" / "floor.xlsx").string()}),
               2);
-    EXPECT_NE(contents(dir / "err.txt").find("the take was made; the output could not be written: "), std::string::npos)
+    EXPECT_NE(contents(dir / "err.txt").find("cannot write "), std::string::npos) << contents(dir / "err.txt");
+    EXPECT_EQ(contents(yard), writeYard(kYard));
+    // One that fails only as it is written says the take was made.
+    EXPECT_EQ(run(dir, {p, "--yard", yard.string(), "--take", "--format", "xlsx", "--output", "/dev/full"}), 2);
+    EXPECT_NE(contents(dir / "err.txt").find("the take was made; the output could not be written: /dev/full"),
+              std::string::npos)
         << contents(dir / "err.txt");
     EXPECT_EQ(readYardAt(yard).takes.size(), 1u);
 }
@@ -722,7 +733,7 @@ TEST(Take, KillsAtRandomMomentsLoseNoBar)
             const fs::path name = i % 2 ? dir / "site.vekyard" : yard;
             const std::string tag = std::to_string(round) + "-" + std::to_string(i);
             const uid_t as = users && i % 3 ? static_cast<uid_t>(4000 + i % 3) : kNobodyElse;
-            takes.push_back(start(schedule({projects[(round + i) % 3], "--yard", name.string(), "--take"}),
+            takes.push_back(start(schedule({projects[(round + i) % 3], "--yard", name.string(), "--take", "--again"}),
                                   dir / ("t" + tag + ".out"), dir / ("t" + tag + ".err"), {}, as));
         }
         for (std::size_t i = 0; i < takes.size(); i += 2) {

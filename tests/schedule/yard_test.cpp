@@ -365,6 +365,16 @@ TEST(Yard, ShortageInTheJsonIsEachLengthWithItsCount)
         << text.substr(text.find("\"shortage\""));
 }
 
+// The log's escapes read back and never make two names alike: a tab and the
+// text of its escape are kept apart.
+TEST(YardTake, NamesAreKeptPlainAndApart)
+{
+    EXPECT_EQ(plainEscaped("floor\t3.vek"), "floor\\x093.vek");
+    EXPECT_EQ(plainEscaped("floor\\x093.vek"), "floor\\\\x093.vek");
+    EXPECT_EQ(plainEscaped("d\xFFir/\u00d816.vek"), "d\\xFFir/\u00d816.vek");
+    EXPECT_EQ(plainEscaped("plain"), "plain");
+}
+
 // A diameter the yard holds only short remnants of has run out: its pieces
 // are short, said as cut from nowhere, never told to be lapped; a diameter it
 // holds stock of still laps what no bar holds.
@@ -417,7 +427,7 @@ TEST(Yard, TakeAccountsForEveryBar)
         Project p;
         p.keepOffcut = 100;
         p.looseBars = {{"L1", 12, 7 + round, 430}, {"L2", 12, 5, 820}, {"L3", 16, 9, 560}, {"L4", 12, 3, 150}};
-        const std::string project = tempFile("take.vek", writeProject(p));
+        const std::string project = tempFile("take" + std::to_string(round) + ".vek", writeProject(p));
         std::ifstream in(path);
         std::stringstream before;
         before << in.rdbuf();

@@ -1208,6 +1208,7 @@ TEST_F(ScheduleWindow, UndoTakePutsTheYardBackAsItWas)
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].yesNo);
     EXPECT_TRUE(prompts.asked[0].text.contains(QString::fromStdString(window().project().name)));
+    EXPECT_FALSE(prompts.asked[0].text.contains("not this project's take")) << prompts.asked[0].text.toStdString();
     EXPECT_EQ(contents(path), taken);
     prompts.answer = true;
     {
@@ -1771,11 +1772,26 @@ TEST_F(ScheduleWindow, TakeSaysWhatItDoesAndAsksAgainForAFloorTakenBefore)
     click(&window(), "takeFromYard");
     EXPECT_EQ(readYard(contents(path).toStdString()).yard->takes.size(), 2u);
 
+    // A colleague's take of another floor, last in the log: Undo Take says whose it is before it is put back.
+    Yard other = *readYard(contents(path).toStdString()).yard;
+    other.takes.push_back({"t-0c0ffee0c0ff", "Block B", "b.vek", "/site/b.vek", "2027-01-04T09:00:00+00:00", {}, {}});
+    write(path, QByteArray::fromStdString(writeYard(other)));
+    click(&window(), "chooseYard");
+    ASSERT_TRUE(waitForPlan());
+    prompts.asked.clear();
+    prompts.answers = {false};
+    click(&window(), "undoTake");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains("It is not this project's take: it was taken for Block B (b.vek)"))
+        << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains("take t-0c0ffee0c0ff"));
+    EXPECT_EQ(readYard(contents(path).toStdString()).yard, other);
+
     // A floor with nothing the yard can cut: Take stays off, and the document refuses it.
     window().document().reset(ProjectDocument::fresh(), {});
     click(&window(), "chooseYard");
     ASSERT_TRUE(waitForPlan());
     EXPECT_FALSE(child<QPushButton>(&window(), "takeFromYard")->isEnabled());
     EXPECT_EQ(window().document().takeFromYard(), "There is no plan from a yard to take.");
-    EXPECT_EQ(readYard(contents(path).toStdString()).yard->takes.size(), 2u);
+    EXPECT_EQ(readYard(contents(path).toStdString()).yard->takes.size(), 3u);
 }
