@@ -416,7 +416,15 @@ namespace {
 
 constexpr double kPlanGap = 6;  // above a diameter's summary after another diameter
 constexpr double kPatternHeight = 18;
-constexpr double kCountWidth = 42;  // "12 ×" before a pattern's bar
+constexpr double kCountWidth = 42;  // "12 ×" before a pattern's bar, at the least
+
+// The column of a pattern's count: as wide as five digits need in the
+// context's own font, the same for every line, so that the bars start alike
+// and "3318 ×" is never cut on a screen whose fonts are wider than paper's.
+double countWidth(const RenderContext& context)
+{
+    return std::max(kCountWidth, context.metrics(context.font(8)).horizontalAdvance("99999 \u00d7") + 8);
+}
 constexpr double kSummaryPoints = 8.5;
 
 // One stock bar of a pattern across `row`, scaled so that the longest stock
@@ -478,10 +486,11 @@ void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int lon
         return;
     }
     p.setFont(context.font(8));
-    p.drawText(QRectF(r.left(), r.top(), kCountWidth - 6, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+    const double count = countWidth(context);
+    p.drawText(QRectF(r.left(), r.top(), count - 6, r.height()), Qt::AlignRight | Qt::AlignVCenter,
                QString("%1 ×").arg(line.pattern->count));
-    paintCutPattern(p, QRectF(r.left() + kCountWidth, r.top() + 3, r.width() - kCountWidth, r.height() - 6),
-                    *line.pattern, longestStock, context);
+    paintCutPattern(p, QRectF(r.left() + count, r.top() + 3, r.width() - count, r.height() - 6), *line.pattern,
+                    longestStock, context);
 }
 
 void printSchedule(QPagedPaintDevice& device, const Project& project, const Schedule& schedule, const QDate& date)
