@@ -50,7 +50,8 @@ std::string directoryOf(const std::string& file)
 // "anna@shop, process 4711, vek-schedule --take floor.vek, since 14:02:11"
 std::string whoIsHolding(std::string_view holder)
 {
-    std::string user = "someone";
+    // A user the system has no name for is named by number, not as "someone".
+    std::string user = "uid " + std::to_string(::geteuid());
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = pw->pw_name;
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0 && *host) user += std::string("@") + host;
