@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "outputs/output_formats.h"
 #include "details/solution_text.h"
+#include "input/trimmed.h"
 
 namespace vek {
 
@@ -81,13 +82,6 @@ Call parseCall(const cli::Arguments& given)
     if (call.output == "-" && call.format != "svg")
         throw UsageError{"--output - writes SVG only; " + call.format + " needs a file"};
     return call;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <zint.h>
 
+#include "render/qt_text.h"
 #include "render/schedule_document.h"
 #include "outputs/bvbs.h"
 #include "outputs/schedule_columns.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPad = 4 * kPointsPerMm;
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 struct SymbolDeleter {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }

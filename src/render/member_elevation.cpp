@@ -7,6 +7,7 @@
 #include <limits>
 #include <numeric>
 
+#include "render/qt_text.h"
 #include "render/twips.h"
 
 namespace vek::render {
@@ -73,8 +74,6 @@ double distanceTo(const QLineF& l, const QPointF& p)
     const QPointF at = l.p1() + t * d;
     return std::hypot(p.x() - at.x(), p.y() - at.y());
 }
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

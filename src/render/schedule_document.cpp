@@ -12,6 +12,7 @@
 #include "render/drawing_export.h"
 #include "render/link_sketch.h"
 #include "render/member_elevation.h"
+#include "render/qt_text.h"
 #include "schedule/member_picture.h"
 #include "outputs/schedule_text.h"
 
@@ -25,8 +26,6 @@ constexpr double kTitleHeight = 34;
 constexpr double kRowHeight = 30;
 constexpr double kHeaderHeight = 32;               // three lines of a wrapped heading
 constexpr double kTableWidth = 595 - 2 * kMargin;  // the table's pages are portrait
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Qt::Alignment qtAlign(Align a)
 {

@@ -11,6 +11,7 @@
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
 #include "details/bent/length_query.h"
+#include "input/trimmed.h"
 #include "schedule/laps.h"
 
 namespace vek {
@@ -241,13 +242,6 @@ void addTotals(Schedule& s)
         s.totals.push_back(t);
         s.mass += t.mass;
     }
-}
-
-std::string trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -582,7 +576,7 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
     for (const Member& m : project.members) {
         solved->push_back(solveBeam(m.texts, m.detail, false));
         if (!solved->back().ok() && error.empty())
-            error = "member \"" + m.name + "\": " + trimmed(refusalMessage(solved->back().refusal));
+            error = "member \"" + m.name + "\": " + std::string(trimmed(refusalMessage(solved->back().refusal)));
     }
     if (!error.empty()) return {std::nullopt, error, solved};
     Schedule out;

@@ -7,13 +7,12 @@
 #include <QVBoxLayout>
 
 #include "project/member_rules.h"
+#include "render/qt_text.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 enum Column { mark, diameter, count, length, columns };
 

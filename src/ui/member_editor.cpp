@@ -14,13 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "render/qt_text.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 const char* roleCaption(Role r)
 {

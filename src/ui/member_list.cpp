@@ -2,14 +2,11 @@
 
 #include <QHeaderView>
 
+#include "render/qt_text.h"
 #include "ui/natural_sort.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 // The members read straight from the document, with no item per cell.
 class MemberList::Model : public QAbstractTableModel {

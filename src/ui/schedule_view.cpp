@@ -12,14 +12,13 @@
 #include <QVBoxLayout>
 
 #include "outputs/schedule_columns.h"
+#include "render/qt_text.h"
 #include "ui/natural_sort.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Qt::Alignment qtAlign(Align a)
 {
