@@ -52,9 +52,7 @@ std::string describe(const Json& j)
 
 int wholeNumber(const Json& j, const std::string& where, long long lo, long long hi, std::string_view unit)
 {
-    const std::string range = "must be a whole number " +
-                              (unit.empty() ? std::string() : "of " + std::string(unit) + " ") + "from " +
-                              std::to_string(lo) + " to " + std::to_string(hi);
+    const std::string range = "must be " + wholeNumberRange(lo, hi, unit);
     double v = 0;
     if (j.is_number_integer()) {
         const long long i = j.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
@@ -416,14 +414,24 @@ void writeJson(const Json& j, const std::string& indent, std::string& out)
 
 namespace vek {
 
+std::string wholeNumberRange(long long low, long long high, std::string_view unit)
+{
+    return "a whole number " + (unit.empty() ? std::string() : "of " + std::string(unit) + " ") + "from " +
+           std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::string utf8Fault(std::string_view text)
+{
+    const auto at = notUtf8At(text);
+    if (!at) return {};
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*at]));
+    return std::string("is not UTF-8 text (byte ") + byte + " at byte " + std::to_string(*at + 1) + ")";
+}
+
 std::string plainTextFault(std::string_view text)
 {
-    if (const auto at = notUtf8At(text)) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*at]));
-        return std::string("is not UTF-8 text (byte ") + byte + " at byte " + std::to_string(*at + 1) +
-               "); names and marks are plain text";
-    }
+    if (std::string fault = utf8Fault(text); !fault.empty()) return fault + "; names and marks are plain text";
     for (const unsigned char c : text)
         if (c < 0x20 || c == 0x7f) {
             char code[8];

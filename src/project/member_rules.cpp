@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "details/solution.h"
+#include "input/trimmed.h"
 
 namespace vek {
 
@@ -49,13 +51,6 @@ bool marksTaken(const Project& p, const std::string& name)
     const std::string prefix = name + "-";
     return std::any_of(p.looseBars.begin(), p.looseBars.end(),
                        [&prefix](const LooseBar& b) { return b.mark.rfind(prefix, 0) == 0; });
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
 }
 
 // A whole number from low to high as typed (spaces around it allowed).
@@ -183,6 +178,87 @@ LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_
     }
     }
     return {b, {}};
+}
+
+namespace {
+
+constexpr PropertyRule kPropertyRules[] = {
+    {"name", "The name", 0, 0, {}},
+    {"drawing", "The drawing", 0, 0, {}},
+    {"revision", "The revision", 0, 0, {}},
+    {"grade", "The grade", 0, 0, {}},
+    {"stock", "Stock lengths", 1, kMaxLength, "cm"},
+    {"keepOffcut", "The kept offcut", 0, kMaxLength, "cm"},
+    {"kerf", "The kerf", 0, kMaxKerf, "mm"},
+};
+static_assert(std::size(kPropertyRules) == kProperties.size());
+
+std::string* textOf(Project& p, Property property)
+{
+    switch (property) {
+    case Property::name: return &p.name;
+    case Property::drawing: return &p.drawing;
+    case Property::revision: return &p.revision;
+    case Property::grade: return &p.grade;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const PropertyRule& propertyRule(Property property) { return kPropertyRules[static_cast<std::size_t>(property)]; }
+
+std::string propertyTextFault(Property property, std::string_view text)
+{
+    return property == Property::name ? plainTextFault(text) : utf8Fault(text);
+}
+
+PropertyTexts propertyTexts(const Project& p)
+{
+    PropertyTexts t;
+    t[Property::name] = p.name;
+    t[Property::drawing] = p.drawing;
+    t[Property::revision] = p.revision;
+    t[Property::grade] = p.grade;
+    t[Property::stock] = stockListText(p.stock);
+    t[Property::keepOffcut] = std::to_string(p.keepOffcut);
+    t[Property::kerf] = std::to_string(p.kerf);
+    return t;
+}
+
+PropertiesEdit editProperties(const Project& p, const PropertyTexts& typed)
+{
+    Project settings;
+    settings.name = p.name;
+    settings.drawing = p.drawing;
+    settings.revision = p.revision;
+    settings.grade = p.grade;
+    settings.cutAt = p.cutAt;
+    settings.stock = p.stock;
+    settings.keepOffcut = p.keepOffcut;
+    settings.kerf = p.kerf;
+    const PropertyTexts shown = propertyTexts(p);
+    for (const Property property : kProperties) {
+        if (typed[property] == shown[property]) continue;  // as held, even where typing would trim it
+        const PropertyRule& rule = propertyRule(property);
+        const std::string_view text = trimmed(typed[property]);
+        if (std::string* into = textOf(settings, property)) {
+            if (const std::string fault = propertyTextFault(property, text); !fault.empty())
+                return {std::nullopt, std::string(rule.caption) + " " + fault + "."};
+            *into = std::string(text);
+        } else if (property == Property::stock) {
+            StockListRead lengths = readStockList(text);
+            if (!lengths.error.empty()) return {std::nullopt, std::string(rule.caption) + ": " + lengths.error + "."};
+            settings.stock = std::move(lengths.lengths);
+        } else {
+            const std::optional<int> v = whole(text, rule.low, rule.high);
+            if (!v)
+                return {std::nullopt, std::string(rule.caption) + " must be " +
+                                          wholeNumberRange(rule.low, rule.high, rule.unit) + "."};
+            (property == Property::kerf ? settings.kerf : settings.keepOffcut) = *v;
+        }
+    }
+    return {std::move(settings), {}};
 }
 
 }  // namespace vek

@@ -1,9 +1,11 @@
 // The rules a project's members and loose bars follow as they are added, named
 // and changed, whatever face edits them: the starting bars, a new member's
 // name and a copy's, what a name or a mark may be, what a member keeps when
-// its beam or detail changes, and the values a loose bar takes.
+// its beam or detail changes, the values a loose bar takes, and the project's
+// properties as the project file and Project › Properties both take them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,5 +69,56 @@ struct LooseEdit {
 };
 LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed,
                        const std::vector<MemberMark>* marks = nullptr);
+
+// The project's properties: its name, the drawing and revision and steel grade
+// of the bending machine's records, the stock lengths, the shortest offcut kept
+// and the saw kerf. The project reader and the Properties dialog both follow
+// the rules below, so a file that opens has properties the dialog takes back
+// unchanged, and whatever the dialog takes is written and read back alike.
+enum class Property { name, drawing, revision, grade, stock, keepOffcut, kerf };
+inline constexpr std::array<Property, 7> kProperties = {Property::name,  Property::drawing, Property::revision,
+                                                        Property::grade, Property::stock,   Property::keepOffcut,
+                                                        Property::kerf};
+
+// A property's key in the project file, the words a sentence about it starts
+// with, and the range and unit of a whole number (each stock length's, for the
+// stock).
+struct PropertyRule {
+    std::string_view key;      // "keepOffcut"
+    std::string_view caption;  // "The kept offcut"
+    int low = 0;
+    int high = 0;
+    std::string_view unit;  // "cm"
+};
+const PropertyRule& propertyRule(Property property);
+
+// What the text of the name, drawing, revision or grade may not be, worded as
+// the file's refusal ("holds the control character U+0009; names and marks are
+// plain text"); empty when it may be. The name is plain text, as a member's
+// name is. The drawing, revision and grade are any UTF-8 text, as the file
+// has always held them: only the bending machine's records show them, and
+// those keep printable ASCII alone.
+std::string propertyTextFault(Property property, std::string_view text);
+
+// The properties as typed into their boxes, one text for each Property.
+struct PropertyTexts {
+    std::array<std::string, kProperties.size()> texts;
+
+    std::string& operator[](Property p) { return texts[static_cast<std::size_t>(p)]; }
+    const std::string& operator[](Property p) const { return texts[static_cast<std::size_t>(p)]; }
+};
+// The texts that show `p`'s properties as they are ("1200, 600", "100").
+PropertyTexts propertyTexts(const Project& p);
+
+// The settings of `p` (a project of no members or loose bars, its cut length
+// rule kept) with the properties as `typed`, or why not as one sentence naming
+// the property ("The kerf must be a whole number of mm from 0 to 50."). A text
+// typed is taken without the spaces around it; a text as propertyTexts(p)
+// shows it is taken as `p` holds it, so OK over what was read changes nothing.
+struct PropertiesEdit {
+    std::optional<Project> settings;
+    std::string why;
+};
+PropertiesEdit editProperties(const Project& p, const PropertyTexts& typed);
 
 }  // namespace vek

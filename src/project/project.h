@@ -100,6 +100,14 @@ ProjectRead readProjectFile(const std::string& path);
 // mark: "holds the control character U+0009; names and marks are plain text",
 // or empty for plain text (UTF-8 without a character U+0000 to U+001F or U+007F).
 std::string plainTextFault(std::string_view text);
+// What no text of the file may be: "is not UTF-8 text (byte 0xC4 at byte 6)",
+// or empty. (In a file such bytes refuse it as it is parsed; this words them
+// in a text typed.)
+std::string utf8Fault(std::string_view text);
+
+// What a whole number the file holds must be, as its refusals and the rules
+// word it: "a whole number of mm from 0 to 50" (no unit: "a whole number from 1 to 6").
+std::string wholeNumberRange(long long low, long long high, std::string_view unit = {});
 
 // The file's text, keys in the order of the format; reading it gives back the same project.
 std::string writeProject(const Project& project);

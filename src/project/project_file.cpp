@@ -5,8 +5,10 @@
 
 #include "details/solution.h"
 #include "files/whole_file.h"
+#include "input/trimmed.h"
 #include "project/json_reading.h"
 #include "project/links_file.h"
+#include "project/member_rules.h"
 #include "project/project.h"
 
 namespace vek {
@@ -81,11 +83,25 @@ Project readProjectJson(const Json& j)
     const int version = wholeNumber(o.require("version"), "version", 0, 1 << 30);
     if (version != 1) throw Refused{"version", std::to_string(version) + " is not a version this Vek reads (1)"};
 
+    // The properties by the rules the Properties dialog follows too.
     Project p;
-    if (const Json* n = o.find("name")) p.name = plainText(*n, "name");
-    if (const Json* d = o.find("drawing")) p.drawing = text(*d, "drawing");
-    if (const Json* r = o.find("revision")) p.revision = text(*r, "revision");
-    if (const Json* g = o.find("grade")) p.grade = text(*g, "grade");
+    const auto textProperty = [&o](Property property, std::string& into) {
+        const std::string key(propertyRule(property).key);
+        const Json* v = o.find(key);
+        if (!v) return;
+        std::string t = text(*v, key);
+        if (const std::string fault = propertyTextFault(property, t); !fault.empty()) throw Refused{key, fault};
+        into = std::move(t);
+    };
+    const auto wholeProperty = [&o](Property property, int& into) {
+        const PropertyRule& rule = propertyRule(property);
+        const std::string key(rule.key);
+        if (const Json* v = o.find(key)) into = wholeNumber(*v, key, rule.low, rule.high, rule.unit);
+    };
+    textProperty(Property::name, p.name);
+    textProperty(Property::drawing, p.drawing);
+    textProperty(Property::revision, p.revision);
+    textProperty(Property::grade, p.grade);
     if (const Json* c = o.find("cutAt")) {
         const std::string at = text(*c, "cutAt");
         if (at == cutAtKey(CutAt::trueLength))
@@ -93,14 +109,17 @@ Project readProjectJson(const Json& j)
         else if (at != cutAtKey(CutAt::calculator))
             throw Refused{"cutAt", describe(*c) + " must be \"calculator\" or \"trueLength\""};
     }
-    if (const Json* s = o.find("stock")) {
-        if (!s->is_array() || s->empty()) throw Refused{"stock", "must be a list of one or more stock lengths in cm"};
+    const PropertyRule& stock = propertyRule(Property::stock);
+    if (const Json* s = o.find(stock.key)) {
+        const std::string key(stock.key);
+        if (!s->is_array() || s->empty()) throw Refused{key, "must be a list of one or more stock lengths in cm"};
         p.stock.clear();
         for (std::size_t i = 0; i < s->size(); ++i)
-            p.stock.push_back(wholeNumber((*s)[i], "stock[" + std::to_string(i) + "]", 1, kMaxLength, "cm"));
+            p.stock.push_back(
+                wholeNumber((*s)[i], key + "[" + std::to_string(i) + "]", stock.low, stock.high, stock.unit));
     }
-    if (const Json* k = o.find("keepOffcut")) p.keepOffcut = wholeNumber(*k, "keepOffcut", 0, kMaxLength, "cm");
-    if (const Json* k = o.find("kerf")) p.kerf = wholeNumber(*k, "kerf", 0, kMaxKerf, "mm");
+    wholeProperty(Property::keepOffcut, p.keepOffcut);
+    wholeProperty(Property::kerf, p.kerf);
 
     const Json& members = o.require("members");
     if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
@@ -183,15 +202,10 @@ std::string writeProject(const Project& p)
 StockListRead readStockList(std::string_view text)
 {
     StockListRead read;
-    const auto trim = [](std::string_view s) {
-        const auto first = s.find_first_not_of(" \t");
-        if (first == std::string_view::npos) return std::string_view();
-        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-    };
-    if (trim(text).empty()) return {{}, "no stock length given"};
+    if (trimmed(text, " \t").empty()) return {{}, "no stock length given"};
     for (int entry = 1;; ++entry) {
         const auto comma = text.find(',');
-        const std::string_view item = trim(text.substr(0, comma));
+        const std::string_view item = trimmed(text.substr(0, comma), " \t");
         int v = 0;
         const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
         if (item.empty()) return {{}, "entry " + std::to_string(entry) + " is empty"};

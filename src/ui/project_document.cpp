@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "files/whole_file.h"
+#include "render/qt_text.h"
 #include "schedule/yard_take.h"
 #include "ui/disk_watch.h"
 #include "ui/plan_runner.h"
@@ -335,14 +336,14 @@ void ProjectDocument::setProperties(const Project& settings)
     const Project before = settingsOf(project_);
     if (after == before) return;
     // The step named by what changed: the one setting's own words, or the settings changed.
-    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
     QStringList stock;
     for (int length : after.stock) stock.push_back(QString::number(length));
     const std::pair<bool, std::pair<QString, QString>> changes[] = {
         {after.name != before.name, {"name", QString("Name the project %1").arg(q(after.name))}},
-        {after.drawing != before.drawing, {"drawing", QString("Set the drawing to %1").arg(q(after.drawing))}},
-        {after.revision != before.revision, {"revision", QString("Set the revision to %1").arg(q(after.revision))}},
-        {after.grade != before.grade, {"grade", QString("Set the steel grade to %1").arg(q(after.grade))}},
+        {after.drawing != before.drawing, {"drawing", QString("Set the drawing to %1").arg(shownText(after.drawing))}},
+        {after.revision != before.revision,
+         {"revision", QString("Set the revision to %1").arg(shownText(after.revision))}},
+        {after.grade != before.grade, {"grade", QString("Set the steel grade to %1").arg(shownText(after.grade))}},
         {after.stock != before.stock, {"stock lengths", QString("Set stock lengths to %1 cm").arg(stock.join(", "))}},
         {after.keepOffcut != before.keepOffcut,
          {"kept offcuts", QString("Keep offcuts from %1 cm").arg(after.keepOffcut)}},
@@ -491,8 +492,6 @@ QString ProjectDocument::rereadYard()
 }
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The yard held for a change, its lock waited for a short while only: the window waits with it.
 HeldYard holdYard(const QString& path, const QString& project)

@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -12,19 +10,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -35,6 +30,7 @@
 #include "files/whole_file.h"
 #include "render/bar_tags.h"
 #include "render/drawing_export.h"
+#include "render/qt_text.h"
 #include "render/schedule_document.h"
 #include "outputs/bvbs.h"
 #include "outputs/schedule_workbook.h"
@@ -48,14 +44,13 @@
 #include "ui/plan_view.h"
 #include "schedule/yard_take.h"
 #include "ui/project_document.h"
+#include "ui/properties_dialog.h"
 #include "ui/schedule_view.h"
 #include "ui/wheel_guard.h"
 
 namespace vek::ui {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMaxRecent = 8;
 constexpr int kPlanWaitShownAfterMs = 500;
@@ -785,81 +780,11 @@ void ScheduleForm::print()
                              [&p, &s, today](QPrinter& printer) { render::printSchedule(printer, p, *s, today); });
 }
 
-// The project's name, drawing, revision and grade (they go into the bending
-// machine's records and the PDF), stock lengths, kept offcut and saw kerf:
-// OK makes one undo step of them all.
 void ScheduleForm::showProperties()
 {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName("projectProperties");
-    dialog->setWindowTitle("Project properties");
+    auto* dialog = new PropertiesDialog(*doc_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance('M') * 36);
-    auto* form = new QFormLayout(dialog);
-    const auto line = [](const std::string& text, const QString& name, const QString& tip = {}) {
-        auto* l = new QLineEdit(q(text));
-        l->setObjectName(name);
-        l->setToolTip(tip);
-        return l;
-    };
-    auto* name = line(project().name, "projectName");
-    auto* drawing = line(project().drawing, "propertiesDrawing",
-                         "The drawing's number, in the bending machine's records");
-    auto* revision = line(project().revision, "propertiesRevision",
-                          "The drawing's revision, in the bending machine's records");
-    auto* grade = line(project().grade, "propertiesGrade", "The steel grade, in the bending machine's records");
-    auto* stock = line(stockListText(project().stock), "propertiesStock");
-    auto* keep = new QSpinBox;
-    keep->setObjectName("propertiesKeepOffcut");
-    keep->setRange(0, kMaxLength);
-    keep->setSuffix(" cm");
-    keep->setValue(project().keepOffcut);
-    auto* kerf = new QSpinBox;
-    kerf->setObjectName("propertiesKerf");
-    kerf->setRange(0, kMaxKerf);
-    kerf->setToolTip("What each cut takes of the bar: 0 for bars sheared, the blade's width for a saw");
-    kerf->setValue(project().kerf);
-    form->addRow("&Name", name);
-    form->addRow("&Drawing", drawing);
-    form->addRow("&Revision", revision);
-    form->addRow("&Grade", grade);
-    form->addRow("&Stock lengths (cm)", stock);
-    form->addRow("&Keep offcuts from", keep);
-    form->addRow("K&erf (mm)", kerf);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, dialog,
-            [this, dialog, name, drawing, revision, grade, stock, keep, kerf] {
-                const StockListRead lengths = readStockList(stock->text().toStdString());
-                if (!lengths.error.empty()) {
-                    message(QString("Stock lengths: %1.").arg(q(lengths.error)));
-                    return;
-                }
-                Project settings = project();
-                settings.name = name->text().trimmed().toStdString();
-                if (settings.name.empty()) {
-                    message("A project needs a name.");
-                    return;
-                }
-                settings.drawing = drawing->text().trimmed().toStdString();
-                settings.revision = revision->text().trimmed().toStdString();
-                settings.grade = grade->text().trimmed().toStdString();
-                const std::pair<const char*, const std::string*> texts[] = {{"The name", &settings.name},
-                                                                            {"The drawing", &settings.drawing},
-                                                                            {"The revision", &settings.revision},
-                                                                            {"The grade", &settings.grade}};
-                for (const auto& [what, text] : texts)
-                    if (const std::string fault = plainTextFault(*text); !fault.empty()) {
-                        message(QString("%1 %2.").arg(what, q(fault)));
-                        return;
-                    }
-                settings.stock = lengths.lengths;
-                settings.keepOffcut = keep->value();
-                settings.kerf = kerf->value();
-                doc_->setProperties(settings);
-                dialog->accept();
-            });
+    connect(dialog, &PropertiesDialog::refused, this, &ScheduleForm::message);
     dialog->open();
 }
 

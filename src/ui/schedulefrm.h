@@ -94,7 +94,7 @@ public:
     void exportTags();  // a PDF of bar tags, eight to a sheet
     void exportWorkbook();
     void print();
-    void showProperties();
+    void showProperties();  // Project › Properties, a dialog over the window
     // An export is being written (exportPdf, exportTags, exportWorkbook).
     bool exporting() const;
 

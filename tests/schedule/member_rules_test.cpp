@@ -174,3 +174,108 @@ TEST(MemberRules, TypedLooseBarValuesAreTakenOrRefusedWithTheReason)
         EXPECT_EQ(e.why, c.why) << c.typed;
     }
 }
+
+// Each property typed into Properties and the same value in a project file:
+// the dialog's rule and the reader take the same values, and refuse the same
+// ones for the same reason, a text in the very same words. So a project that
+// opens is never one whose Properties refuse OK (a control character in the
+// drawing once did), and what OK takes is written and read back alike.
+TEST(MemberRules, ThePropertiesDialogAndTheProjectReaderTakeTheSameValues)
+{
+    const std::string empty = R"({"format": "vek-project", "version": 1, "members": [])";
+    const Project start = *readProject(empty + "}").project;
+    const struct {
+        Property property;
+        std::string typed;  // into its box
+        std::string json;   // the value in the file
+        std::string fault;  // in both refusals; empty: both take it
+    } cases[] = {
+        {Property::name, "Level 2", R"("Level 2")", ""},
+        {Property::name, " Level 2 ", R"("Level 2")", ""},  // typed, the spaces around it go
+        {Property::name, "", R"("")", ""},                  // a project of no name opens, so it may be so named
+        {Property::name, "Floor\t1", R"("Floor\t1")",
+         "holds the control character U+0009; names and marks are plain text"},
+        {Property::name, "Floor\x1b[31m", R"("Floor\u001b[31m")",
+         "holds the control character U+001B; names and marks are plain text"},
+        {Property::name, "Floor\x7f", R"("Floor\u007f")",
+         "holds the control character U+007F; names and marks are plain text"},
+        {Property::drawing, "S-201", R"("S-201")", ""},
+        {Property::drawing, "S-201\t2", R"("S-201\t2")", ""},
+        {Property::revision, std::string("C\0", 2), R"("C\u0000")", ""},
+        {Property::revision, "", R"("")", ""},
+        {Property::grade, "B500B\r\n", R"("B500B\r\n")", ""},
+        {Property::grade, "\u00d8 B500C", R"("\u00d8 B500C")", ""},
+        {Property::stock, "1200, 600, 600", "[1200, 600, 600]", ""},
+        {Property::stock, "100000", "[100000]", ""},
+        {Property::stock, "600, 0", "[600, 0]", "a whole number of cm from 1 to 100000"},
+        {Property::stock, "100001", "[100001]", "a whole number of cm from 1 to 100000"},
+        {Property::stock, "", "[]", "stock length"},
+        {Property::keepOffcut, "0", "0", ""},
+        {Property::keepOffcut, "100000", "100000", ""},
+        {Property::keepOffcut, "100001", "100001", "must be a whole number of cm from 0 to 100000"},
+        {Property::keepOffcut, "-1", "-1", "must be a whole number of cm from 0 to 100000"},
+        {Property::kerf, "50", "50", ""},
+        {Property::kerf, "3", "3", ""},
+        {Property::kerf, "51", "51", "must be a whole number of mm from 0 to 50"},
+        {Property::kerf, "2.5", "2.5", "must be a whole number of mm from 0 to 50"},
+    };
+    for (const auto& c : cases) {
+        const PropertyRule& rule = propertyRule(c.property);
+        SCOPED_TRACE(std::string(rule.key) + " " + c.json);
+        PropertyTexts typed = propertyTexts(start);
+        typed[c.property] = c.typed;
+        const PropertiesEdit edit = editProperties(start, typed);
+        const ProjectRead read = readProject(empty + ", \"" + std::string(rule.key) + "\": " + c.json + "}");
+        if (c.fault.empty()) {
+            ASSERT_TRUE(edit.settings) << edit.why;
+            ASSERT_TRUE(read.project) << read.error;
+            EXPECT_EQ(propertyTexts(*edit.settings)[c.property], propertyTexts(*read.project)[c.property]);
+            EXPECT_EQ(propertyTexts(*edit.settings).texts, propertyTexts(*read.project).texts) << "the rest as it was";
+            const ProjectRead back = readProject(writeProject(*edit.settings));
+            ASSERT_TRUE(back.project) << back.error;
+            EXPECT_EQ(*back.project, *edit.settings);
+            continue;
+        }
+        EXPECT_FALSE(edit.settings);
+        EXPECT_FALSE(read.project);
+        EXPECT_EQ(edit.why.rfind(rule.caption, 0), 0u) << edit.why << ": the sentence names the property";
+        EXPECT_NE(edit.why.find(c.fault), std::string::npos) << edit.why;
+        EXPECT_EQ(read.error.rfind(rule.key, 0), 0u) << read.error;
+        EXPECT_NE(read.error.find(c.fault), std::string::npos) << read.error;
+        if (c.property == Property::name) {
+            EXPECT_EQ(edit.why, "The name " + c.fault + ".");
+            EXPECT_EQ(read.error, "name: " + c.fault);
+        }
+    }
+}
+
+// What Properties shows of a project is taken back as the project holds it,
+// so OK over a project as it was read changes nothing; a text typed anew is
+// taken without the spaces around it.
+TEST(MemberRules, PropertiesLeftAsShownAreKeptAsHeld)
+{
+    Project p = exampleProject();
+    p.name = " Level 2 ";
+    p.drawing = "\tS-201 ";
+    p.stock = {600, 1200, 600};
+    const PropertyTexts shown = propertyTexts(p);
+    const PropertiesEdit same = editProperties(p, shown);
+    ASSERT_TRUE(same.settings) << same.why;
+    EXPECT_EQ(propertyTexts(*same.settings).texts, shown.texts);
+    EXPECT_TRUE(same.settings->members.empty() && same.settings->looseBars.empty()) << "the settings alone";
+
+    PropertyTexts typed = shown;
+    typed[Property::name] = " Level 3 ";
+    typed[Property::kerf] = " 4 ";
+    const PropertiesEdit edit = editProperties(p, typed);
+    ASSERT_TRUE(edit.settings) << edit.why;
+    EXPECT_EQ(edit.settings->name, "Level 3");
+    EXPECT_EQ(edit.settings->kerf, 4);
+    EXPECT_EQ(edit.settings->drawing, p.drawing);
+    EXPECT_EQ(edit.settings->stock, p.stock);
+
+    // Bytes that are not UTF-8 come from no box or file, but a face that sends
+    // them is refused: the file could not hold them.
+    typed[Property::drawing] = "S\xc4";
+    EXPECT_EQ(editProperties(p, typed).why, "The drawing is not UTF-8 text (byte 0xC4 at byte 2).");
+}

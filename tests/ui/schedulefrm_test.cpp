@@ -624,6 +624,49 @@ TEST_F(ScheduleWindow, TheKerfIsAnUndoableProperty)
     EXPECT_EQ(window().project().kerf, 0);
 }
 
+// A project file has always taken any text as its drawing, revision and grade:
+// a project holding a control character there opens, and Properties takes it
+// back as it is, so OK sets the kerf; what is typed there is taken alike, and
+// never shown raw in the undo menu.
+TEST_F(ScheduleWindow, PropertiesTakeBackTheTextsAProjectOpenedWith)
+{
+    Project held = exampleProject();
+    held.drawing = "S-201\t2";
+    held.revision = std::string("C\0", 2);
+    held.grade = " B500B\x1b";
+    held.name = " Level 2 ";
+    openProject(held);
+    const auto properties = [this] {
+        trigger("&Properties…");
+        return window().findChild<QDialog*>("projectProperties");
+    };
+    QDialog* dialog = properties();
+    ASSERT_TRUE(dialog);
+    child<QSpinBox>(dialog, "propertiesKerf")->setValue(4);
+    child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    const auto refusals = [this] {
+        return prompts.asked.empty() ? std::string() : prompts.asked.back().text.toStdString();
+    };
+    EXPECT_EQ(refusals(), "");
+    EXPECT_EQ(window().project().kerf, 4);
+    for (const auto& [now, was] : {std::pair(window().project().drawing, held.drawing),
+                                   {window().project().revision, held.revision},
+                                   {window().project().grade, held.grade},
+                                   {window().project().name, held.name}})
+        EXPECT_EQ(now, was) << "kept byte for byte, the spaces around it too";
+    EXPECT_EQ(window().undoStack()->undoText(), "Set the saw kerf to 4 mm");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    dialog = properties();
+    ASSERT_TRUE(dialog);
+    setText(dialog, "propertiesDrawing", " S-202\n ");
+    child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(refusals(), "");
+    EXPECT_EQ(window().project().drawing, "S-202\n") << "typed, the spaces around it go";
+    EXPECT_EQ(window().undoStack()->undoText(), "Set the drawing to S-202\u240A");
+    EXPECT_EQ(readProject(writeProject(window().project())).project, window().project());
+}
+
 TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
 {
     QTemporaryDir dir;
