@@ -4,13 +4,16 @@
 // marks each of one bar, only positive lengths, finite masses and segments that
 // add up to each length, and a stock plan whose patterns fit their stock and
 // never beat the bound. The same bytes as a typed stock list are read whole or
-// refused with a reason.
+// refused with a reason, and typed as any property of a project are taken
+// (written and read back alike) or refused with a reason; Properties shown
+// over a project read take it back as it is.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <string_view>
 
+#include "project/member_rules.h"
 #include "project/project.h"
 #include "schedule/schedule.h"
 
@@ -30,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(stock.error.empty() != stock.lengths.empty());
     if (stock.error.empty()) check(vek::readStockList(vek::stockListText(stock.lengths)).lengths == stock.lengths);
 
+    for (const vek::Property property : vek::kProperties) {
+        vek::PropertyTexts typed = vek::propertyTexts(vek::Project{});
+        typed[property] = std::string(text);
+        const vek::PropertiesEdit edit = vek::editProperties(vek::Project{}, typed);
+        check(edit.settings.has_value() == edit.why.empty());
+        if (edit.settings) check(vek::readProject(vek::writeProject(*edit.settings)).project == *edit.settings);
+    }
+
     const vek::ProjectRead read = vek::readProject(text);
     if (!read.project) {
         check(!read.error.empty());
@@ -38,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(text.find('\0') == std::string_view::npos);  // nothing after a NUL goes unread
     const vek::ProjectRead again = vek::readProject(vek::writeProject(*read.project));
     check(again.project && *again.project == *read.project);
+    const vek::PropertiesEdit shown = vek::editProperties(*read.project, vek::propertyTexts(*read.project));
+    check(shown.settings && vek::propertyTexts(*shown.settings).texts == vek::propertyTexts(*read.project).texts);
 
     vek::ScheduleResult result = vek::makeSchedule(*read.project);
     if (!result.schedule) return 0;
