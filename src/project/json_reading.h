@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // An object whose keys are all known up front: a key misspelt is named as
     // unknown before a key it stands for is missed.
     ObjectReader(const Json& j, std::string path, std::initializer_list<std::string_view> known)
+        : ObjectReader(j, std::move(path), std::span<const std::string_view>(known.begin(), known.size()))
+    {}
+    ObjectReader(const Json& j, std::string path, std::span<const std::string_view> known)
         : ObjectReader(j, std::move(path))
     {
         for (auto it = j_.begin(); it != j_.end(); ++it)

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "details/solution.h"
 #include "files/number_text.h"
+#include "project/json_reading.h"
 #include "project/links_file.h"
 #include "project/project.h"
 
@@ -60,9 +62,9 @@ std::vector<double> BayLinks::positions() const
 BayLinks linksInBay(double clearSpan, const Links& links)
 {
     BayLinks bay;
-    const double reach = clearSpan - 2 * links.firstAt;  // first link to last
-    if (!(reach >= -kSlack) || !std::isfinite(reach) || !(links.spacing > 0)) return bay;
     bay.first = links.firstAt;
+    const double reach = clearSpan - 2 * bay.first;  // first link to last
+    if (!(reach >= -kSlack) || !std::isfinite(reach) || !(links.spacing > 0)) return bay;
     bay.count = 1;
     if (reach <= kSlack) return bay;
     const auto even = [&](double length, double spacing) {
@@ -126,25 +128,165 @@ std::vector<LinkSize> linkSizes(const Links& links, double depthCm)
     return sizes;
 }
 
+// The table of link values.
+
+namespace {
+
+using namespace json_reading;
+
+template <auto member>
+constexpr LinkAccess kMember = {
+    [](const Links& l) { return static_cast<double>(l.*member); },
+    [](Links& l, double v) { l.*member = static_cast<std::remove_reference_t<decltype(l.*member)>>(v); }};
+
+template <double LinkZone::*member>
+constexpr LinkAccess kZone = {[](const Links& l) { return l.endZone.value_or(LinkZone{}).*member; },
+                              [](Links& l, double v) {
+                                  if (l.endZone) (*l.endZone).*member = v;
+                              }};
+
+constexpr LinkAccess kHookLength = {
+    [](const Links& l) { return static_cast<double>(l.hookLength.value_or(0)); },
+    [](Links& l, double v) { l.hookLength = v > 0 ? std::optional<int>(static_cast<int>(v)) : std::nullopt; }};
+
+constexpr LinkChoice kHooks[] = {{135, "135° hooks"}, {90, "90° ends"}};
+constexpr LinkChoice kLegs[] = {{2, "2 legs"}, {4, "4 legs"}};
+
+using K = LinkKind;
+using G = LinkGiven;
+
+// In the order of the file; the editor's group places each box at its row and column.
+// clang-format off
+const LinkField kLinkFields[] = {
+    {.key = "diameter", .at = kMember<&Links::diameter>, .caption = "Bar", .unit = "mm", .kind = K::diameter,
+     .given = G::required, .label = "Bar", .row = 0, .column = 0, .step = "links to"},
+    {.key = "width", .at = kMember<&Links::width>, .caption = "Width", .unit = "cm", .kind = K::length,
+     .given = G::required, .hi = kMaxLinkCm, .aboveLo = true,
+     .tip = "The section's width", .label = "Width", .row = 1, .column = 1, .step = "link width to"},
+    {.key = "cover", .at = kMember<&Links::cover>, .caption = "Cover", .unit = "cm", .kind = K::length,
+     .given = G::required, .hi = kMaxLinkCm,
+     .tip = "Concrete cover to the links", .label = "Cover", .row = 1, .column = 2, .step = "link cover to"},
+    {.key = "hook", .at = kMember<&Links::hook>, .caption = "Hooks", .unit = "°", .kind = K::choice,
+     .given = G::byDefault, .choices = kHooks, .allowed = "135 or 90 (degrees)",
+     .row = 0, .column = 1, .step = "link hooks to"},
+    {.key = "legs", .at = kMember<&Links::legs>, .caption = "Legs", .unit = "legs", .kind = K::choice,
+     .given = G::byDefault, .choices = kLegs, .allowed = "2 (one closed link) or 4 (two)",
+     .row = 0, .column = 2, .step = "links to"},
+    {.key = "innerWidth", .at = kMember<&Links::innerWidth>, .caption = "Inner", .unit = "cm", .kind = K::length,
+     .given = G::fourLegs, .hi = kMaxLinkCm, .aboveLo = true,
+     .tip = "Four legs: the inner link's outside width", .label = "Inner", .row = 2, .column = 2,
+     .step = "inner link width to"},
+    {.key = "spacing", .at = kMember<&Links::spacing>, .caption = "Spacing", .unit = "cm", .kind = K::spacing,
+     .given = G::required, .hi = kMaxLinkCm, .aboveLo = true,
+     .tip = "The largest space between links", .label = "Spacing", .row = 2, .column = 0,
+     .step = "link spacing to"},
+    {.key = "endZone.length", .at = kZone<&LinkZone::length>, .caption = "End zone length", .unit = "cm",
+     .kind = K::length, .given = G::endZone, .hi = kMaxLinkCm, .aboveLo = true,
+     .tip = "How long each end zone is, from the first link", .row = 3, .column = 0, .step = "end zones to"},
+    {.key = "endZone.spacing", .at = kZone<&LinkZone::spacing>, .caption = "End zone spacing", .unit = "cm",
+     .kind = K::spacing, .given = G::endZone, .hi = kMaxLinkCm, .aboveLo = true,
+     .tip = "The largest space between links in the end zones", .label = "at", .row = 3, .column = 1,
+     .step = "end zone spacing to"},
+    {.key = "firstAt", .at = kMember<&Links::firstAt>, .caption = "First at", .unit = "cm", .kind = K::length,
+     .given = G::byDefault, .hi = kMaxLinkCm,
+     .tip = "The first link's distance from the support face", .label = "First at", .row = 2, .column = 1,
+     .step = "first link at"},
+    {.key = "hookLength", .at = kHookLength, .caption = "Hook end", .unit = "mm", .kind = K::wholeMm,
+     .given = G::optional, .lo = 1, .hi = kMaxHookLength,
+     .tip = "The straight end after each hook, when longer than the least the hook needs", .label = "Hook end",
+     .row = 3, .column = 2, .step = "hook ends to", .none = "least"},
+};
+// clang-format on
+
+// A value of `field` as the file gives it, or why not, naming where it stands.
+double readValue(const LinkField& field, const Json& j, const std::string& where)
+{
+    switch (field.kind) {
+    case LinkKind::diameter: return diameter(j, where);
+    case LinkKind::wholeMm:
+        return wholeNumber(j, where, static_cast<long long>(field.lo), static_cast<long long>(field.hi), field.unit);
+    case LinkKind::choice:
+        if (j.is_number())
+            for (const LinkChoice& c : field.choices)
+                if (j.get<double>() == c.value) return c.value;
+        throw Refused{where, std::string("must be ") + field.allowed + ", not " + describe(j), true};
+    case LinkKind::length:
+    case LinkKind::spacing: break;
+    }
+    const std::string range = std::string("must be a number of ") + field.unit + " " +
+                              (field.aboveLo ? "above " : "from ") + cm(field.lo) +
+                              (field.aboveLo ? " up to " : " to ") + cm(field.hi);
+    if (!j.is_number()) throw Refused{where, range + ", not " + describe(j), true};
+    const double v = j.get<double>();
+    if (field.kind == LinkKind::spacing && v <= field.lo)
+        throw Refused{where, describe(j) + ": a spacing must be more than " + cm(field.lo) + " " + field.unit, true};
+    if (!std::isfinite(v) || v < field.lo || (field.aboveLo && v <= field.lo) || v > field.hi)
+        throw Refused{where, describe(j) + ": " + range, true};
+    return v;
+}
+
+// A number as the file holds it: whole values without a decimal point.
+Json number(double v)
+{
+    if (v == std::floor(v) && std::abs(v) < 1e15) return static_cast<long long>(v);
+    return v;
+}
+
+// Within the end zones' object: "length" of "endZone.length".
+std::string_view zoneKey(const LinkField& f) { return std::string_view(f.key).substr(kEndZoneKey.size() + 1); }
+
+// The keys of an object of the file: the links' own, or those within the end zones'.
+std::vector<std::string_view> keysOf(bool zone)
+{
+    std::vector<std::string_view> keys;
+    for (const LinkField& f : kLinkFields) {
+        const bool inZone = f.given == LinkGiven::endZone;
+        const std::string_view key = inZone && zone ? zoneKey(f) : inZone ? kEndZoneKey : std::string_view(f.key);
+        if (inZone == zone || !zone)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+bool LinkField::applies(const Links& links) const
+{
+    return given == LinkGiven::fourLegs  ? links.legs == 4
+           : given == LinkGiven::endZone ? links.endZone.has_value()
+                                         : true;
+}
+
+bool LinkField::held(const Links& links) const
+{
+    return applies(links) && !(given == LinkGiven::optional && at.value(links) == 0);
+}
+
+std::span<const LinkField> linkFields() { return kLinkFields; }
+
+const LinkField* linkField(std::string_view key)
+{
+    for (const LinkField& f : kLinkFields)
+        if (key == f.key) return &f;
+    return nullptr;
+}
+
 std::optional<LinkFault> linkFault(const Member& m)
 {
     if (!m.links) return std::nullopt;
     const Links& l = *m.links;
     if (m.texts.depth.empty()) return LinkFault{"depth", "must be given: the links are bent to the section's depth"};
-    if (!isBarDiameter(l.diameter))
-        return LinkFault{"links.diameter", std::to_string(l.diameter) + " is not a bar diameter"};
-    if (!(l.spacing > 0)) return LinkFault{"links.spacing", cm(l.spacing) + " cm: a spacing must be more than 0 cm"};
-    if (l.endZone) {
-        if (!(l.endZone->length > 0))
-            return LinkFault{"links.endZone.length", cm(l.endZone->length) + " cm: a zone must be longer than 0 cm"};
-        if (!(l.endZone->spacing > 0))
-            return LinkFault{"links.endZone.spacing", cm(l.endZone->spacing) + " cm: a spacing must be more than 0 cm"};
-        if (l.endZone->spacing > l.spacing)
-            return LinkFault{"links.endZone.spacing", cm(l.endZone->spacing) + " cm is more than the spacing (" +
-                                                          cm(l.spacing) + " cm): the end zones hold the closer links"};
+    for (const LinkField& f : kLinkFields) {
+        if (!f.held(l)) continue;
+        try {
+            readValue(f, number(f.at.value(l)), std::string("links.") + f.key);
+        } catch (const Refused& r) {
+            return LinkFault{r.where, r.what};
+        }
     }
-    if (l.legs == 4 && !(l.innerWidth > 0))
-        return LinkFault{"links.innerWidth", "must be given for four legs: the inner link's outside width in cm"};
+    if (l.endZone && l.endZone->spacing > l.spacing)
+        return LinkFault{"links.endZone.spacing", cm(l.endZone->spacing) + " cm is more than the spacing (" +
+                                                      cm(l.spacing) + " cm): the end zones hold the closer links"};
 
     // Each side holds two bends round the mandrel.
     const int d = l.diameter;
@@ -192,136 +334,57 @@ std::optional<LinkFault> linkFault(const Member& m)
 
 // The project file's `links` object.
 
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-struct Refused {
-    std::string where;
-    std::string what;
-};
-
-std::string shown(const Json& j)
+Links readLinks(const Json& j, const std::string& where)
 {
-    std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
-// A length in cm: a finite number from `lo` (above it when `above`) to kMaxLinkCm.
-double length(const Json& j, const std::string& where, double lo, bool above)
-{
-    const std::string range = std::string("must be a number of cm ") + (above ? "above " : "from ") + cm(lo) +
-                              (above ? " up to " : " to ") + cm(kMaxLinkCm);
-    if (!j.is_number()) throw Refused{where, range + ", not " + shown(j)};
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || v < lo || (above && v <= lo) || v > kMaxLinkCm)
-        throw Refused{where, shown(j) + ": " + range};
-    return v;
-}
-
-int whole(const Json& j, const std::string& where, std::initializer_list<int> allowed, const std::string& what)
-{
-    if (j.is_number()) {
-        const double v = j.get<double>();
-        for (int a : allowed)
-            if (v == a) return a;
-    }
-    throw Refused{where, what + ", not " + shown(j)};
-}
-
-Links read(const Json& j, const std::string& where)
-{
-    if (!j.is_object()) throw Refused{where, "must be an object, not " + shown(j)};
-    static const char* const known[] = {"diameter",   "width",   "cover",   "hook",    "legs",
-                                        "innerWidth", "spacing", "endZone", "firstAt", "hookLength"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
-            throw Refused{where + "." + it.key(), "is not a key of this format"};
-    const auto at = [&](const char* key) { return where + "." + key; };
-    const auto required = [&](const char* key) -> const Json& {
-        if (!j.contains(key)) throw Refused{at(key), "is missing"};
-        return j.at(key);
-    };
+    static const std::vector<std::string_view> keys = keysOf(false), zoneKeys = keysOf(true);
+    ObjectReader o(j, where, keys);
+    std::optional<ObjectReader> zone;
     Links l;
-    const Json& d = required("diameter");
-    const double dv = d.is_number() ? d.get<double>() : 0;
-    if (dv != std::floor(dv) || !isBarDiameter(static_cast<int>(std::clamp(dv, 0.0, 1000.0))))
-        throw Refused{at("diameter"), shown(d) + " is not a bar diameter"};
-    l.diameter = static_cast<int>(dv);
-    l.width = length(required("width"), at("width"), 0, true);
-    l.cover = length(required("cover"), at("cover"), 0, false);
-    if (j.contains("hook")) l.hook = whole(j.at("hook"), at("hook"), {135, 90}, "must be 135 or 90 (degrees)");
-    if (j.contains("legs")) l.legs = whole(j.at("legs"), at("legs"), {2, 4}, "must be 2 (one closed link) or 4 (two)");
-    if (j.contains("innerWidth")) {
-        if (l.legs != 4)
-            throw Refused{at("innerWidth"), "is for four legs only: the links have " + std::to_string(l.legs)};
-        l.innerWidth = length(j.at("innerWidth"), at("innerWidth"), 0, true);
-    } else if (l.legs == 4) {
-        throw Refused{at("innerWidth"), "is missing: four legs need the inner link's outside width in cm"};
+    for (const LinkField& f : kLinkFields) {
+        ObjectReader* in = &o;
+        std::string_view key = f.key;
+        if (f.given == LinkGiven::endZone) {
+            if (!zone) {
+                const Json* z = o.find(kEndZoneKey);
+                if (!z) continue;
+                if (!z->is_object()) {
+                    std::string shape;
+                    for (std::string_view k : zoneKeys)
+                        shape += (shape.empty() ? "{\"" : ", \"") + std::string(k) + "\": cm";
+                    throw Refused{o.at(kEndZoneKey), "must be an object " + shape + "}, not " + describe(*z)};
+                }
+                zone.emplace(*z, o.at(kEndZoneKey), zoneKeys);
+                l.endZone = LinkZone{};
+            }
+            in = &*zone;
+            key = zoneKey(f);
+        }
+        const bool required = f.given == LinkGiven::required || f.given == LinkGiven::endZone;
+        const Json* v = required ? &in->require(key) : in->find(key);
+        if (!v) {
+            if (f.given == LinkGiven::fourLegs && f.applies(l))
+                throw Refused{in->at(key), "is missing: four legs need the inner link's outside width in cm"};
+            continue;
+        }
+        if (!f.applies(l))  // the zones are read above: a value of four legs only
+            throw Refused{in->at(key), "is for four legs only: the links have " + std::to_string(l.legs)};
+        f.at.set(l, readValue(f, *v, in->at(key)));
     }
-    const Json& s = required("spacing");
-    if (s.is_number() && s.get<double>() <= 0)
-        throw Refused{at("spacing"), shown(s) + ": a spacing must be more than 0 cm"};
-    l.spacing = length(s, at("spacing"), 0, true);
-    if (j.contains("endZone")) {
-        const Json& z = j.at("endZone");
-        const std::string zw = at("endZone");
-        if (!z.is_object()) throw Refused{zw, "must be an object {\"length\": cm, \"spacing\": cm}, not " + shown(z)};
-        for (auto it = z.begin(); it != z.end(); ++it)
-            if (it.key() != "length" && it.key() != "spacing")
-                throw Refused{zw + "." + it.key(), "is not a key of this format"};
-        if (!z.contains("length")) throw Refused{zw + ".length", "is missing"};
-        if (!z.contains("spacing")) throw Refused{zw + ".spacing", "is missing"};
-        const Json& zs = z.at("spacing");
-        if (zs.is_number() && zs.get<double>() <= 0)
-            throw Refused{zw + ".spacing", shown(zs) + ": a spacing must be more than 0 cm"};
-        l.endZone = LinkZone{length(z.at("length"), zw + ".length", 0, true), length(zs, zw + ".spacing", 0, true)};
-        if (l.endZone->spacing > l.spacing)
-            throw Refused{zw + ".spacing", cm(l.endZone->spacing) + " cm is more than the spacing (" + cm(l.spacing) +
-                                               " cm): the end zones hold the closer links"};
-    }
-    if (j.contains("firstAt")) l.firstAt = length(j.at("firstAt"), at("firstAt"), 0, false);
-    if (j.contains("hookLength")) {
-        const Json& h = j.at("hookLength");
-        const double v = h.is_number() ? h.get<double>() : -1;
-        if (v != std::floor(v) || v < 1 || v > kMaxHookLength)
-            throw Refused{at("hookLength"), "must be a whole number of mm from 1 to " + std::to_string(kMaxHookLength) +
-                                                ", not " + shown(h)};
-        l.hookLength = static_cast<int>(v);
-    }
+    if (zone) zone->finish();
+    o.finish();
     return l;
-}
-
-Json number(double v)
-{
-    if (v == std::floor(v) && std::abs(v) < 1e15) return static_cast<long long>(v);
-    return v;
-}
-
-}  // namespace
-
-LinksRead readLinks(const Json& j, const std::string& where)
-{
-    try {
-        return {read(j, where), {}};
-    } catch (const Refused& r) {
-        return {std::nullopt, {r.where, r.what}};
-    }
 }
 
 Json linksJson(const Links& l)
 {
     Json j;
-    j["diameter"] = l.diameter;
-    j["width"] = number(l.width);
-    j["cover"] = number(l.cover);
-    j["hook"] = l.hook;
-    j["legs"] = l.legs;
-    if (l.legs == 4) j["innerWidth"] = number(l.innerWidth);
-    j["spacing"] = number(l.spacing);
-    if (l.endZone) j["endZone"] = Json{{"length", number(l.endZone->length)}, {"spacing", number(l.endZone->spacing)}};
-    j["firstAt"] = number(l.firstAt);
-    if (l.hookLength) j["hookLength"] = *l.hookLength;
+    for (const LinkField& f : kLinkFields) {
+        if (!f.held(l)) continue;
+        if (f.given == LinkGiven::endZone)
+            j[std::string(kEndZoneKey)][std::string(zoneKey(f))] = number(f.at.value(l));
+        else
+            j[f.key] = number(f.at.value(l));
+    }
     return j;
 }
 

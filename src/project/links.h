@@ -4,11 +4,12 @@
 // schedule's (schedule/link_rows.h).
 //
 //  - Count: per bay of clear span Lc (support face to support face) the links
-//    stand from `firstAt` to Lc - `firstAt`. Spacings are the largest allowed,
-//    so spaces are rounded up: each end zone of length z takes ceil(z / s_end)
-//    spaces of exactly s_end from its end, the rest R between the zones takes
-//    ceil(R / s) equal spaces; where the zones meet or overlap the whole bay
-//    takes equal spaces of at most s_end. No link stands over a support.
+//    stand from f to Lc - f, f the first link's distance from the face.
+//    Spacings are the largest allowed, so spaces are rounded up: each end zone
+//    of length z takes ceil(z / s_end) spaces of exactly s_end from its end,
+//    the rest R between the zones takes ceil(R / s) equal spaces; where the
+//    zones meet or overlap the whole bay takes equal spaces of at most s_end.
+//    No link stands over a support.
 //  - Shape: outside dimensions A = depth - 2 cover and B = width - 2 cover (mm,
 //    rounded down), hook legs C = e + r + d with the straight end e at least
 //    max(5 d, 50 mm) after a 135 degree hook, max(10 d, 70 mm) after a 90 degree
@@ -18,7 +19,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bending/bar_shape.h"
@@ -54,6 +57,74 @@ struct Links {
 inline constexpr int kMaxLinksPerBay = 10000;
 inline constexpr double kMaxLinkCm = 1000;   // the largest width, cover, spacing, zone or first distance
 inline constexpr int kMaxHookLength = 1000;  // mm
+
+// The values of Links, declared once: the project file reads and writes them
+// by this table (project/links_file.h), linkFault checks each against it, and
+// the member editor builds its boxes from it. A new value of the links is a
+// member of Links and one row of linkFields().
+
+// What a value is, and so how it is read, checked and typed.
+enum class LinkKind {
+    length,    // a number of cm from `lo` (above it where `aboveLo`) to `hi`
+    spacing,   // a length, refused at `lo` or below as a spacing too close
+    wholeMm,   // a whole number of mm from `lo` to `hi`
+    choice,    // one of `choices`
+    diameter,  // a bar diameter
+};
+
+// When the links hold a value.
+enum class LinkGiven {
+    required,   // always; a file must give it
+    byDefault,  // always; a file may leave it out for the value Links starts with
+    optional,   // only when given: 0 in Links (and in the editor's box) when not
+    fourLegs,   // with four legs only, and then required
+    endZone,    // with end zones only, in the file's `endZone` object, and then required
+};
+
+struct LinkChoice {
+    int value;
+    const char* caption;  // what the editor's box lists: "135° hooks"
+};
+
+// A value of Links as a double (whole values exactly), to read and to set.
+struct LinkAccess {
+    double (*value)(const Links&);  // what the links hold; where they hold none, what the editor's box shows
+    void (*set)(Links&, double);
+};
+
+struct LinkField {
+    const char* key;      // under `links` in the file; "endZone.length" lies in its `endZone` object
+    LinkAccess at;        // the value in Links
+    const char* caption;  // its name where the editor says a refusal's place: "End zone spacing"
+    const char* unit;     // "cm", "mm", "°", "legs": in the file's sentences and after a value shown
+    LinkKind kind;
+    LinkGiven given;
+    double lo = 0;
+    double hi = 0;
+    bool aboveLo = false;  // `lo` itself refused
+    std::span<const LinkChoice> choices = {};
+    const char* allowed = "";  // the choices as a refusal says them: "135 or 90 (degrees)"
+    const char* tip = "";      // the editor's tool tip; "" for none
+    const char* label = "";    // the editor's label before the box; "" for none
+    int row = 0;               // where the editor's Links group holds the box
+    int column = 0;
+    const char* step = "";  // the undo step after the member's name, before the value: "link spacing to"
+    const char* none = "";  // an optional value's box when not given: "least"
+
+    // Whether these links have this value at all: an inner width with four
+    // legs, an end zone's with end zones.
+    bool applies(const Links& links) const;
+    // Whether they hold it: it applies and, where optional, is given. What is
+    // held is written and checked.
+    bool held(const Links& links) const;
+};
+
+// In the order of the file.
+std::span<const LinkField> linkFields();
+// The row of `key` ("spacing", "endZone.length"); nullptr for none.
+const LinkField* linkField(std::string_view key);
+// The file's key of the end zones' object, which holds the rows given with end zones.
+inline constexpr std::string_view kEndZoneKey = "endZone";
 
 // A run of equal spaces between links: "15@19.3".
 struct LinkRun {
@@ -98,7 +169,8 @@ struct LinkSize {
 std::vector<LinkSize> linkSizes(const Links& links, double depthCm);
 
 // Why a member's links cannot be made, naming the place within the member
-// ("links.spacing", "depth") and what is wrong; nothing when they can.
+// ("links.spacing", "depth") and what is wrong; nothing when they can. A value
+// held outside its row's range is refused in the words the file's reader uses.
 struct LinkFault {
     std::string where;
     std::string what;

@@ -133,6 +133,12 @@ void setLinkLegs(Links& links, int legs)
     if (legs == 2) links.innerWidth = 0;
 }
 
+void setLinkValue(Links& links, const LinkField& field, double value)
+{
+    field.at.set(links, value);
+    setLinkLegs(links, links.legs);
+}
+
 LinkZone startingEndZone(const Links& links) { return LinkZone{100, std::min(10.0, links.spacing)}; }
 
 LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_view typed,

@@ -55,6 +55,9 @@ Member withLinks(Member m);
 // `legs` (2 or 4) links: four legs start with an inner link half as wide as
 // the space inside the cover; two have none.
 void setLinkLegs(Links& links, int legs);
+// `value` typed into the box of `field`: set, and with the legs the inner link
+// as setLinkLegs starts or drops it. Whether the links take it is linkFault's.
+void setLinkValue(Links& links, const LinkField& field, double value);
 // The end zones links start with: 100 cm at the spacing, but no wider than 10 cm.
 LinkZone startingEndZone(const Links& links);
 

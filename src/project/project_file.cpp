@@ -53,9 +53,7 @@ Member readMember(const Json& j, const std::string& where)
         b.finish();
     }
     if (const Json* links = o.find("links")) {
-        LinksRead read = readLinks(*links, o.at("links"));
-        if (!read.links) throw Refused{read.fault.where, read.fault.what};
-        m.links = read.links;
+        m.links = readLinks(*links, o.at("links"));
         if (const auto fault = linkFault(m)) throw Refused{o.at(fault->where), fault->what};
     }
     o.finish();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -60,6 +61,16 @@ std::string memberWithLinks(const std::string& links,
        "splice": "100", "bars": {"bottom": {"count": 2, "diameter": 16}},
        "links": )" +
            links + "}]}";
+}
+
+// "line 4, column 69": where the value after the last `after` in `text` begins.
+std::string placeAfter(const std::string& text, const std::string& after)
+{
+    const std::size_t at = text.rfind(after) + after.size();
+    const std::size_t lineStart = text.rfind('\n', at);
+    const long long line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    return "line " + std::to_string(line) + ", column " +
+           std::to_string(at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1);
 }
 
 Schedule scheduled(const Project& p)
@@ -158,16 +169,17 @@ TEST(Links, RefusedWithThePlaceNamed)
     const struct {
         std::string file;
         const char* error;
+        std::string after = {};  // a value refused as it is read names its place: the value after this
     } cases[] = {
         {memberWithLinks("{" + base + R"(, "spacing": 0})"),
-         "members[0].links.spacing: 0: a spacing must be more than 0 cm"},
+         "members[0].links.spacing: 0: a spacing must be more than 0 cm", R"("spacing": )"},
         {memberWithLinks("{" + base + R"(, "spacing": -5})"),
-         "members[0].links.spacing: -5: a spacing must be more than 0 cm"},
+         "members[0].links.spacing: -5: a spacing must be more than 0 cm", R"("spacing": )"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "endZone": {"length": 100, "spacing": 25}})"),
          "members[0].links.endZone.spacing: 25 cm is more than the spacing (20 cm): the end zones hold the closer "
          "links"},
         {memberWithLinks(R"({"diameter": 9, "width": 30, "cover": 3, "spacing": 20})"),
-         "members[0].links.diameter: 9 is not a bar diameter"},
+         "members[0].links.diameter: 9 is not a bar diameter", R"("diameter": )"},
         {memberWithLinks(R"({"diameter": 8, "width": 8, "cover": 3, "spacing": 20})"),
          "members[0].links: the link does not fit inside the section: depth 50 and width 8 cm less twice the cover of "
          "3 cm leave 440 × 20 mm, and each side of a link of Ø8 needs 48 mm for its two bends"},
@@ -182,7 +194,7 @@ TEST(Links, RefusedWithThePlaceNamed)
         {memberWithLinks("{" + base + R"(, "spacing": 20, "stirrup": 1})"),
          "members[0].links.stirrup: is not a key of this format"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "hook": 180})"),
-         "members[0].links.hook: must be 135 or 90 (degrees), not 180"},
+         "members[0].links.hook: must be 135 or 90 (degrees), not 180", R"("hook": )"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "legs": 4})"),
          "members[0].links.innerWidth: is missing: four legs need the inner link's outside width in cm"},
         {memberWithLinks("{" + base + R"(, "spacing": 20, "legs": 4, "innerWidth": 23})"),
@@ -193,13 +205,13 @@ TEST(Links, RefusedWithThePlaceNamed)
         {memberWithLinks("{" + base + R"(, "spacing": 20, "hookLength": 300})"),
          "members[0].links.hookLength: the hook legs of 324 mm are longer than the link's side of 240 mm"},
         {memberWithLinks("{" + base + R"(, "spacing": "20"})"),
-         "members[0].links.spacing: must be a number of cm above 0 up to 1000, not \"20\""},
+         "members[0].links.spacing: must be a number of cm above 0 up to 1000, not \"20\"", R"("spacing": )"},
         {memberWithLinks(R"({"diameter": 8, "width": 30, "spacing": 20})"), "members[0].links.cover: is missing"},
     };
     for (const auto& c : cases) {
         const ProjectRead r = readProject(c.file);
         EXPECT_FALSE(r.project) << c.error;
-        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.error, c.after.empty() ? c.error : c.error + (" (" + placeAfter(c.file, c.after) + ")"));
     }
 }
 
