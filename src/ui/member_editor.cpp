@@ -1,6 +1,10 @@
 #include "ui/member_editor.h"
 
+#include <cctype>
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,8 +110,106 @@ void MemberEditor::buildRoleRows(QFormLayout* form)
     }
 }
 
+namespace {
+
+// A box of one decimal, in cm.
+QDoubleSpinBox* cmBox(const QString& name, double lo, double hi, const char* unit, const char* tip)
+{
+    auto* b = new QDoubleSpinBox;
+    b->setObjectName(name);
+    b->setRange(lo, hi);
+    b->setDecimals(1);
+    b->setSuffix(QString(" ") + unit);
+    b->setKeyboardTracking(false);
+    if (*tip) b->setToolTip(tip);
+    return b;
+}
+
+// "linksSpacing", "linksZoneLength": the box of a row, named after its key
+// within the links or within their end zones.
+QString boxName(const LinkField& f)
+{
+    QString key = f.key;
+    key = key.mid(key.lastIndexOf('.') + 1);
+    key[0] = key[0].toUpper();
+    return QString("links%1%2").arg(f.given == LinkGiven::endZone ? "Zone" : "", key);
+}
+
+// The box a row is typed into: a list of its choices, or a number in its range.
+QWidget* linkBox(const LinkField& f)
+{
+    switch (f.kind) {
+    case LinkKind::diameter:
+    case LinkKind::choice: {
+        auto* c = new QComboBox;
+        c->setObjectName(boxName(f));
+        if (f.kind == LinkKind::diameter)
+            for (int d : kBarDiameters) c->addItem(QString("Ø%1").arg(d), d);
+        for (const LinkChoice& choice : f.choices) c->addItem(choice.caption, choice.value);
+        if (*f.tip) c->setToolTip(f.tip);
+        return c;
+    }
+    case LinkKind::wholeMm: {
+        auto* b = new QSpinBox;
+        b->setObjectName(boxName(f));
+        const bool optional = f.given == LinkGiven::optional;
+        b->setRange(static_cast<int>(f.lo) - (optional ? 1 : 0), static_cast<int>(f.hi));
+        b->setSuffix(QString(" ") + f.unit);
+        if (optional) b->setSpecialValueText(f.none);
+        b->setKeyboardTracking(false);
+        if (*f.tip) b->setToolTip(f.tip);
+        return b;
+    }
+    case LinkKind::length:
+    case LinkKind::spacing: break;
+    }
+    // Above the lowest: the least the box's one decimal holds above it.
+    return cmBox(boxName(f), f.lo + (f.aboveLo ? 0.1 : 0), f.hi, f.unit, f.tip);
+}
+
+// The value in a row's box, as typed: a length to its one decimal.
+double boxValue(const QWidget* box)
+{
+    if (const auto* c = qobject_cast<const QComboBox*>(box)) return c->currentData().toInt();
+    if (const auto* d = qobject_cast<const QDoubleSpinBox*>(box)) return std::round(d->value() * 10) / 10;
+    if (const auto* i = qobject_cast<const QSpinBox*>(box)) return i->value();
+    return 0;
+}
+
+void showValue(QWidget* box, double v)
+{
+    if (auto* c = qobject_cast<QComboBox*>(box)) c->setCurrentIndex(c->findData(static_cast<int>(v)));
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(box)) d->setValue(v);
+    if (auto* i = qobject_cast<QSpinBox*>(box)) i->setValue(static_cast<int>(v));
+}
+
+// "12.5" for a value typed in a box of one decimal.
+QString number(double v) { return QString::fromStdString(shortestText(std::round(v * 10) / 10)); }
+
+// A row's value as an undo step says it: "16 cm", "135°", "Ø8", "the least".
+QString valueText(const LinkField& f, double v)
+{
+    if (f.given == LinkGiven::optional && v == 0) return QString("the %1").arg(f.none);
+    if (f.kind == LinkKind::diameter) return QString("Ø%1").arg(number(v));
+    const bool word = std::isalpha(static_cast<unsigned char>(*f.unit));
+    return number(v) + (word ? " " : "") + f.unit;
+}
+
+// The box a refusal names, as the group labels it.
+QString linkPlace(const std::string& where)
+{
+    if (where == "depth") return "Depth";
+    constexpr std::string_view kIn = "links.";
+    if (where.starts_with(kIn))
+        if (const LinkField* f = linkField(std::string_view(where).substr(kIn.size()))) return f->caption;
+    return "Links";
+}
+
+}  // namespace
+
 // The member's links: on or off, the bar and its hooks, the section it is bent
-// to, and how far apart the links stand. Every field is one undo step.
+// to, and how far apart the links stand, each value a box built from its row
+// of linkFields(). Every field is one undo step.
 QGroupBox* MemberEditor::buildLinks()
 {
     LinkBoxes& l = links_;
@@ -115,46 +217,11 @@ QGroupBox* MemberEditor::buildLinks()
     l.group->setObjectName("links");
     l.group->setCheckable(true);
     l.group->setToolTip("Closed links (stirrups) in every bay, scheduled as marks of their own");
-    const auto cm = [](const char* name, double lo, const char* tip) {
-        auto* b = new QDoubleSpinBox;
-        b->setObjectName(name);
-        b->setRange(lo, kMaxLinkCm);
-        b->setDecimals(1);
-        b->setSuffix(" cm");
-        b->setKeyboardTracking(false);
-        b->setToolTip(tip);
-        return b;
-    };
-    const auto combo = [](const char* name, std::initializer_list<std::pair<QString, int>> items) {
-        auto* c = new QComboBox;
-        c->setObjectName(name);
-        for (const auto& [text, value] : items) c->addItem(text, value);
-        return c;
-    };
-    l.diameter = new QComboBox;
-    l.diameter->setObjectName("linksDiameter");
-    for (int d : kBarDiameters) l.diameter->addItem(QString("Ø%1").arg(d), d);
-    l.hook = combo("linksHook", {{"135° hooks", 135}, {"90° ends", 90}});
-    l.legs = combo("linksLegs", {{"2 legs", 2}, {"4 legs", 4}});
-    l.depth = cm("linksDepth", 1,
-                 "The section's depth; a bent-bar detail's depth is the beam's, set in the calculator");
-    l.width = cm("linksWidth", 1, "The section's width");
-    l.cover = cm("linksCover", 0, "Concrete cover to the links");
-    l.innerWidth = cm("linksInnerWidth", 1, "Four legs: the inner link's outside width");
-    l.spacing = cm("linksSpacing", 0.1, "The largest space between links");
-    l.firstAt = cm("linksFirstAt", 0, "The first link's distance from the support face");
+    l.depth = cmBox("linksDepth", 1, kMaxLinkCm, "cm",
+                    "The section's depth; a bent-bar detail's depth is the beam's, set in the calculator");
     l.zone = new QCheckBox("End &zones");
     l.zone->setObjectName("linksZone");
     l.zone->setToolTip("Links closer together at both ends of every bay");
-    l.zoneLength = cm("linksZoneLength", 0.1, "How long each end zone is, from the first link");
-    l.zoneSpacing = cm("linksZoneSpacing", 0.1, "The largest space between links in the end zones");
-    l.hookLength = new QSpinBox;
-    l.hookLength->setObjectName("linksHookLength");
-    l.hookLength->setRange(0, kMaxHookLength);
-    l.hookLength->setSuffix(" mm");
-    l.hookLength->setSpecialValueText("least");
-    l.hookLength->setKeyboardTracking(false);
-    l.hookLength->setToolTip("The straight end after each hook, when longer than the least the hook needs");
 
     // Four rows: the bar, the section, the spacing, the zones. Shown only for a member
     // with links; without, the group is its check box alone.
@@ -169,61 +236,30 @@ QGroupBox* MemberEditor::buildLinks()
         if (!label.isEmpty()) grid->addWidget(new QLabel(label), row, column * 2, Qt::AlignRight);
         grid->addWidget(w, row, column * 2 + 1);
     };
-    put(0, 0, "Bar", l.diameter);
-    put(0, 1, "", l.hook);
-    put(0, 2, "", l.legs);
     put(1, 0, "Depth", l.depth);
-    put(1, 1, "Width", l.width);
-    put(1, 2, "Cover", l.cover);
-    put(2, 0, "Spacing", l.spacing);
-    put(2, 1, "First at", l.firstAt);
-    put(2, 2, "Inner", l.innerWidth);
-    grid->addWidget(l.zone, 3, 0, Qt::AlignRight);
-    grid->addWidget(l.zoneLength, 3, 1);
-    put(3, 1, "at", l.zoneSpacing);
-    put(3, 2, "Hook end", l.hookLength);
-
-    using F = LinkField;
-    connect(l.group, &QGroupBox::toggled, this, [this] { linksEdited(F::on); });
-    connect(l.zone, &QCheckBox::toggled, this, [this] { linksEdited(F::zone); });
-    for (auto [box, field] : {std::pair{l.diameter, F::diameter}, {l.hook, F::hook}, {l.legs, F::legs}})
-        connect(box, &QComboBox::currentIndexChanged, this, [this, field] { linksEdited(field); });
-    for (auto [box, field] : {std::pair{l.depth, F::depth},
-                              {l.width, F::width},
-                              {l.cover, F::cover},
-                              {l.innerWidth, F::innerWidth},
-                              {l.spacing, F::spacing},
-                              {l.firstAt, F::firstAt},
-                              {l.zoneLength, F::zoneLength},
-                              {l.zoneSpacing, F::zoneSpacing}})
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, field] { linksEdited(field); });
-    connect(l.hookLength, &QSpinBox::valueChanged, this, [this] { linksEdited(F::hookLength); });
+    connect(l.group, &QGroupBox::toggled, this, [this] { linksEdited(kLinksOn); });
+    connect(l.depth, &QDoubleSpinBox::valueChanged, this, [this] { linksEdited(kLinksDepth); });
+    connect(l.zone, &QCheckBox::toggled, this, [this] { linksEdited(kLinksZone); });
+    const std::span<const LinkField> fields = linkFields();
+    bool zonePut = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const LinkField& f = fields[i];
+        QWidget* box = linkBox(f);
+        l.boxes.push_back(box);
+        put(f.row, f.column, f.label, box);
+        // The end zones' check box stands before their first value.
+        if (f.given == LinkGiven::endZone && !std::exchange(zonePut, true))
+            grid->addWidget(l.zone, f.row, f.column * 2, Qt::AlignRight);
+        const int field = static_cast<int>(i);
+        const auto edited = [this, field] { linksEdited(field); };
+        if (auto* c = qobject_cast<QComboBox*>(box)) connect(c, &QComboBox::currentIndexChanged, this, edited);
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(box)) connect(d, &QDoubleSpinBox::valueChanged, this, edited);
+        if (auto* n = qobject_cast<QSpinBox*>(box)) connect(n, &QSpinBox::valueChanged, this, edited);
+    }
     return l.group;
 }
 
-namespace {
-
-// "12.5" for a value typed in a box of one decimal.
-QString number(double v) { return QString::fromStdString(shortestText(std::round(v * 10) / 10)); }
-
-// The box a refusal names, as the group labels it.
-QString linkPlace(const std::string& where)
-{
-    static const std::pair<const char*, const char*> places[] = {{"depth", "Depth"},
-                                                                 {"links.spacing", "Spacing"},
-                                                                 {"links.endZone.spacing", "End zone spacing"},
-                                                                 {"links.innerWidth", "Inner"},
-                                                                 {"links.hookLength", "Hook end"},
-                                                                 {"links.endZone.length", "End zone length"},
-                                                                 {"links.diameter", "Bar"}};
-    for (const auto& [key, caption] : places)
-        if (where == key) return caption;
-    return "Links";
-}
-
-}  // namespace
-
-void MemberEditor::linksEdited(LinkField field)
+void MemberEditor::linksEdited(int field)
 {
     const Member* m = shown();
     if (!m || filling_) return;
@@ -231,8 +267,8 @@ void MemberEditor::linksEdited(LinkField field)
     const QString name = q(m->name);
     Member after = *m;
     QString text;
-    const auto cmValue = [](const QDoubleSpinBox* box) { return std::round(box->value() * 10) / 10; };
-    if (field == LinkField::on) {
+    const std::span<const LinkField> fields = linkFields();
+    if (field == kLinksOn) {
         if (b.group->isChecked()) {
             after = withLinks(after);
             text = QString("Add links to %1").arg(name);
@@ -240,46 +276,13 @@ void MemberEditor::linksEdited(LinkField field)
             after.links.reset();
             text = QString("Remove the links of %1").arg(name);
         }
-    } else if (field == LinkField::depth) {
+    } else if (field == kLinksDepth) {
         after.texts.depth = number(b.depth->value()).toStdString();
         text = QString("Set %1 depth to %2 cm").arg(name, number(b.depth->value()));
     } else {
         if (!after.links) return;
         Links& l = *after.links;
-        switch (field) {
-        case LinkField::diameter:
-            l.diameter = b.diameter->currentData().toInt();
-            text = QString("Set %1 links to Ø%2").arg(name).arg(l.diameter);
-            break;
-        case LinkField::hook:
-            l.hook = b.hook->currentData().toInt();
-            text = QString("Set %1 link hooks to %2°").arg(name).arg(l.hook);
-            break;
-        case LinkField::legs:
-            setLinkLegs(l, b.legs->currentData().toInt());
-            text = QString("Set %1 links to %2 legs").arg(name).arg(l.legs);
-            break;
-        case LinkField::width:
-            l.width = cmValue(b.width);
-            text = QString("Set %1 link width to %2 cm").arg(name, number(l.width));
-            break;
-        case LinkField::cover:
-            l.cover = cmValue(b.cover);
-            text = QString("Set %1 link cover to %2 cm").arg(name, number(l.cover));
-            break;
-        case LinkField::innerWidth:
-            l.innerWidth = cmValue(b.innerWidth);
-            text = QString("Set %1 inner link width to %2 cm").arg(name, number(l.innerWidth));
-            break;
-        case LinkField::spacing:
-            l.spacing = cmValue(b.spacing);
-            text = QString("Set %1 link spacing to %2 cm").arg(name, number(l.spacing));
-            break;
-        case LinkField::firstAt:
-            l.firstAt = cmValue(b.firstAt);
-            text = QString("Set %1 first link at %2 cm").arg(name, number(l.firstAt));
-            break;
-        case LinkField::zone:
+        if (field == kLinksZone) {
             if (b.zone->isChecked()) {
                 l.endZone = startingEndZone(l);
                 text = QString("Add end zones to %1 links").arg(name);
@@ -287,23 +290,12 @@ void MemberEditor::linksEdited(LinkField field)
                 l.endZone.reset();
                 text = QString("Remove the end zones of %1 links").arg(name);
             }
-            break;
-        case LinkField::zoneLength:
-            if (!l.endZone) return;
-            l.endZone->length = cmValue(b.zoneLength);
-            text = QString("Set %1 end zones to %2 cm").arg(name, number(l.endZone->length));
-            break;
-        case LinkField::zoneSpacing:
-            if (!l.endZone) return;
-            l.endZone->spacing = cmValue(b.zoneSpacing);
-            text = QString("Set %1 end zone spacing to %2 cm").arg(name, number(l.endZone->spacing));
-            break;
-        case LinkField::hookLength:
-            l.hookLength = b.hookLength->value() > 0 ? std::optional<int>(b.hookLength->value()) : std::nullopt;
-            text = l.hookLength ? QString("Set %1 hook ends to %2 mm").arg(name).arg(*l.hookLength)
-                                : QString("Set %1 hook ends to the least").arg(name);
-            break;
-        default: return;
+        } else {
+            if (field < 0 || field >= static_cast<int>(fields.size())) return;
+            const LinkField& f = fields[static_cast<std::size_t>(field)];
+            if (!f.applies(l)) return;
+            setLinkValue(l, f, boxValue(b.boxes[static_cast<std::size_t>(field)]));
+            text = QString("Set %1 %2 %3").arg(name, f.step, valueText(f, f.at.value(l)));
         }
     }
     if (const std::optional<LinkFault> fault = linkFault(after)) {
@@ -313,9 +305,9 @@ void MemberEditor::linksEdited(LinkField field)
     }
     // Links on or off, end zones on or off, are steps of their own; a value typed
     // again into the same box merges with the step before.
-    const bool toggle = field == LinkField::on || field == LinkField::zone;
-    doc_.setMember(member_, after, text, toggle ? ProjectDocument::Field::whole : ProjectDocument::Field::links,
-                   static_cast<int>(field));
+    const bool toggle = field == kLinksOn || field == kLinksZone;
+    const int box = field == kLinksDepth ? static_cast<int>(fields.size()) : field;
+    doc_.setMember(member_, after, text, toggle ? ProjectDocument::Field::whole : ProjectDocument::Field::links, box);
 }
 
 void MemberEditor::showLinks(const Member* m)
@@ -325,26 +317,16 @@ void MemberEditor::showLinks(const Member* m)
     b.group->setEnabled(m != nullptr);
     b.group->setChecked(m && m->links);
     b.fields->setVisible(m && m->links);
-    b.diameter->setCurrentIndex(b.diameter->findData(l.diameter));
-    b.hook->setCurrentIndex(b.hook->findData(l.hook));
-    b.legs->setCurrentIndex(b.legs->findData(l.legs));
     const double depth = m ? textValue(m->texts.depth) : 0;
     b.depth->setValue(std::isfinite(depth) ? depth : 0);
     // A bent-bar detail's depth bends its bars too: the calculator sets it.
     b.depth->setReadOnly(m && isBentDetail(m->detail));
-    b.width->setValue(l.width);
-    b.cover->setValue(l.cover);
-    b.innerWidth->setValue(l.innerWidth);
-    b.innerWidth->setEnabled(l.legs == 4);
-    b.spacing->setValue(l.spacing);
-    b.firstAt->setValue(l.firstAt);
     b.zone->setChecked(l.endZone.has_value());
-    const LinkZone zone = l.endZone.value_or(LinkZone{});
-    b.zoneLength->setValue(zone.length);
-    b.zoneSpacing->setValue(zone.spacing);
-    b.zoneLength->setEnabled(l.endZone.has_value());
-    b.zoneSpacing->setEnabled(l.endZone.has_value());
-    b.hookLength->setValue(l.hookLength.value_or(0));
+    const std::span<const LinkField> fields = linkFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        showValue(b.boxes[i], fields[i].at.value(l));
+        b.boxes[i]->setEnabled(fields[i].applies(l));
+    }
 }
 
 const Member* MemberEditor::shown() const

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "project/member_rules.h"
 #include "project/project.h"
@@ -47,24 +48,12 @@ private:
     QGroupBox* buildLinks();
     void nameEdited();
     void barsEdited(Role r, bool diameter);
-    // One of the Links group's fields changed: one undo step, or refused with why.
-    enum class LinkField {
-        on,
-        diameter,
-        depth,
-        width,
-        cover,
-        hook,
-        legs,
-        innerWidth,
-        spacing,
-        zone,
-        zoneLength,
-        zoneSpacing,
-        firstAt,
-        hookLength
-    };
-    void linksEdited(LinkField field);
+    // A box of the Links group changed: one undo step, or refused with why.
+    // `field`: a row of linkFields(), or one of the group's own boxes below.
+    static constexpr int kLinksOn = -1;
+    static constexpr int kLinksDepth = -2;
+    static constexpr int kLinksZone = -3;
+    void linksEdited(int field);
     void showLinks(const Member* m);
     const Member* shown() const;
 
@@ -84,21 +73,11 @@ private:
     };
     std::array<RoleRow, 4> roles_{};
     struct LinkBoxes {
-        QGroupBox* group = nullptr;  // checkable: the member has links
-        QWidget* fields = nullptr;   // the boxes below the check box, shown with links
-        QComboBox* diameter = nullptr;
+        QGroupBox* group = nullptr;       // checkable: the member has links
+        QWidget* fields = nullptr;        // the boxes below the check box, shown with links
         QDoubleSpinBox* depth = nullptr;  // the member's depth: the section the links are bent to
-        QDoubleSpinBox* width = nullptr;
-        QDoubleSpinBox* cover = nullptr;
-        QComboBox* hook = nullptr;
-        QComboBox* legs = nullptr;
-        QDoubleSpinBox* innerWidth = nullptr;
-        QDoubleSpinBox* spacing = nullptr;
-        QCheckBox* zone = nullptr;
-        QDoubleSpinBox* zoneLength = nullptr;
-        QDoubleSpinBox* zoneSpacing = nullptr;
-        QDoubleSpinBox* firstAt = nullptr;
-        QSpinBox* hookLength = nullptr;  // 0: the least the hook needs
+        QCheckBox* zone = nullptr;        // the links have end zones
+        std::vector<QWidget*> boxes;      // one per row of linkFields(), in its order
     } links_;
     QPushButton* showInCalculator_ = nullptr;
     QPushButton* updateFromCalculator_ = nullptr;
