@@ -215,6 +215,63 @@ TEST(Links, RefusedWithThePlaceNamed)
     }
 }
 
+// Links held outside a value's range are refused by the rules and by the
+// reader in one sentence: what the window keeps it can save and open again.
+TEST(Links, AValueOutOfItsRangeIsRefusedInTheSameWordsHeldAndRead)
+{
+    const struct {
+        const char* key;
+        void (*set)(Links&);
+        const char* why;
+    } cases[] = {
+        {"diameter", [](Links& l) { l.diameter = 9; }, "9 is not a bar diameter"},
+        {"width", [](Links& l) { l.width = 0; }, "0: must be a number of cm above 0 up to 1000"},
+        {"cover", [](Links& l) { l.cover = -1; }, "-1: must be a number of cm from 0 to 1000"},
+        {"hook", [](Links& l) { l.hook = 180; }, "must be 135 or 90 (degrees), not 180"},
+        {"legs", [](Links& l) { l.legs = 3; }, "must be 2 (one closed link) or 4 (two), not 3"},
+        {"innerWidth",
+         [](Links& l) {
+             l.legs = 4;
+             l.innerWidth = 0;
+         },
+         "0: must be a number of cm above 0 up to 1000"},
+        {"spacing", [](Links& l) { l.spacing = -5; }, "-5: a spacing must be more than 0 cm"},
+        {"endZone.length",
+         [](Links& l) {
+             l.endZone = LinkZone{0, 10};
+         },
+         "0: must be a number of cm above 0 up to 1000"},
+        {"endZone.spacing",
+         [](Links& l) {
+             l.endZone = LinkZone{100, 0};
+         },
+         "0: a spacing must be more than 0 cm"},
+        {"firstAt", [](Links& l) { l.firstAt = 1000.5; }, "1000.5: must be a number of cm from 0 to 1000"},
+        {"hookLength", [](Links& l) { l.hookLength = 1001; },
+         "1001 is out of range: must be a whole number of mm from 1 to 1000"},
+    };
+    const ProjectRead fine = readProject(memberWithLinks(R"({"diameter": 8, "width": 30, "cover": 3, "spacing": 20})"));
+    ASSERT_TRUE(fine.project) << fine.error;
+    for (const auto& c : cases) {
+        Project p = *fine.project;
+        c.set(*p.members[0].links);
+        const std::optional<LinkFault> held = linkFault(p.members[0]);
+        ASSERT_TRUE(held) << c.key;
+        EXPECT_EQ(held->where, std::string("links.") + c.key);
+        EXPECT_EQ(held->what, c.why);
+        const std::string text = writeProject(p);
+        const ProjectRead read = readProject(text);
+        EXPECT_FALSE(read.project) << c.key;
+        const std::string key = std::string(c.key).substr(std::string(c.key).find('.') + 1);
+        EXPECT_EQ(read.error, std::string("members[0].links.") + c.key + ": " + c.why + " (" +
+                                  placeAfter(text, "\"" + key + "\": ") + ")");
+    }
+    for (const LinkField& f : linkFields())
+        EXPECT_TRUE(
+            std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return c.key == std::string(f.key); }))
+            << f.key << " has no case";
+}
+
 TEST(Links, WrittenAndReadBackTheSame)
 {
     Project p = exampleProject();
@@ -235,6 +292,11 @@ TEST(Links, WrittenAndReadBackTheSame)
     EXPECT_EQ(*back.project, p);
     EXPECT_EQ(writeProject(*back.project), text);
     EXPECT_NE(text.find(R"("endZone": {"length": 100, "spacing": 10})"), std::string::npos) << text;
+    // Every key in the file's order; four legs write the inner width, a hook end only when given.
+    EXPECT_NE(text.find(R"("links": {"diameter": 8, "width": 30, "cover": 2.5, "hook": 90, "legs": 4, )"
+                        R"("innerWidth": 12.5, "spacing": 20, "firstAt": 7.5, "hookLength": 100})"),
+              std::string::npos)
+        << text;
 }
 
 TEST(Links, ScheduledAsMarksOfTheirOwn)
