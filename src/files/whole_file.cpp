@@ -354,10 +354,7 @@ bool sameEntry(const std::string& a, const std::string& b)
     return entry(a) == entry(b);
 }
 
-namespace {
-
-// What a file that is not a regular one is, in a user's words.
-std::string kindOf(mode_t mode)
+std::string kindOf(unsigned mode)
 {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISCHR(mode)) return "a character device";
@@ -366,6 +363,8 @@ std::string kindOf(mode_t mode)
     if (S_ISSOCK(mode)) return "a socket";
     return "not a file";
 }
+
+namespace {
 
 // Files of the running system: their size says nothing of what reading gives.
 bool isSystemFile(int fd)

@@ -66,6 +66,10 @@ std::string realName(const std::string& path);
 using PathWriter = std::function<std::string(const std::string& temporaryPath)>;
 std::string writeWholeFileVia(const std::string& path, const PathWriter& write);
 
+// What a file that is not a regular one is, in a user's words: "a directory",
+// "a FIFO", "a character device"...
+std::string kindOf(unsigned mode);
+
 // The most a file the program reads may hold.
 inline constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 

@@ -1,4 +1,5 @@
 #include "modules/module.h"
+#include "files/whole_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -44,16 +45,6 @@ std::vector<std::string> folders()
 }
 
 std::string why(int error) { return std::generic_category().message(error); }
-
-std::string kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a file";
-}
 
 class Fd {
 public:
@@ -101,11 +92,11 @@ std::string unfitFile(const std::string& path)
     // installation may link its modules); what it names must be a regular file.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return path + " cannot be read (" + why(errno) + ")";
-    if (!S_ISREG(st.st_mode)) return path + " is not a regular file (" + kindOf(st.st_mode) + ")";
+    if (!S_ISREG(st.st_mode)) return path + " is not a regular file (" + files::kindOf(st.st_mode) + ")";
     const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return path + " cannot be read (" + why(errno) + ")";
     if (::fstat(fd.get(), &st) != 0) return path + " cannot be read (" + why(errno) + ")";
-    if (!S_ISREG(st.st_mode)) return path + " is not a regular file (" + kindOf(st.st_mode) + ")";
+    if (!S_ISREG(st.st_mode)) return path + " is not a regular file (" + files::kindOf(st.st_mode) + ")";
     const auto size = static_cast<std::uint64_t>(st.st_size);
 
     const ElfW(Ehdr)& own = __ehdr_start;
