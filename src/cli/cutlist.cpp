@@ -3,9 +3,10 @@
 #include <charconv>
 
 #include "cli/options.h"
-#include "outputs/output_formats.h"
 #include "details/solution_text.h"
+#include "files/whole_file.h"
 #include "input/trimmed.h"
+#include "outputs/output_formats.h"
 
 namespace vek {
 
@@ -31,7 +32,7 @@ struct Call {
     int detail = 0;
     BeamTexts texts;
     bool realLength = false;
-    std::string format = "table";
+    const CutlistFormat* format = &kCutlistFormats[0];
     std::string output;  // drawing formats only
 };
 
@@ -72,22 +73,22 @@ Call parseCall(const cli::Arguments& given)
     }
 
     call.realLength = given.has("--real-length");
-    call.format = given.value("--format", "table");
-    const bool drawing = findFormat(kCutlistFormats, call.format)->toFile;
+    call.format = findFormat(kCutlistFormats, given.value("--format", "table"));
+    const bool drawing = call.format->toFile;
     if (given.has("--output")) {
         if (!drawing) throw UsageError{"--output goes with --format " + fileFormatNames(kCutlistFormats)};
         call.output = given.value("--output");
     }
-    if (drawing && call.output.empty()) throw UsageError{"--format " + call.format + " needs --output FILE"};
-    if (call.output == "-" && call.format != "svg")
-        throw UsageError{"--output - writes SVG only; " + call.format + " needs a file"};
+    const std::string name(call.format->name);
+    if (drawing && call.output.empty()) throw UsageError{"--format " + name + " needs --output FILE"};
+    if (call.output == "-" && name != "svg") throw UsageError{"--output - writes SVG only; " + name + " needs a file"};
     return call;
 }
 
 }  // namespace
 
 int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const DrawingWriter& writeDrawing)
+               const DocumentWriter& documents)
 {
     Call call;
     try {
@@ -117,24 +118,26 @@ int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 3;
     }
     const std::vector<Reading> warnings = unplainReadings(call.texts, family);
-    if (!call.output.empty()) {
-        if (!writeDrawing) {
-            err << "vek-cutlist: this build cannot write drawings\n";
-            return 2;
-        }
-        const std::string why = writeDrawing(*result.solution, call.format, call.output, out);
-        if (!why.empty()) {
-            err << "vek-cutlist: cannot write " << quoted(call.output) << ": " << why << '\n';
-            return 2;
-        }
-    } else {
-        const Solution& s = *result.solution;
-        out << (call.format == "json"  ? cuttingListJson(s, warnings)
-                : call.format == "csv" ? cuttingListCsv(s)
-                                       : cuttingListTable(s));
+    const CutlistFormat& format = *call.format;
+    if (const std::string missing = missingWriter(format, documents); !missing.empty()) {
+        err << "vek-cutlist: " << missing << '\n';
+        return 2;
+    }
+    const Output made = cutlistOutput(format, {*result.solution, warnings}, documents);
+    std::string why = made.refused;
+    if (why.empty() && (call.output.empty() || call.output == "-")) {
+        out << made.bytes;
+        // A drawing is checked here; the text, as the program closes its standard output.
+        if (!call.output.empty() && !out) why = "standard output is closed";
+    } else if (why.empty()) {
+        why = files::writeWholeFile(call.output, made.bytes);
+    }
+    if (!why.empty()) {
+        err << "vek-cutlist: cannot write " << quoted(call.output) << ": " << why << '\n';
+        return 2;
     }
     // JSON carries its warnings; every other output says them on stderr.
-    if (call.format != "json")
+    if (!format.warningsInside)
         for (const Reading& w : warnings) err << readingLine(w) << '\n';
     return 0;
 }

@@ -2,24 +2,18 @@
 // drawing as SVG, PDF or PNG.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "details/solution.h"
+#include "outputs/write_output.h"
 
 namespace vek {
 
-// Writes the drawing of a solve as "svg", "pdf" or "png" to a file, or SVG to
-// `out` for the path "-". Returns empty when written, otherwise why not.
-using DrawingWriter = std::function<std::string(const Solution& solution, const std::string& format,
-                                                const std::string& path, std::ostream& out)>;
-
 // Runs the command with its arguments (without the program name); returns the
 // exit status: 0 solved, 2 the call is wrong or the output cannot be written,
-// 3 the beam is refused. The drawing formats need a writer.
+// 3 the beam is refused. The drawing formats need the documents seam's drawing.
 int runCutlist(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const DrawingWriter& writeDrawing = {});
+               const DocumentWriter& documents = {});
 
 }  // namespace vek

@@ -19,26 +19,22 @@ const DocumentsModule& documents()
 
 }  // namespace
 
-DrawingWriter moduleDrawingWriter()
+DocumentWriter moduleDocuments()
 {
-    return [](const Solution& s, const std::string& format, const std::string& path, std::ostream& out) {
-        try {
-            return documents().drawing(s, format, path, out);
-        } catch (const modules::Missing& e) {
-            return std::string(e.what());
-        }
-    };
-}
-
-DocumentWriter moduleDocumentWriter()
-{
-    return [](const std::string& format, const Project& p, const Schedule& s, const std::string& path) {
-        try {
-            return documents().scheduleDocument(format, p, s, path);
-        } catch (const modules::Missing& e) {
-            return std::string(e.what());
-        }
-    };
+    return {[](std::string_view format, const Project& p, const Schedule& s) {
+                try {
+                    return documents().scheduleDocument(format, p, s);
+                } catch (const modules::Missing& e) {
+                    return Output{{}, e.what(), {}};
+                }
+            },
+            [](std::string_view format, const Solution& s) {
+                try {
+                    return documents().drawing(format, s);
+                } catch (const modules::Missing& e) {
+                    return Output{{}, e.what(), {}};
+                }
+            }};
 }
 
 void releaseDocuments()

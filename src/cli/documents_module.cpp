@@ -16,11 +16,9 @@ std::unique_ptr<vek::HeadlessWriters>& writers()
 }
 
 const vek::DocumentsModule kDocuments{
-    [](const vek::Solution& s, const std::string& format, const std::string& path, std::ostream& out) {
-        return writers()->drawing(s, format, path, out);
-    },
-    [](const std::string& format, const vek::Project& p, const vek::Schedule& s, const std::string& path) {
-        return writers()->scheduleDocument(format, p, s, path);
+    [](std::string_view format, const vek::Solution& s) { return writers()->drawing(format, s); },
+    [](std::string_view format, const vek::Project& p, const vek::Schedule& s) {
+        return writers()->scheduleDocument(format, p, s);
     },
     [] { writers().reset(); },
 };

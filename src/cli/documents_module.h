@@ -2,25 +2,23 @@
 // module of their own: Qt is loaded with it, only by a call that writes one.
 #pragma once
 
-#include "cli/cutlist.h"
-#include "cli/schedule_cli.h"
+#include <string_view>
+
+#include "outputs/write_output.h"
 
 namespace vek {
 
 struct DocumentsModule {
-    std::string (*drawing)(const Solution& solution, const std::string& format, const std::string& path,
-                           std::ostream& out);
-    std::string (*scheduleDocument)(const std::string& format, const Project& project, const Schedule& schedule,
-                                    const std::string& path);
+    Output (*drawing)(std::string_view format, const Solution& solution);
+    Output (*scheduleDocument)(std::string_view format, const Project& project, const Schedule& schedule);
     void (*release)();  // ends Qt, if it was started; before the program ends
 };
 
 namespace cli {
 
-// Writers for runCutlist and runSchedule that load the module on first use;
-// a missing module is said as their error.
-DrawingWriter moduleDrawingWriter();
-DocumentWriter moduleDocumentWriter();
+// The documents seam for runCutlist and runSchedule: it loads the module on
+// first use; a missing module is said as the format's refusal.
+DocumentWriter moduleDocuments();
 // Ends what the module started, if it was loaded.
 void releaseDocuments();
 

@@ -1,15 +1,11 @@
 #include "cli/headless_writers.h"
 
 #include <QGuiApplication>
-#include <iostream>
 
 #include <clocale>
 #include <string>
 
-#include "modules/module.h"
-#include "render/bar_tags.h"
-#include "render/drawing_export.h"
-#include "render/schedule_document.h"
+#include "render/documents.h"
 
 namespace vek {
 
@@ -31,43 +27,23 @@ void HeadlessWriters::startQt()
     std::setlocale(LC_ALL, locale.c_str());
 }
 
-std::string HeadlessWriters::drawing(const Solution& s, const std::string& format, const std::string& path,
-                                     std::ostream& out)
+Output HeadlessWriters::drawing(std::string_view format, const Solution& s)
 {
     startQt();
-    const std::optional<render::FileKind> kind = render::kindOfFile(QString::fromStdString("." + format));
-    if (!kind) return "unknown drawing format " + format;
-    QByteArray bytes;
-    try {
-        bytes = render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind);
-    } catch (const modules::Missing& e) {
-        return e.what();
-    }
-    if (path == "-") {
-        out.write(bytes.constData(), bytes.size());
-        return out ? "" : "standard output is closed";
-    }
-    return render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
+    return render::beamDrawing(format, s);
 }
 
-std::string HeadlessWriters::scheduleDocument(const std::string& format, const Project& project,
-                                              const Schedule& schedule, const std::string& path)
+Output HeadlessWriters::scheduleDocument(std::string_view format, const Project& project, const Schedule& schedule)
 {
     startQt();
-    QByteArray bytes;
-    QStringList withoutSymbol;
-    if (format == "tags") {
-        QString why;
-        bytes = render::barTagsPdf(project, schedule, &why, &withoutSymbol);
-        if (bytes.isEmpty()) return why.toStdString();
-    } else {
-        bytes = render::schedulePdf(project, schedule, QDate::currentDate());
-    }
-    const std::string why = render::writeWholeFile(QString::fromLocal8Bit(path.c_str()), bytes).toStdString();
-    // A tag written without its symbol is said, as a warning is, once the file is whole.
-    if (why.empty())
-        for (const QString& tag : withoutSymbol) std::cerr << "vek-schedule: " << tag.toStdString() << '\n';
-    return why;
+    return render::scheduleDocument(format, project, schedule);
+}
+
+DocumentWriter HeadlessWriters::documents()
+{
+    return {
+        [this](std::string_view format, const Project& p, const Schedule& s) { return scheduleDocument(format, p, s); },
+        [this](std::string_view format, const Solution& s) { return drawing(format, s); }};
 }
 
 }  // namespace vek

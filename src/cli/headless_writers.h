@@ -1,11 +1,10 @@
-// What the command lines write through the one renderer: a beam's drawing as
-// SVG, PDF or PNG, and a project's schedule as a PDF document. Headless.
+// The documents seam of the command lines: a schedule's PDF and bar tags, a
+// beam's drawing as SVG, PDF or PNG, made by the one renderer, headless.
 #pragma once
 
 #include <memory>
 
-#include "cli/cutlist.h"
-#include "cli/schedule_cli.h"
+#include "outputs/write_output.h"
 
 class QGuiApplication;
 
@@ -18,12 +17,10 @@ public:
     HeadlessWriters();
     ~HeadlessWriters();
 
-    // A DrawingWriter for runCutlist.
-    std::string drawing(const Solution& solution, const std::string& format, const std::string& path,
-                        std::ostream& out);
-    // A DocumentWriter for runSchedule.
-    std::string scheduleDocument(const std::string& format, const Project& project, const Schedule& schedule,
-                                 const std::string& path);
+    Output drawing(std::string_view format, const Solution& solution);
+    Output scheduleDocument(std::string_view format, const Project& project, const Schedule& schedule);
+    // Both, as the seam runCutlist and runSchedule are given; valid while this lives.
+    DocumentWriter documents();
 
 private:
     void startQt();

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const int status = vek::cli::withinMemory("vek-cutlist", doing, std::cerr, [&] {
 #ifdef VEK_WITH_RENDER
         // Qt is loaded only by a call that writes a drawing.
-        return vek::runCutlist(args, std::cout, std::cerr, vek::cli::moduleDrawingWriter());
+        return vek::runCutlist(args, std::cout, std::cerr, vek::cli::moduleDocuments());
 #else
         return vek::runCutlist(args, std::cout, std::cerr);
 #endif

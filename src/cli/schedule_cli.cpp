@@ -12,12 +12,10 @@
 #include "files/whole_file.h"
 #include "modules/module.h"
 #include "outputs/output_formats.h"
-#include "outputs/bvbs.h"
+#include "outputs/write_output.h"
 #include "project/project.h"
 #include "project/yard.h"
 #include "schedule/yard_take.h"
-#include "outputs/schedule_text.h"
-#include "outputs/schedule_workbook.h"
 
 namespace vek {
 
@@ -232,8 +230,7 @@ std::string besideTheYard(const std::string& output, const std::string& yard)
     return {};
 }
 
-int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const DocumentWriter& writeDocument)
+int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const DocumentWriter& documents)
 {
     Call call;
     try {
@@ -306,8 +303,9 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     Schedule& s = *result.schedule;
     planStock(s, source);
+    const ScheduleFormat& format = *findFormat(kScheduleFormats, call.format);
     // The other formats say every warning on the standard error anyway.
-    if (source.yard && (call.format == "table" || call.format == "json"))
+    if (source.yard && format.warningsInside)
         for (const DiameterPlan& plan : *s.stockPlan)
             if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
     const auto sayWarnings = [&] {
@@ -317,26 +315,16 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     // Everything the call writes is made first, so that a take refused or a
     // yard that cannot be written leaves the standard output and the file as they were.
-    std::string text;                    // a format of the standard output
-    std::optional<std::string> records;  // BVBS, whose refusal comes before any take
-    const bool toFile = writesFile(call.format);
-    if (toFile) {
-        if (!writeDocument && findFormat(kScheduleFormats, call.format)->needsQt) {
-            err << "vek-schedule: this build cannot write documents\n";
-            return 2;
-        }
-        if (call.format == "bvbs") {
-            std::string refused;
-            records = bvbsFile(*read.project, s, &refused);
-            if (!refused.empty()) {
-                err << "vek-schedule: cannot write " << call.output << ": " << refused << '\n';
-                return 2;
-            }
-        }
-    } else {
-        text = call.format == "json"  ? scheduleJson(s)
-               : call.format == "csv" ? scheduleCsv(s, call.dialect)
-                                      : scheduleTable(s);
+    const ScheduleSource toWrite{*read.project, s, {call.dialect}};
+    if (const std::string missing = missingWriter(format, documents); !missing.empty()) {
+        err << "vek-schedule: " << missing << '\n';
+        return 2;
+    }
+    // The plain formats, BVBS with its refusal among them, are made before any take.
+    const std::optional<Output> made = madeInMemory(format, toWrite);
+    if (made && !made->refused.empty()) {
+        err << "vek-schedule: cannot write " << call.output << ": " << made->refused << '\n';
+        return 2;
     }
 
     if (held) {
@@ -361,31 +349,31 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << what << '\n';
         return 2;
     };
-    if (toFile) {
-        const std::string why = records                 ? files::writeWholeFile(call.output, *records)
-                                : call.format == "xlsx" ? writeScheduleWorkbook(s, call.output)
-                                                        : writeDocument(call.format, *read.project, s, call.output);
+    if (format.toFile) {
+        const Written written = writeSchedule(format, toWrite, documents, call.output, made ? &*made : nullptr);
+        const std::string& why = written.refused.empty() ? written.failed : written.refused;
         if (!why.empty()) return failed(held ? call.output + " (" + why + ")" : call.output + ": " + why);
-        sayWarnings();
+        // A tag written without its symbol is said, as a warning is, once the file is whole.
+        for (const std::string& note : written.notes) err << "vek-schedule: " << note << '\n';
     } else {
         if (held) {
-            if (const std::string why = sendNow(out, text); !why.empty())
+            if (const std::string why = sendNow(out, made->bytes); !why.empty())
                 return failed("the standard output (" + why + ")");
-        } else if (!printed(out, text)) {
+        } else if (!printed(out, made->bytes)) {
             return 2;
         }
-        if (call.format == "csv") sayWarnings();
     }
+    if (!format.warningsInside) sayWarnings();
     return 0;
 }
 
 }  // namespace
 
 int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const DocumentWriter& writeDocument)
+                const DocumentWriter& documents)
 {
     try {
-        return runCall(args, out, err, writeDocument);
+        return runCall(args, out, err, documents);
     } catch (const modules::Missing& e) {
         err << "vek-schedule: " << e.what() << '\n';
         return 2;

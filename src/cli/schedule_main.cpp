@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const int status = vek::cli::withinMemory("vek-schedule", what, std::cerr, [&] {
 #ifdef VEK_WITH_RENDER
         // Qt is loaded only by a call that writes a PDF or bar tags.
-        return vek::runSchedule(args, std::cout, std::cerr, vek::cli::moduleDocumentWriter());
+        return vek::runSchedule(args, std::cout, std::cerr, vek::cli::moduleDocuments());
 #else
         return vek::runSchedule(args, std::cout, std::cerr);
 #endif

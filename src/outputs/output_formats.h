@@ -1,85 +1,249 @@
-// Every format the program writes, declared once: the command lines' --format
-// choices and which of them go to a file, the window's file dialogs (ending and
-// filter), and whether writing it needs Qt (the drawing and document formats) or
-// only plain C++ (everything text, and the workbook). Adding a format is adding
-// a row here and its writer.
+// Every format the program writes, declared once, each row with its writer:
+// the command lines' --format choices and help and which of them go to a file,
+// the schedule window's File › Export lines and their dialogs (ending, filter,
+// captions), the calculator's drawings, and how the one dispatch
+// (outputs/write_output.h) makes the format. Adding a format is adding a row
+// here and its writer.
+//
+// A row's writer is plain C++: it makes the whole output in memory, or (for a
+// library that writes files only) writes the file at a path it is given. A
+// row that needs Qt names no writer of its own here: the face's renderer
+// makes it by the row's name, through the DocumentWriter the face gives the
+// dispatch (render/documents.h: the window's own, the command lines' module).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "details/solution_text.h"
+#include "outputs/bvbs.h"
+#include "outputs/schedule_text.h"
+#include "outputs/schedule_workbook.h"
+
 namespace vek {
 
+// What a writer gives: the whole output, or why it cannot be made.
+struct Output {
+    std::string bytes = {};
+    std::string refused = {};             // not made: why; `bytes` is then empty
+    std::vector<std::string> notes = {};  // said once the output is written whole (a bar tag without its symbol)
+};
+
+// The choices of a call beside what is written.
+struct WriteOptions {
+    CsvDialect dialect = CsvDialect::point;
+};
+
+// What a schedule's writer is given.
+struct ScheduleSource {
+    const Project& project;
+    const Schedule& schedule;
+    WriteOptions options = {};
+};
+
+// What a beam's writer is given: the solve, and the boxes read by the
+// leading-number rule (the JSON carries them).
+struct CutlistSource {
+    const Solution& solution;
+    const std::vector<Reading>& readings;
+};
+
+// What every row says of its format.
 struct OutputFormat {
-    std::string_view name;    // the --format value
-    std::string_view ending;  // the file ending without its dot; empty: printed, never a file
-    std::string_view filter;  // a file dialog's filter
-    std::string_view what;    // what --help says of it
-    bool toFile = false;      // written to --output FILE, never to the standard output
-    bool needsQt = false;     // drawn by Qt: not in a build without the GUI
+    std::string_view name = {};    // the --format value
+    std::string_view ending = {};  // the file ending without its dot; empty: printed, never a file
+    std::string_view filter = {};  // a file dialog's filter
+    std::string_view what = {};    // what --help says of it
+    bool toFile = false;           // written to --output FILE, never to the standard output
+    bool needsQt = false;          // drawn by Qt: not in a build without the GUI
+    // Printed with the warnings in it: the command lines do not say them again
+    // on the standard error, as they do for every other format.
+    bool warningsInside = false;
+};
+
+// How a schedule's row is made; a row that needs Qt has neither.
+struct ScheduleWriter {
+    Output (*bytes)(const ScheduleSource& source) = nullptr;  // the whole output, in memory
+    // The whole file at `path`, or nothing; empty when written, otherwise why not.
+    std::string (*file)(const ScheduleSource& source, const std::string& path) = nullptr;
+};
+
+// Where the schedule window offers a format, and the words of its dialogs.
+struct ExportMenu {
+    std::string_view text = {};     // the menu line; empty: the window does not offer it
+    bool submenu = false;           // under File › Export, rather than in File itself
+    int place = 0;                  // its place among the lines there, from the top
+    std::string_view caption = {};  // the title of the file dialog and of the progress
+    std::string_view what = {};     // "the bar tags": Writing the bar tags to …, Cannot make the bar tags: …
+    bool away = false;              // written on a worker, behind a progress dialog with Cancel
+    // For a bending machine, which takes a mark for its bar: refused before a
+    // file is asked for while two bars of the schedule share a mark.
+    bool distinctMarks = false;
+};
+
+struct ScheduleFormat : OutputFormat {
+    ScheduleWriter writer;
+    ExportMenu menu;
+};
+
+// How a beam's row is made; a row that needs Qt has none.
+struct CutlistFormat : OutputFormat {
+    Output (*bytes)(const CutlistSource& source) = nullptr;
 };
 
 // What vek-schedule writes, and the schedule window's exports.
 inline constexpr std::array kScheduleFormats{
-    OutputFormat{"table", "", "", "the schedule and its stock plan as text (the default)"},
-    OutputFormat{"csv", "csv", "CSV files (*.csv)", "one row per mark, then the stock plan, for spreadsheets"},
-    OutputFormat{"json", "json", "JSON files (*.json)", "everything, for programs"},
-    OutputFormat{"pdf", "pdf", "PDF documents (*.pdf)", "the schedule as a printed document", true, true},
-    OutputFormat{"bvbs", "abs", "BVBS records (*.abs)", "records for bending machines (.abs)", true, false},
-    OutputFormat{"tags", "pdf", "PDF documents (*.pdf)", "bar tags to print (PDF)", true, true},
-    OutputFormat{"xlsx", "xlsx", "Workbooks (*.xlsx)", "a workbook for spreadsheets", true, false},
+    ScheduleFormat{
+        {.name = "table", .what = "the schedule and its stock plan as text (the default)", .warningsInside = true},
+        {.bytes = [](const ScheduleSource& s) { return Output{scheduleTable(s.schedule)}; }},
+        {}},
+    ScheduleFormat{
+        {.name = "csv",
+         .ending = "csv",
+         .filter = "CSV files (*.csv)",
+         .what = "one row per mark, then the stock plan, for spreadsheets"},
+        {.bytes = [](const ScheduleSource& s) { return Output{scheduleCsv(s.schedule, s.options.dialect)}; }},
+        {.text = "Export CS&V…", .place = 2, .caption = "Export CSV", .what = "the CSV file"}},
+    ScheduleFormat{{.name = "json",
+                    .ending = "json",
+                    .filter = "JSON files (*.json)",
+                    .what = "everything, for programs",
+                    .warningsInside = true},
+                   {.bytes = [](const ScheduleSource& s) { return Output{scheduleJson(s.schedule)}; }},
+                   {}},
+    ScheduleFormat{{.name = "pdf",
+                    .ending = "pdf",
+                    .filter = "PDF documents (*.pdf)",
+                    .what = "the schedule as a printed document",
+                    .toFile = true,
+                    .needsQt = true},
+                   {},
+                   {.text = "Export P&DF…", .place = 1, .caption = "Export PDF", .what = "the schedule", .away = true}},
+    ScheduleFormat{{.name = "bvbs",
+                    .ending = "abs",
+                    .filter = "BVBS records (*.abs)",
+                    .what = "records for bending machines (.abs)",
+                    .toFile = true},
+                   {.bytes =
+                        [](const ScheduleSource& s) {
+                            Output made;
+                            made.bytes = bvbsFile(s.project, s.schedule, &made.refused);
+                            return made;
+                        }},
+                   {.text = "&Bending machine (BVBS)…",
+                    .submenu = true,
+                    .place = 1,
+                    .caption = "Export for bending machine (BVBS)",
+                    .what = "the records for bending machines",
+                    .distinctMarks = true}},
+    ScheduleFormat{{.name = "tags",
+                    .ending = "pdf",
+                    .filter = "PDF documents (*.pdf)",
+                    .what = "bar tags to print (PDF)",
+                    .toFile = true,
+                    .needsQt = true},
+                   {},
+                   {.text = "Bar &tags…",
+                    .submenu = true,
+                    .place = 3,
+                    .caption = "Export bar tags",
+                    .what = "the bar tags",
+                    .away = true,
+                    .distinctMarks = true}},
+    ScheduleFormat{{.name = "xlsx",
+                    .ending = "xlsx",
+                    .filter = "Workbooks (*.xlsx)",
+                    .what = "a workbook for spreadsheets",
+                    .toFile = true},
+                   {.file = [](const ScheduleSource& s,
+                               const std::string& path) { return writeScheduleWorkbook(s.schedule, path); }},
+                   {.text = "&Workbook…",
+                    .submenu = true,
+                    .place = 2,
+                    .caption = "Export workbook",
+                    .what = "the workbook",
+                    .away = true}},
 };
 
-// What vek-cutlist writes: the cutting list as text, or the elevation drawn.
+// What vek-cutlist writes, the cutting list as text or the elevation drawn;
+// the calculator's Export drawing… offers the drawings.
 inline constexpr std::array kCutlistFormats{
-    OutputFormat{"table", "", "", "the cutting list as text (the default)"},
-    OutputFormat{"csv", "csv", "CSV files (*.csv)", "one row per bar"},
-    OutputFormat{"json", "json", "JSON files (*.json)", "everything, for programs"},
-    OutputFormat{"svg", "svg", "SVG drawings (*.svg)", "the elevation as SVG (- for standard output)", true, true},
-    OutputFormat{"pdf", "pdf", "PDF documents (*.pdf)", "the elevation as PDF", true, true},
-    OutputFormat{"png", "png", "PNG images (*.png)", "the elevation as a PNG image", true, true},
+    CutlistFormat{{.name = "table", .what = "the cutting list as text (the default)"},
+                  [](const CutlistSource& s) { return Output{cuttingListTable(s.solution)}; }},
+    CutlistFormat{{.name = "csv", .ending = "csv", .filter = "CSV files (*.csv)", .what = "one row per bar"},
+                  [](const CutlistSource& s) { return Output{cuttingListCsv(s.solution)}; }},
+    CutlistFormat{{.name = "json",
+                   .ending = "json",
+                   .filter = "JSON files (*.json)",
+                   .what = "everything, for programs",
+                   .warningsInside = true},
+                  [](const CutlistSource& s) { return Output{cuttingListJson(s.solution, s.readings)}; }},
+    CutlistFormat{{.name = "svg",
+                   .ending = "svg",
+                   .filter = "SVG drawings (*.svg)",
+                   .what = "the elevation as SVG (- for standard output)",
+                   .toFile = true,
+                   .needsQt = true}},
+    CutlistFormat{{.name = "pdf",
+                   .ending = "pdf",
+                   .filter = "PDF documents (*.pdf)",
+                   .what = "the elevation as PDF",
+                   .toFile = true,
+                   .needsQt = true}},
+    CutlistFormat{{.name = "png",
+                   .ending = "png",
+                   .filter = "PNG images (*.png)",
+                   .what = "the elevation as a PNG image",
+                   .toFile = true,
+                   .needsQt = true}},
 };
 
 // The row of `name`, or nullptr.
-template <std::size_t N>
-constexpr const OutputFormat* findFormat(const std::array<OutputFormat, N>& formats, std::string_view name)
+template <class Format, std::size_t N>
+constexpr const Format* findFormat(const std::array<Format, N>& formats, std::string_view name)
 {
-    for (const OutputFormat& f : formats)
+    for (const Format& f : formats)
         if (f.name == name) return &f;
     return nullptr;
 }
 
 // The names, in the table's order: the --format choices.
-template <std::size_t N>
-std::vector<std::string_view> formatNames(const std::array<OutputFormat, N>& formats)
+template <class Format, std::size_t N>
+std::vector<std::string_view> formatNames(const std::array<Format, N>& formats)
 {
     std::vector<std::string_view> names;
-    for (const OutputFormat& f : formats) names.push_back(f.name);
+    for (const Format& f : formats) names.push_back(f.name);
     return names;
 }
 
-// "pdf, bvbs, tags or xlsx": the names of the formats written to a file.
-template <std::size_t N>
-std::string fileFormatNames(const std::array<OutputFormat, N>& formats)
+// "a, b or c"
+inline std::string spokenList(const std::vector<std::string>& items)
 {
-    std::vector<std::string_view> names;
-    for (const OutputFormat& f : formats)
-        if (f.toFile) names.push_back(f.name);
     std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        out += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
     return out;
 }
 
+// "pdf, bvbs, tags or xlsx": the names of the formats written to a file.
+template <class Format, std::size_t N>
+std::string fileFormatNames(const std::array<Format, N>& formats)
+{
+    std::vector<std::string> names;
+    for (const Format& f : formats)
+        if (f.toFile) names.emplace_back(f.name);
+    return spokenList(names);
+}
+
 // The --help text of --format: one line per format, "name: what it is".
-template <std::size_t N>
-std::string formatHelp(const std::array<OutputFormat, N>& formats)
+template <class Format, std::size_t N>
+std::string formatHelp(const std::array<Format, N>& formats)
 {
     std::string out;
-    for (const OutputFormat& f : formats)
-        out += (out.empty() ? "" : "\n") + std::string(f.name) + ": " + std::string(f.what);
+    for (const Format& f : formats) out += (out.empty() ? "" : "\n") + std::string(f.name) + ": " + std::string(f.what);
     return out;
 }
 

@@ -18,8 +18,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "modules/module.h"
+#include "files/whole_file.h"
+#include "outputs/write_output.h"
+#include "render/documents.h"
 #include "render/drawing_export.h"
+#include "render/qt_text.h"
 #include "render/twips.h"
 #include "ui/beam_sketch.h"
 #include "ui/elevation_canvas.h"
@@ -512,30 +515,61 @@ void FrenchBarForm::copyCuttingList()
     QApplication::clipboard()->setText(QString::fromStdString(cuttingListTabs(*solved_)));
 }
 
+namespace {
+
+// The drawings of the table of formats: what Export drawing… offers.
+std::vector<const CutlistFormat*> drawingFormats()
+{
+    std::vector<const CutlistFormat*> drawings;
+    for (const CutlistFormat& f : kCutlistFormats)
+        if (f.toFile) drawings.push_back(&f);
+    return drawings;
+}
+
+// "Drawings (*.svg *.pdf *.png);;SVG (*.svg);;…"
+QString drawingFilter()
+{
+    QStringList all, each;
+    for (const CutlistFormat* f : drawingFormats()) {
+        all.push_back("*." + q(f->ending));
+        each.push_back(QString("%1 (*.%2)").arg(q(f->name).toUpper(), q(f->ending)));
+    }
+    return "Drawings (" + all.join(' ') + ");;" + each.join(";;");
+}
+
+// The drawing a file's name asks for by its ending, any case.
+const CutlistFormat* drawingOfFile(const QString& name)
+{
+    for (const CutlistFormat* f : drawingFormats())
+        if (name.endsWith("." + q(f->ending), Qt::CaseInsensitive)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
 void FrenchBarForm::exportDrawing()
 {
     if (!solved_) return;
     const Solution s = *solved_;
     const QString suggested = QString("vek-detail%1-%2span.pdf").arg(s.detail).arg(s.spanCount);
-    const QString name = prompts_.saveFileName(this, "Export drawing", suggested,
-                                               "Drawings (*.svg *.pdf *.png);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)");
+    const QString name = prompts_.saveFileName(this, "Export drawing", suggested, drawingFilter());
     if (name.isEmpty()) return;
-    const std::optional<render::FileKind> kind = render::kindOfFile(name);
-    if (!kind) {
-        prompts_.ask(this, {"Export drawing", "The file name must end in .svg, .pdf or .png.",
+    const CutlistFormat* format = drawingOfFile(name);
+    if (!format) {
+        std::vector<std::string> endings;
+        for (const CutlistFormat* f : drawingFormats()) endings.push_back("." + std::string(f->ending));
+        prompts_.ask(this, {"Export drawing", QString("The file name must end in %1.").arg(q(spokenList(endings))),
                             Prompt::Icon::information, false});
         return;
     }
     if (!mayReplace(prompts_, this, "Export drawing", name)) return;
-    QString why;
-    try {
-        why = render::writeWholeFile(name, render::fileOf(render::solvedElevation(s, QDate::currentDate()), *kind));
-    } catch (const modules::Missing& e) {
-        why = QString::fromStdString(e.what());
-    }
-    if (!why.isEmpty())
-        prompts_.ask(
-            this, {"Export drawing", QString("Cannot write %1: %2").arg(name, why), Prompt::Icon::information, false});
+    const Output made = cutlistOutput(*format, {s, {}}, render::documentWriter());
+    const std::string why = made.refused.empty()
+                                ? files::writeWholeFile(QFile::encodeName(name).toStdString(), made.bytes)
+                                : made.refused;
+    if (!why.empty())
+        prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, q(why)),
+                            Prompt::Icon::information, false});
 }
 
 void FrenchBarForm::printDrawing()

@@ -1,5 +1,7 @@
 #include "ui/schedulefrm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -26,15 +28,12 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include "outputs/output_formats.h"
 #include "files/whole_file.h"
-#include "render/bar_tags.h"
-#include "render/drawing_export.h"
+#include "outputs/output_formats.h"
+#include "outputs/write_output.h"
+#include "render/documents.h"
 #include "render/qt_text.h"
 #include "render/schedule_document.h"
-#include "outputs/bvbs.h"
-#include "outputs/schedule_workbook.h"
-#include "outputs/schedule_text.h"
 #include "ui/disk_watch.h"
 #include "ui/elevation_view.h"
 #include "ui/loose_bars_view.h"
@@ -66,7 +65,7 @@ QString spansText(const BeamTexts& t)
 }  // namespace
 
 ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), doc_(new ProjectDocument(this))
+    : QMainWindow(parent), prompts_(prompts), doc_(new ProjectDocument(this)), documents_(render::documentWriter())
 {
     setObjectName("schedulefrm");
     members_ = new MemberList(*doc_);
@@ -193,12 +192,16 @@ void ScheduleForm::buildMenus()
     add(file, "&Save", QKeySequence::Save, [this] { save(); });
     add(file, "Save &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAsChosen(); });
     file->addSeparator();
-    add(file, "Export P&DF…", QKeySequence(), [this] { exportPdf(); });
-    add(file, "Export CS&V…", QKeySequence(), [this] { exportCsv(); });
-    QMenu* exportMenu = file->addMenu("&Export");
-    add(exportMenu, "&Bending machine (BVBS)…", QKeySequence(), [this] { exportBvbs(); });
-    add(exportMenu, "&Workbook…", QKeySequence(), [this] { exportWorkbook(); });
-    add(exportMenu, "Bar &tags…", QKeySequence(), [this] { exportTags(); });
+    // The exports, as the table of formats offers them: in File, then under File › Export.
+    std::vector<const ScheduleFormat*> offered;
+    for (const ScheduleFormat& f : kScheduleFormats)
+        if (!f.menu.text.empty()) offered.push_back(&f);
+    std::ranges::sort(offered, {}, [](const ScheduleFormat* f) { return std::pair(f->menu.submenu, f->menu.place); });
+    QMenu* exportMenu = nullptr;
+    for (const ScheduleFormat* f : offered) {
+        if (f->menu.submenu && !exportMenu) exportMenu = file->addMenu("&Export");
+        add(f->menu.submenu ? exportMenu : file, q(f->menu.text), QKeySequence(), [this, f] { exportAs(*f); });
+    }
     add(file, "&Print…", QKeySequence::Print, [this] { print(); });
     file->addSeparator();
     add(file, "&Close", QKeySequence::Close, [this] { close(); });
@@ -614,42 +617,52 @@ bool ScheduleForm::waitBehindDialog(QEventLoop& loop, const QString& text, const
     return !cancelled;
 }
 
-QString ScheduleForm::exportPath(const QString& caption, std::string_view format)
+QString ScheduleForm::exportPath(const ScheduleFormat& format)
 {
-    const OutputFormat& f = *findFormat(kScheduleFormats, format);
-    const QString ending = QString::fromUtf8(f.ending.data(), static_cast<qsizetype>(f.ending.size()));
+    const QString ending = q(format.ending);
     const QString base = QDir(startFolder(filePath()))
                              .filePath(filePath().isEmpty() ? "schedule" : QFileInfo(filePath()).completeBaseName());
-    return chooseSaveFile(prompts_, this, caption, base + "." + ending,
-                          QString::fromUtf8(f.filter.data(), static_cast<qsizetype>(f.filter.size())), ending);
+    return chooseSaveFile(prompts_, this, q(format.menu.caption), base + "." + ending, q(format.filter), ending);
 }
 
-void ScheduleForm::exportTo(const QString& caption, std::string_view format,
-                            const std::function<QByteArray(const Schedule&)>& contents)
+void ScheduleForm::exportAs(const ScheduleFormat& format)
 {
+    // Records a machine reads by their marks are refused before a file is asked for.
+    if (format.menu.distinctMarks)
+        if (const std::optional<Schedule>& s = doc_->schedule(); s)
+            if (const std::string clash = markClashText(*s); !clash.empty()) {
+                message("Cannot make " + q(format.menu.what) + ": " + q(clash) + ".");
+                return;
+            }
     const std::optional<Schedule> s = plannedSchedule();
     if (!s) return;
-    const QString path = exportPath(caption, format);
+    const QString path = exportPath(format);
     if (path.isEmpty()) return;
-    const QByteArray bytes = contents(*s);
-    if (bytes.isEmpty()) return;
-    if (const QString why = render::writeWholeFile(path, bytes); !why.isEmpty())
-        message(QString("Cannot write %1: %2").arg(path, why));
+    if (format.menu.away)
+        exportAway(format, *s, path);
+    else
+        sayWritten(format, writeSchedule(format, {project(), *s}, documents_, QFile::encodeName(path).toStdString()),
+                   path);
 }
 
-void ScheduleForm::exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work)
+void ScheduleForm::sayWritten(const ScheduleFormat& format, const Written& written, const QString& path)
 {
-    const std::optional<Schedule> s = plannedSchedule();
-    if (!s) return;
-    const QString path = exportPath(caption, format);
-    if (path.isEmpty()) return;
+    if (!written.refused.empty())
+        message("Cannot make " + q(format.menu.what) + ": " + q(written.refused));
+    else if (!written.failed.empty())
+        message(QString("Cannot write %1: %2").arg(path, q(written.failed)));
+}
+
+void ScheduleForm::exportAway(const ScheduleFormat& format, const Schedule& schedule, const QString& path)
+{
+    const QString what = q(format.menu.what);
     // The file dialog is gone and the window painted before the work starts;
     // the work has copies of the project and schedule, never the window's.
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     auto* progress = new QProgressDialog(QString("Writing %1 to %2…").arg(what, QFileInfo(path).fileName()), "Cancel",
                                          0, 0, this);
     progress->setObjectName("exportProgress");
-    progress->setWindowTitle(caption);
+    progress->setWindowTitle(q(format.menu.caption));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setAutoClose(false);
@@ -657,109 +670,46 @@ void ScheduleForm::exportAway(const QString& caption, std::string_view format, c
     connect(progress, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
     progress->show();
     ++exporting_;
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, progress, cancelled, path, what] {
-        --exporting_;
-        const QString why = watcher->result();
-        const bool stopped = cancelled->load();
-        watcher->deleteLater();
-        progress->disconnect(this);  // closed now, it is no Cancel
-        progress->close();
-        progress->deleteLater();
-        if (stopped)
-            statusBar()->showMessage(QString("Cancelled: %1 not written.").arg(path), 8000);
-        else if (!why.isEmpty())
-            message(QString("Cannot write %1: %2").arg(path, why));
-        else
-            statusBar()->showMessage(QString("Wrote %1 to %2.").arg(what, path), 8000);
-    });
-    watcher->setFuture(
-        QtConcurrent::run(&exportPool_, [work = std::move(work), p = project(), s = *s, path, cancelled] {
+    auto* watcher = new QFutureWatcher<Written>(this);
+    connect(watcher, &QFutureWatcher<Written>::finished, this,
+            [this, watcher, progress, cancelled, path, what, &format] {
+                --exporting_;
+                const Written written = watcher->result();
+                const bool stopped = cancelled->load();
+                watcher->deleteLater();
+                progress->disconnect(this);  // closed now, it is no Cancel
+                progress->close();
+                progress->deleteLater();
+                if (stopped)
+                    statusBar()->showMessage(QString("Cancelled: %1 not written.").arg(path), 8000);
+                else if (!written.ok())
+                    sayWritten(format, written, path);
+                else
+                    statusBar()->showMessage(QString("Wrote %1 to %2.").arg(what, path), 8000);
+            });
+    watcher->setFuture(QtConcurrent::run(
+        &exportPool_, [&format, documents = documents_, p = project(), s = schedule, path, cancelled] {
             // Written through a file of its own beside the target, which takes the
             // target's place only when whole and not cancelled. A want of memory is
             // an answer too: carried to the window's thread as an exception, it would
             // leave the progress dialog open.
+            Written written;
             try {
-                return QString::fromStdString(files::writeWholeFileVia(
+                const std::string why = files::writeWholeFileVia(
                     QFile::encodeName(path).toStdString(), [&](const std::string& temporary) -> std::string {
-                        QString why;
-                        const QByteArray bytes = work(p, s, QFile::decodeName(temporary.c_str()), *cancelled, &why);
+                        written = writeSchedule(format, {p, s}, documents, temporary);
                         if (cancelled->load()) return "cancelled";
-                        if (!why.isEmpty()) return why.toStdString();
-                        if (bytes.isNull()) return {};  // the work wrote the file itself
-                        return files::writeWholeFile(temporary, std::string_view(bytes.constData(), bytes.size()));
-                    }));
+                        return written.refused.empty() ? written.failed : written.refused;
+                    });
+                if (written.ok()) written.failed = why;
             } catch (const std::bad_alloc&) {
-                return QString("there was not enough memory to make it; the project is as it was");
+                written.failed = "there was not enough memory to make it; the project is as it was";
             }
+            return written;
         }));
 }
 
 bool ScheduleForm::exporting() const { return exporting_ > 0; }
-
-void ScheduleForm::exportWorkbook()
-{
-    exportAway("Export workbook", "xlsx", "the workbook",
-               [](const Project&, const Schedule& s, const QString& path, const std::atomic<bool>&, QString* why) {
-                   *why = QString::fromStdString(writeScheduleWorkbook(s, QFile::encodeName(path).toStdString()));
-                   return QByteArray();
-               });
-}
-
-void ScheduleForm::exportPdf()
-{
-    exportAway(
-        "Export PDF", "pdf", "the schedule",
-        [today = QDate::currentDate()](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&,
-                                       QString*) { return render::schedulePdf(p, s, today); });
-}
-
-void ScheduleForm::exportCsv()
-{
-    exportTo("Export CSV", "csv",
-             [](const Schedule& s) { return QByteArray::fromStdString(scheduleCsv(s, CsvDialect::point)); });
-}
-
-namespace {
-
-// Why a bending machine's records cannot be made of the project as it stands:
-// a loose bar marked as a member's bar is, which a machine would take for it.
-QString marksClash(const ProjectDocument& doc)
-{
-    const std::optional<Schedule>& s = doc.schedule();
-    return s ? q(markClashText(*s)) : QString();
-}
-
-}  // namespace
-
-void ScheduleForm::exportBvbs()
-{
-    if (const QString clash = marksClash(*doc_); !clash.isEmpty()) {
-        message("Cannot make the records for bending machines: " + clash + ".");
-        return;
-    }
-    exportTo("Export for bending machine (BVBS)", "bvbs", [this](const Schedule& s) {
-        std::string why;
-        const QByteArray file = QByteArray::fromStdString(bvbsFile(project(), s, &why));
-        if (!why.empty()) message("Cannot make the records for bending machines: " + QString::fromStdString(why));
-        return file;
-    });
-}
-
-void ScheduleForm::exportTags()
-{
-    if (const QString clash = marksClash(*doc_); !clash.isEmpty()) {
-        message("Cannot make the bar tags: " + clash + ".");
-        return;
-    }
-    exportAway("Export bar tags", "tags", "the bar tags",
-               [](const Project& p, const Schedule& s, const QString&, const std::atomic<bool>&, QString* why) {
-                   QString refused;
-                   const QByteArray pdf = render::barTagsPdf(p, s, &refused);
-                   if (pdf.isEmpty()) *why = "cannot make the bar tags: " + refused;
-                   return pdf;
-               });
-}
 
 void ScheduleForm::print()
 {

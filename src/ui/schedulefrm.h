@@ -7,11 +7,10 @@
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QThreadPool>
-#include <atomic>
 #include <functional>
-#include <string_view>
 #include <optional>
 
+#include "outputs/write_output.h"
 #include "project/project.h"
 #include "schedule/schedule.h"
 #include "ui/prompts.h"
@@ -86,16 +85,15 @@ public:
     bool save();
     bool saveAsChosen();  // Save As…: asks where, and whether to replace
     bool saveAs(const QString& path);
-    // The PDF, the bar tags and the workbook are written away from the window,
-    // behind a progress dialog with Cancel; the window paints on meanwhile.
-    void exportPdf();
-    void exportCsv();
-    void exportBvbs();  // records for bending machines
-    void exportTags();  // a PDF of bar tags, eight to a sheet
-    void exportWorkbook();
+    // Export of the schedule in a format of the table (outputs/output_formats.h)
+    // that the window offers: asks where, then writes it whole. A format its
+    // row says is slow (the PDF, the bar tags, the workbook) is written away
+    // from the window, behind a progress dialog with Cancel; the window paints
+    // on meanwhile.
+    void exportAs(const ScheduleFormat& format);
     void print();
     void showProperties();  // Project › Properties, a dialog over the window
-    // An export is being written (exportPdf, exportTags, exportWorkbook).
+    // An export is being written away from the window.
     bool exporting() const;
 
     // The current stock plan, waited for behind a progress dialog with Cancel
@@ -135,21 +133,15 @@ private:
     // `keepOnDiscard` (the caller replaces it at once).
     bool maySetAside(bool keepOnDiscard = false);
     bool writeTo(const QString& path);
-    // Where to write the schedule in `format` (a name of the table of formats),
-    // asked with the format's ending and filter; empty when not chosen.
-    QString exportPath(const QString& caption, std::string_view format);
-    // Asks where, then writes `contents` there whole (empty: they could not be
-    // made, and said why).
-    void exportTo(const QString& caption, std::string_view format,
-                  const std::function<QByteArray(const Schedule&)>& contents);
-    // Asks where, then runs `work` on a worker thread with copies of the
-    // project and the planned schedule: it returns the file's bytes, or writes
-    // the file at the path it is given itself and returns a null array, or
-    // sets why not. The target is replaced only when the work is whole and was
-    // not cancelled.
-    using ExportWork = std::function<QByteArray(const Project&, const Schedule&, const QString& path,
-                                                const std::atomic<bool>& cancelled, QString* why)>;
-    void exportAway(const QString& caption, std::string_view format, const QString& what, ExportWork work);
+    // Where to write the schedule in `format`, asked with the format's ending
+    // and filter; empty when not chosen.
+    QString exportPath(const ScheduleFormat& format);
+    // Writes the schedule in `format` at `path` on a worker with copies of the
+    // project and the planned schedule; the target is replaced only when the
+    // file is whole and the export was not cancelled.
+    void exportAway(const ScheduleFormat& format, const Schedule& schedule, const QString& path);
+    // Says what an export came to: why it could not be made or written.
+    void sayWritten(const ScheduleFormat& format, const Written& written, const QString& path);
     void duplicate(int member);
     void addRecent(const QString& path);
     void fillRecentMenu();
@@ -177,6 +169,7 @@ private:
     QLabel* takenStatus_ = nullptr;
     QAction* duplicateAction_ = nullptr;
     QAction* removeAction_ = nullptr;
+    DocumentWriter documents_;  // this process's renderer: the PDF and the bar tags
     int exporting_ = 0;
     QThreadPool exportPool_;  // declared last: gone first, waiting for an export still being written
 };

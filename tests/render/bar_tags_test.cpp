@@ -11,7 +11,9 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include "cli/cutlist.h"
 #include "cli/headless_writers.h"
+#include "cli/schedule_cli.h"
 #include "schedule/bvbs_reader.h"
 #include "random_floor.h"
 #include "render/bar_tags.h"
@@ -59,17 +61,11 @@ int writeTags(const Project& p, const QTemporaryDir& dir, const std::string& nam
     f.write(QByteArray::fromStdString(writeProject(p)));
     f.close();
     HeadlessWriters writers;
-    const DocumentWriter writer = [&writers](const std::string& format, const Project& pr, const Schedule& s,
-                                             const std::string& path) {
-        return writers.scheduleDocument(format, pr, s, path);
-    };
+    const DocumentWriter writer = writers.documents();
     std::ostringstream out, errors;
-    // The writer says its own lines on std::cerr, as the program's does.
-    std::streambuf* const cerr = std::cerr.rdbuf(errors.rdbuf());
     const int status = runSchedule({project.toStdString(), "--format", "tags", "--output",
                                     dir.filePath(QString::fromStdString(name + ".pdf")).toStdString()},
                                    out, errors, writer);
-    std::cerr.rdbuf(cerr);
     if (err) *err = errors.str();
     return status;
 }
@@ -222,10 +218,7 @@ TEST(BarTags, EverySymbolScansBackToItsBvbsRecord)
         f.write(QByteArray::fromStdString(writeProject(p)));
     }
     HeadlessWriters writers;
-    const DocumentWriter writer = [&writers](const std::string& format, const Project& pr, const Schedule& s,
-                                             const std::string& path) {
-        return writers.scheduleDocument(format, pr, s, path);
-    };
+    const DocumentWriter writer = writers.documents();
     const std::string tags = dir.filePath("tags.pdf").toStdString();
     std::ostringstream out, err;
     ASSERT_EQ(runSchedule({project.toStdString(), "--format", "tags", "--output", tags}, out, err, writer), 0)

@@ -8,7 +8,9 @@
 #include <QXmlStreamReader>
 #include <sstream>
 
+#include "cli/cutlist.h"
 #include "cli/headless_writers.h"
+#include "cli/schedule_cli.h"
 #include "details/solution.h"
 #include "render/drawing_export.h"
 #include "render/schedule_document.h"
@@ -116,8 +118,7 @@ TEST(Export, CutlistWritesTheDrawingOrSaysWhyNot)
     const std::vector<std::string> beam = {"--detail",    "5",        "--spans", "300,500,450", "--supports",
                                            "30,40,40,30", "--splice", "80",      "--depth",     "70"};
     HeadlessWriters writers;
-    const DrawingWriter writer = [&writers](const Solution& s, const std::string& format, const std::string& path,
-                                            std::ostream& out) { return writers.drawing(s, format, path, out); };
+    const DocumentWriter writer = writers.documents();
     const auto run = [&](std::vector<std::string> extra, std::string& out, std::string& err) {
         std::vector<std::string> args = beam;
         args.insert(args.end(), extra.begin(), extra.end());
@@ -204,10 +205,7 @@ TEST(Export, ScheduleCommandWritesThePdfOrSaysWhyNot)
     const QString project = dir.filePath("floor.vek");
     ASSERT_TRUE(writeWholeFile(project, QByteArray::fromStdString(writeProject(exampleProject()))).isEmpty());
     HeadlessWriters writers;
-    const DocumentWriter writer = [&writers](const std::string& format, const Project& p, const Schedule& s,
-                                             const std::string& path) {
-        return writers.scheduleDocument(format, p, s, path);
-    };
+    const DocumentWriter writer = writers.documents();
     std::ostringstream out, err;
     const std::string pdf = dir.filePath("floor.pdf").toStdString();
     EXPECT_EQ(runSchedule({project.toStdString(), "--format", "pdf", "--output", pdf}, out, err, writer), 0)
