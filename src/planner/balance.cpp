@@ -13,7 +13,7 @@
 #include <random>
 
 #include "planner/completion.h"
-#include "planner/search.h"
+#include "planner/incumbent.h"
 
 namespace vek::planner {
 

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "planner/bounds.h"
-#include "planner/search.h"
+#include "planner/incumbent.h"
 #include "planner/sums.h"
 
 namespace vek::planner {

@@ -37,7 +37,7 @@
 #include <map>
 #include <vector>
 
-#include "planner/planner.h"
+#include "planner/plan.h"
 
 namespace vek::planner {
 

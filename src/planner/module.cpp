@@ -2,6 +2,7 @@
 #include "planner/module.h"
 
 #include "modules/module.h"
+#include "planner/planner.h"
 
 namespace {
 

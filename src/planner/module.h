@@ -2,7 +2,7 @@
 // first time a plan is made, never at a program's start.
 #pragma once
 
-#include "planner/planner.h"
+#include "planner/plan.h"
 
 namespace vek::planner {
 

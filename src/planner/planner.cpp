@@ -10,6 +10,7 @@
 #include "planner/describe.h"
 #include "planner/exactcover.h"
 #include "planner/heuristics.h"
+#include "planner/incumbent.h"
 #include "planner/relaxation.h"
 #include "planner/search.h"
 #include "planner/tolerances.h"

@@ -1,12 +1,12 @@
 // How the pieces of one diameter are cut from stock bars with the least stock:
-// the schedule's side of the stock planner (planner/planner.h), which is
+// the schedule's side of the stock planner (planner/plan.h), which is
 // loaded as a module the first time a plan is made.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "planner/planner.h"
+#include "planner/plan.h"
 
 namespace vek {
 
