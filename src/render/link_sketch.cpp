@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "render/schedule_document.h"
 #include "schedule/link_rows.h"
 
 namespace vek::render {

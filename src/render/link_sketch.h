@@ -5,7 +5,8 @@
 
 #include <QRectF>
 
-#include "render/schedule_document.h"
+#include "render/render_context.h"
+#include "schedule/schedule.h"
 
 class QPainter;
 

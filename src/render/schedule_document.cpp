@@ -396,23 +396,6 @@ int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, co
     return f.page();
 }
 
-}  // namespace
-
-QFont RenderContext::font(double points, bool bold) const
-{
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(points * pointScale);
-    f.setBold(bold);
-    return f;
-}
-
-QFontMetricsF RenderContext::metrics(const QFont& f) const
-{
-    return device ? QFontMetricsF(f, device) : QFontMetricsF(f);
-}
-
-namespace {
-
 constexpr double kPlanGap = 6;  // above a diameter's summary after another diameter
 constexpr double kPatternHeight = 18;
 constexpr double kCountWidth = 42;  // "12 ×" before a pattern's bar, at the least

@@ -6,29 +6,17 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
 #include "project/project.h"
 #include "schedule/schedule.h"
 #include "outputs/schedule_columns.h"
+#include "render/render_context.h"
 
 class QPainter;
 class QRectF;
 
 namespace vek::render {
-
-// Where the schedule is drawn: the device its text is measured on, and how many
-// of the device's points make one point of the document (less than 1 when the
-// painter is scaled up to a finer device).
-struct RenderContext {
-    const QPaintDevice* device = nullptr;
-    double pointScale = 1;
-
-    QFont font(double points, bool bold = false) const;
-    QFontMetricsF metrics(const QFont& f) const;
-};
 
 QByteArray schedulePdf(const Project& project, const Schedule& schedule, const QDate& date);
 
