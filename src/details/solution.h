@@ -61,6 +61,9 @@ struct BentPath {
 };
 
 struct Solution {
+    // The beam as its boxes were read for this solve: what links and laps
+    // follow, so that they never read the member's texts apart from the bars.
+    BeamInput beam;
     int detail = 0;
     int spanCount = 0;
     bool realLength = false;

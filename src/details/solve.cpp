@@ -87,6 +87,7 @@ SolveResult solveBeam(const BeamTexts& texts, Detail detail, bool realLength)
     if (faces.totalLength() <= 0) return {Refusal::notPositiveLength, std::nullopt};
 
     Solution s;
+    s.beam = beam;
     s.detail = detail.number();
     s.spanCount = beam.spanCount;
     s.realLength = realLength;

@@ -57,10 +57,10 @@ std::string noLapText(NoLap why, double splice, int lap, int longest, bool stagg
 // pieces joined by laps of the member's splice (the designer's lap, whole
 // centimetres up), each piece a mark of its own after the bar's. Nothing when
 // no lap can join its pieces, and `why` says why.
-std::optional<Laps> lapped(const ScheduleRow& bar, const Member& m, int sideBySide, const LapStock& against,
+std::optional<Laps> lapped(const ScheduleRow& bar, double spliceCm, int sideBySide, const LapStock& against,
                            CutAt cutAt, std::string& why)
 {
-    const double splice = std::ceil(textValue(m.texts.splice));
+    const double splice = std::ceil(spliceCm);
     const int lap = !(splice > 0) ? 0 : splice >= against.length ? against.length : static_cast<int>(splice);
     const bool staggered = sideBySide >= 2;
     NoLap no{};
@@ -104,12 +104,13 @@ bool needsLap(const MemberRows::Row& r, int length, CutAt cutAt)
 
 }  // namespace
 
-void addMemberRow(const MemberRows::Row& r, const Member& m, const LapStock& against, CutAt cutAt, Schedule& out)
+void addMemberRow(const MemberRows& rows, const MemberRows::Row& r, const Member& m, const LapStock& against,
+                  CutAt cutAt, Schedule& out)
 {
     ScheduleRow row = r.row;
     if (needsLap(r, against.length, cutAt)) {
         std::string why;
-        if (std::optional<Laps> laps = lapped(row, m, r.sideBySide, against, cutAt, why)) {
+        if (std::optional<Laps> laps = lapped(row, rows.splice, r.sideBySide, against, cutAt, why)) {
             for (ScheduleRow& piece : laps->rows) out.rows.push_back(std::move(piece));
             out.warnings.push_back({m.name, row.mark, laps->message});
             return;
@@ -138,7 +139,7 @@ constexpr std::size_t kLapCandidates = 16;
 // short. Laps against the longest bar alone once let one 14 m bar among 6 m
 // bars held without count leave every bar up to 14 m waiting for it.
 int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const std::vector<MemberRows>& members,
-                      const std::vector<Member>& project, const std::vector<ScheduleRow>& loose, CutAt cutAt, int kerf)
+                      const std::vector<ScheduleRow>& loose, CutAt cutAt, int kerf)
 {
     int unlimited = 0, longestStraight = 0;
     std::vector<int> counted;
@@ -173,7 +174,8 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
                 if (r.row.diameter != diameter) continue;
                 std::string why;
                 if (needsLap(r, length, cutAt))
-                    if (const std::optional<Laps> laps = lapped(r.row, project[i], r.sideBySide, against, cutAt, why)) {
+                    if (const std::optional<Laps> laps = lapped(r.row, members[i].splice, r.sideBySide, against, cutAt,
+                                                                why)) {
                         for (const ScheduleRow& piece : laps->rows)
                             demands.push_back({cutPiece(piece, cutAt), piece.total});
                         continue;

@@ -56,14 +56,16 @@ struct MemberRows {
     };
     std::vector<ScheduleWarning> warnings;
     std::vector<Row> rows;
+    double splice = 0;  // cm: the member's splice as its solve read it, the length of a lap
 };
 
-// A member's row into the schedule: lapped where it needs and takes laps,
-// whole otherwise (saying why no lap joins it, where none can).
-void addMemberRow(const MemberRows::Row& r, const Member& m, const LapStock& against, CutAt cutAt, Schedule& out);
+// A row of a member's `rows` into the schedule: lapped where it needs and
+// takes laps, whole otherwise (saying why no lap joins it, where none can).
+void addMemberRow(const MemberRows& rows, const MemberRows::Row& r, const Member& m, const LapStock& against,
+                  CutAt cutAt, Schedule& out);
 
 // What the bars of one diameter are lapped against from a yard (0: nothing).
 int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const std::vector<MemberRows>& members,
-                      const std::vector<Member>& project, const std::vector<ScheduleRow>& loose, CutAt cutAt, int kerf);
+                      const std::vector<ScheduleRow>& loose, CutAt cutAt, int kerf);
 
 }  // namespace vek

@@ -8,12 +8,12 @@
 
 namespace vek {
 
-std::vector<ScheduleRow> linkRows(const Member& m)
+std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution)
 {
     std::vector<ScheduleRow> rows;
     if (!m.links) return rows;
     const Links& l = *m.links;
-    const BeamInput beam = readBeamInput(m.texts, isBentDetail(m.detail) ? Family::bent : Family::straight);
+    const BeamInput& beam = solution.beam;
     LinkSpread spread;
     std::vector<int> at;
     long long count = 0;
@@ -64,8 +64,7 @@ Drawing linkTicks(const Member& m, const Solution& solution)
 {
     Drawing out;
     if (!m.links || linkFault(m)) return out;
-    const BeamInput beam = readBeamInput(m.texts, isBentDetail(m.detail) ? Family::bent : Family::straight);
-    if (beam.spanCount != solution.spanCount) return out;
+    const BeamInput& beam = solution.beam;
     const Faces faces(beam);
     DrawingBuilder b(out, solution.totalLength);
     for (int bay = 1; bay <= beam.spanCount; ++bay) {

@@ -173,6 +173,7 @@ std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
 {
     MemberRows out;
+    out.splice = s.beam.splice;
     const MemberItems items(m, s, out.warnings);
     int mark = 0;
     for (Role role : kRoles) {
@@ -220,7 +221,7 @@ MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
             {m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
         return out;
     }
-    for (ScheduleRow& row : linkRows(m)) {
+    for (ScheduleRow& row : linkRows(m, s)) {
         row.mark = m.name + "-" + twoDigits(++mark);
         finishRow(row, cutAt);
         out.rows.push_back({std::move(row), 0});
@@ -603,9 +604,9 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
         for (const MemberRows::Row& r : m.rows) {
             const int d = r.row.diameter;
             if (against.count(d)) continue;
-            const int length = longest.fromYard() ? lapLengthFromYard(d, longest.bars(d), members, project.members,
-                                                                      loose, project.cutAt, project.kerf)
-                                                  : longest.of(d);
+            const int length = longest.fromYard()
+                                   ? lapLengthFromYard(d, longest.bars(d), members, loose, project.cutAt, project.kerf)
+                                   : longest.of(d);
             against[d] = {length, (length == longest.of(d) ? "the longest stock bar ("
                                                            : "the longest bar the yard holds enough of (") +
                                       std::to_string(length) + " cm)"};
@@ -613,7 +614,7 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
     for (std::size_t i = 0; i < members.size(); ++i) {
         out.warnings.insert(out.warnings.end(), members[i].warnings.begin(), members[i].warnings.end());
         for (const MemberRows::Row& r : members[i].rows)
-            addMemberRow(r, project.members[i], against[r.row.diameter], project.cutAt, out);
+            addMemberRow(members[i], r, project.members[i], against[r.row.diameter], project.cutAt, out);
     }
     out.rows.insert(out.rows.end(), loose.begin(), loose.end());
     if (!project.looseBars.empty()) {

@@ -482,4 +482,12 @@ TEST(Links, TicksStandAtTheLinksOverTheElevation)
     Member none = m;
     none.links.reset();
     EXPECT_TRUE(linkTicks(none, *solved.solution).empty());
+    // The ticks stand over the beam the elevation was solved from, not over
+    // spans retyped since: a first span of 900 cm would count 46 links there.
+    Member retyped = m;
+    retyped.texts.spans[0] = "900";
+    EXPECT_EQ(linkTicks(retyped, *solved.solution), ticks);
+    retyped.texts.spans.push_back("500");
+    retyped.texts.supports.push_back("30");
+    EXPECT_EQ(linkTicks(retyped, *solved.solution), ticks);
 }
