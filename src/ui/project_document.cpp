@@ -10,97 +10,11 @@
 #include "schedule/yard_take.h"
 #include "ui/disk_watch.h"
 #include "ui/plan_runner.h"
+#include "ui/undo_steps.h"
 
 namespace vek::ui {
 
 namespace {
-
-// Step ids for merging: one per field (and bar role), so that consecutive
-// edits of the same field of the same member make one step.
-int mergeId(ProjectDocument::Field f, int role) { return 100 + static_cast<int>(f) * 10 + role; }
-constexpr int kNoMerge = -1;
-constexpr int kSettingIds = 200;
-
-// One member changed: the member before and after, nothing else.
-class MemberStep : public QUndoCommand {
-public:
-    MemberStep(ProjectDocument& doc, int index, Member before, Member after, const QString& text, int id)
-        : QUndoCommand(text), doc_(doc), index_(index), before_(std::move(before)), after_(std::move(after)), id_(id)
-    {}
-    int id() const override { return id_; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        const auto* o = static_cast<const MemberStep*>(other);
-        if (o->index_ != index_) return false;
-        after_ = o->after_;
-        setText(o->text());
-        setObsolete(after_ == before_);
-        return true;
-    }
-    void undo() override { doc_.applyMember(index_, before_); }
-    void redo() override { doc_.applyMember(index_, after_); }
-
-private:
-    ProjectDocument& doc_;
-    int index_;
-    Member before_, after_;
-    int id_;
-};
-
-// A member added (or, undone, taken away again), or removed.
-class InsertStep : public QUndoCommand {
-public:
-    InsertStep(ProjectDocument& doc, int index, Member m, bool insert, const QString& text)
-        : QUndoCommand(text), doc_(doc), index_(index), member_(std::move(m)), insert_(insert)
-    {}
-    void undo() override { insert_ ? doc_.applyRemove(index_) : doc_.applyInsert(index_, member_); }
-    void redo() override { insert_ ? doc_.applyInsert(index_, member_) : doc_.applyRemove(index_); }
-
-private:
-    ProjectDocument& doc_;
-    int index_;
-    Member member_;
-    bool insert_;
-};
-
-// One project setting (name, stock lengths or kept offcut): the project's
-// settings before and after; they are a few numbers and a name.
-class SettingStep : public QUndoCommand {
-public:
-    SettingStep(ProjectDocument& doc, ProjectDocument::Setting s, Project before, Project after, const QString& text)
-        : QUndoCommand(text), doc_(doc), setting_(s), before_(std::move(before)), after_(std::move(after))
-    {}
-    int id() const override
-    {
-        return setting_ == ProjectDocument::Setting::properties ? -1 : kSettingIds + static_cast<int>(setting_);
-    }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        after_ = static_cast<const SettingStep*>(other)->after_;
-        setText(other->text());
-        return true;
-    }
-    void undo() override { doc_.applySetting(setting_, before_); }
-    void redo() override { doc_.applySetting(setting_, after_); }
-
-private:
-    ProjectDocument& doc_;
-    ProjectDocument::Setting setting_;
-    Project before_, after_;  // only their settings, no members
-};
-
-class LooseStep : public QUndoCommand {
-public:
-    LooseStep(ProjectDocument& doc, std::vector<LooseBar> before, std::vector<LooseBar> after, const QString& text)
-        : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after))
-    {}
-    void undo() override { doc_.applyLooseBars(before_); }
-    void redo() override { doc_.applyLooseBars(after_); }
-
-private:
-    ProjectDocument& doc_;
-    std::vector<LooseBar> before_, after_;
-};
 
 // The project's settings (all but its members and loose bars) copied onto `to`.
 void copySettings(const Project& from, Project& to)
@@ -269,20 +183,21 @@ void ProjectDocument::setMember(int index, const Member& after, const QString& t
     const Member& before = project_.members[static_cast<std::size_t>(index)];
     if (before == after) return;
     const bool merges = field != Field::whole && field != Field::beam;
-    undo_.push(new MemberStep(*this, index, before, after, text, merges ? mergeId(field, role) : kNoMerge));
+    undo_.push(new ChangeMember(*this, index, before, after, text, field, role, merges));
 }
 
 void ProjectDocument::insertMember(int index, const Member& m, const QString& text)
 {
     index = std::clamp(index, 0, static_cast<int>(project_.members.size()));
-    undo_.push(new InsertStep(*this, index, m, true, text));
+    undo_.push(new InsertMember(*this, index, m, InsertMember::Way::insert, text));
 }
 
 void ProjectDocument::removeMember(int index)
 {
     if (index < 0 || index >= static_cast<int>(project_.members.size())) return;
     const Member& m = project_.members[static_cast<std::size_t>(index)];
-    undo_.push(new InsertStep(*this, index, m, false, QString("Remove %1").arg(QString::fromStdString(m.name))));
+    undo_.push(new InsertMember(*this, index, m, InsertMember::Way::remove,
+                                QString("Remove %1").arg(QString::fromStdString(m.name))));
 }
 
 void ProjectDocument::setName(const std::string& name)
@@ -290,8 +205,8 @@ void ProjectDocument::setName(const std::string& name)
     if (name == project_.name) return;
     Project after = settingsOf(project_);
     after.name = name;
-    undo_.push(new SettingStep(*this, Setting::name, settingsOf(project_), std::move(after),
-                               QString("Name the project %1").arg(QString::fromStdString(name))));
+    undo_.push(new ChangeSetting(*this, Setting::name, settingsOf(project_), std::move(after),
+                                 QString("Name the project %1").arg(QString::fromStdString(name))));
 }
 
 void ProjectDocument::setStock(const std::vector<int>& stock)
@@ -301,8 +216,8 @@ void ProjectDocument::setStock(const std::vector<int>& stock)
     after.stock = stock;
     QStringList parts;
     for (int s : stock) parts.push_back(QString::number(s));
-    undo_.push(new SettingStep(*this, Setting::stock, settingsOf(project_), std::move(after),
-                               QString("Set stock lengths to %1 cm").arg(parts.join(", "))));
+    undo_.push(new ChangeSetting(*this, Setting::stock, settingsOf(project_), std::move(after),
+                                 QString("Set stock lengths to %1 cm").arg(parts.join(", "))));
 }
 
 void ProjectDocument::setKeepOffcut(int keep)
@@ -310,8 +225,8 @@ void ProjectDocument::setKeepOffcut(int keep)
     if (keep == project_.keepOffcut) return;
     Project after = settingsOf(project_);
     after.keepOffcut = keep;
-    undo_.push(new SettingStep(*this, Setting::keepOffcut, settingsOf(project_), std::move(after),
-                               QString("Keep offcuts from %1 cm").arg(keep)));
+    undo_.push(new ChangeSetting(*this, Setting::keepOffcut, settingsOf(project_), std::move(after),
+                                 QString("Keep offcuts from %1 cm").arg(keep)));
 }
 
 void ProjectDocument::setKerf(int kerf)
@@ -319,8 +234,8 @@ void ProjectDocument::setKerf(int kerf)
     if (kerf == project_.kerf) return;
     Project after = settingsOf(project_);
     after.kerf = kerf;
-    undo_.push(new SettingStep(*this, Setting::kerf, settingsOf(project_), std::move(after),
-                               QString("Set the saw kerf to %1 mm").arg(kerf)));
+    undo_.push(new ChangeSetting(*this, Setting::kerf, settingsOf(project_), std::move(after),
+                                 QString("Set the saw kerf to %1 mm").arg(kerf)));
 }
 
 void ProjectDocument::setProperties(const Project& settings)
@@ -357,13 +272,13 @@ void ProjectDocument::setProperties(const Project& settings)
             text = words.second;
         }
     if (what.size() > 1) text = QString("Set the project's %1").arg(what.join(", "));
-    undo_.push(new SettingStep(*this, Setting::properties, before, std::move(after), text));
+    undo_.push(new ChangeSetting(*this, Setting::properties, before, std::move(after), text));
 }
 
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)
 {
     if (bars == project_.looseBars) return;
-    undo_.push(new LooseStep(*this, project_.looseBars, bars, text));
+    undo_.push(new ChangeLooseBars(*this, project_.looseBars, bars, text));
 }
 
 void ProjectDocument::applyMember(int index, const Member& m)

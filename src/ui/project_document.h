@@ -77,8 +77,10 @@ public:
     // unreadable file, such as one half-written, is not one).
     bool newProjectOnDisk();
 
-    // Edits, each one undo step named by `text`. Edits of the same member and
-    // field in a row merge into one step. Nothing is pushed when nothing changes.
+    // Edits, each one undo step (ui/undo_steps.h) named by `text`. Edits of the
+    // same member and field, or of the same setting, in a row merge into one
+    // step, and one that ends where it began is dropped. Nothing is pushed when
+    // nothing changes.
     enum class Field { name, count, bars, beam, detail, whole, links };
     void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
     void insertMember(int index, const Member& m, const QString& text);
@@ -144,14 +146,6 @@ public:
     QString undoTake();
     static constexpr int kYardLockWaitMs = 2000;
 
-    // Used by the undo steps: the project changes in place, then everything
-    // that depends on it follows. `touched` is the member the step changed (or -1).
-    void applyMember(int index, const Member& m);
-    void applyInsert(int index, const Member& m);
-    void applyRemove(int index);
-    void applySetting(Setting s, const Project& from);
-    void applyLooseBars(const std::vector<LooseBar>& bars);
-
 signals:
     // A different project (new or opened): everything shown starts again.
     void replaced();
@@ -169,6 +163,18 @@ signals:
     void yardFileTouched();
 
 private:
+    // The setters of the undo steps (ui/undo_steps.h), and theirs alone: the
+    // project changes in place, then everything that depends on it follows.
+    friend class ChangeMember;
+    friend class ChangeSetting;
+    friend class ChangeLooseBars;
+    friend class InsertMember;
+    void applyMember(int index, const Member& m);
+    void applyInsert(int index, const Member& m);
+    void applyRemove(int index);
+    void applySetting(Setting s, const Project& from);
+    void applyLooseBars(const std::vector<LooseBar>& bars);
+
     void reschedule();
     void requestPlan();
     void planFinished(quint64 generation, const Schedule& planned);

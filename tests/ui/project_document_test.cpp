@@ -176,6 +176,35 @@ TEST(ProjectDocument, EditsOfOneFieldInARowMakeOneStepAndOthersDoNot)
     EXPECT_FALSE(doc.isModified());
 }
 
+// A setting typed key by key is one step, another setting another; the
+// properties as a whole never merge; and a setting typed back to where it
+// began leaves no step, as a member's field does.
+TEST(ProjectDocument, EditsOfOneSettingInARowMakeOneStepAndTypedBackNone)
+{
+    ProjectDocument doc;
+    doc.reset(exampleProject(), "floor.vek");
+    const Project start = doc.project();
+    for (int kerf : {3, 4}) doc.setKerf(kerf);
+    for (int keep : {50, 60}) doc.setKeepOffcut(keep);
+    EXPECT_EQ(doc.undoStack()->count(), 2);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Keep offcuts from 60 cm");
+    Project props = doc.project();
+    props.drawing = "D-1";
+    doc.setProperties(props);
+    props.drawing = "D-2";
+    doc.setProperties(props);
+    EXPECT_EQ(doc.undoStack()->count(), 4);
+    doc.undoStack()->setIndex(1);
+    EXPECT_EQ(doc.project().kerf, 4);
+    EXPECT_EQ(doc.project().keepOffcut, start.keepOffcut);
+    doc.undoStack()->setIndex(0);
+    EXPECT_EQ(writeProject(doc.project()), writeProject(start));
+    doc.setName("Other");
+    doc.setName(start.name);
+    EXPECT_FALSE(doc.undoStack()->canUndo());
+    EXPECT_FALSE(doc.isModified());
+}
+
 namespace {
 
 // Many members: a plan that takes a while.
