@@ -234,15 +234,7 @@ PropertyTexts propertyTexts(const Project& p)
 
 PropertiesEdit editProperties(const Project& p, const PropertyTexts& typed)
 {
-    Project settings;
-    settings.name = p.name;
-    settings.drawing = p.drawing;
-    settings.revision = p.revision;
-    settings.grade = p.grade;
-    settings.cutAt = p.cutAt;
-    settings.stock = p.stock;
-    settings.keepOffcut = p.keepOffcut;
-    settings.kerf = p.kerf;
+    Project settings = settingsOf(p);
     const PropertyTexts shown = propertyTexts(p);
     for (const Property property : kProperties) {
         if (typed[property] == shown[property]) continue;  // as held, even where typing would trim it

@@ -59,4 +59,23 @@ Project exampleProject()
     return p;
 }
 
+void copySettings(const Project& from, Project& to)
+{
+    to.name = from.name;
+    to.drawing = from.drawing;
+    to.revision = from.revision;
+    to.grade = from.grade;
+    to.cutAt = from.cutAt;
+    to.stock = from.stock;
+    to.keepOffcut = from.keepOffcut;
+    to.kerf = from.kerf;
+}
+
+Project settingsOf(const Project& project)
+{
+    Project s;
+    copySettings(project, s);
+    return s;
+}
+
 }  // namespace vek

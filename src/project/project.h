@@ -77,6 +77,11 @@ struct Project {
     bool operator==(const Project&) const = default;
 };
 
+// The project's settings (all but its members and loose bars) copied onto
+// `to`, whose members and loose bars stay; and a project of those settings alone.
+void copySettings(const Project& from, Project& to);
+Project settingsOf(const Project& project);
+
 // Limits of the file's whole numbers.
 inline constexpr int kMaxMemberCount = 9999;
 inline constexpr int kMaxBarsPerRole = 99;

@@ -14,29 +14,6 @@
 
 namespace vek::ui {
 
-namespace {
-
-// The project's settings (all but its members and loose bars) copied onto `to`.
-void copySettings(const Project& from, Project& to)
-{
-    to.name = from.name;
-    to.stock = from.stock;
-    to.keepOffcut = from.keepOffcut;
-    to.kerf = from.kerf;
-    to.drawing = from.drawing;
-    to.revision = from.revision;
-    to.grade = from.grade;
-}
-
-Project settingsOf(const Project& p)
-{
-    Project s;
-    copySettings(p, s);
-    return s;
-}
-
-}  // namespace
-
 Project ProjectDocument::fresh()
 {
     Project p;
