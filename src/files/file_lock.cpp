@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "files/signal_cleanup.h"
+#include "files/whole_file.h"
 
 namespace vek::files {
 
@@ -111,15 +112,8 @@ bool stillNamed(int fd, const std::string& path)
            open.st_ino == named.st_ino;
 }
 
-std::string kindOf(mode_t mode)
-{
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
+// What stands at the lock's name, in the words the file reader uses.
+std::string kindOf(mode_t mode) { return S_ISLNK(mode) ? "a symbolic link" : files::kindOf(mode); }
 
 // Empty when the file open on `fd` is a lock file Vek made; otherwise what it is.
 std::string notOurs(int fd, const struct stat& dir, uid_t fileOwner)
