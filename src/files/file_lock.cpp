@@ -113,14 +113,14 @@ bool stillNamed(int fd, const std::string& path)
 }
 
 // What stands at the lock's name, in the words the file reader uses.
-std::string kindOf(mode_t mode) { return S_ISLNK(mode) ? "a symbolic link" : files::kindOf(mode); }
+std::string standing(mode_t mode) { return S_ISLNK(mode) ? "a symbolic link" : files::kindOf(mode); }
 
 // Empty when the file open on `fd` is a lock file Vek made; otherwise what it is.
 std::string notOurs(int fd, const struct stat& dir, uid_t fileOwner)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return why(errno);
-    if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
+    if (!S_ISREG(st.st_mode)) return standing(st.st_mode);
     if (st.st_nlink != 1) return "a file with " + std::to_string(st.st_nlink) + " names (hard links)";
     // In a folder others may write, the next of a team finds the lock a killed
     // take of a colleague left; in one only its owner writes, a file of another is no lock of ours.
@@ -192,7 +192,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, std:
             struct stat st {};
             if (error == ELOOP ||
                 (::lstat(lockPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
-                refuse(error == ELOOP ? "a symbolic link" : kindOf(st.st_mode));
+                refuse(error == ELOOP ? "a symbolic link" : standing(st.st_mode));
             else
                 error_ = "cannot be locked (" + why(error) + ";" + lockName + ")";
             return;
