@@ -20,6 +20,7 @@
 
 #include "details/solution_text.h"
 #include "outputs/bvbs.h"
+#include "outputs/dxf.h"
 #include "outputs/schedule_text.h"
 #include "outputs/schedule_workbook.h"
 
@@ -166,6 +167,18 @@ inline constexpr std::array kScheduleFormats{
                     .caption = "Export workbook",
                     .what = "the workbook",
                     .away = true}},
+    ScheduleFormat{{.name = "dxf",
+                    .ending = "dxf",
+                    .filter = "DXF drawings (*.dxf)",
+                    .what = "the sheet, every member's elevation and every bent mark's shape, for CAD (DXF R2000)",
+                    .toFile = true},
+                   {.bytes = [](const ScheduleSource& s) { return Output{scheduleDxf(s.project, s.schedule)}; }},
+                   {.text = "&DXF…",
+                    .submenu = true,
+                    .place = 4,
+                    .caption = "Export DXF",
+                    .what = "the DXF drawing",
+                    .away = true}},
 };
 
 // What vek-cutlist writes, the cutting list as text or the elevation drawn;
@@ -199,6 +212,12 @@ inline constexpr std::array kCutlistFormats{
                    .what = "the elevation as a PNG image",
                    .toFile = true,
                    .needsQt = true}},
+    CutlistFormat{{.name = "dxf",
+                   .ending = "dxf",
+                   .filter = "DXF drawings (*.dxf)",
+                   .what = "the elevation as DXF for CAD (R2000)",
+                   .toFile = true},
+                  [](const CutlistSource& s) { return Output{beamDxf(s.solution)}; }},
 };
 
 // The row of `name`, or nullptr.

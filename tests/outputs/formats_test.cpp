@@ -50,6 +50,8 @@ std::string notWhole(std::string_view ending, const std::string& bytes)
     if (ending == "svg") return bytes.find("<svg") != std::string::npos && endsWith(bytes, "</svg>\n") ? "" : "no SVG";
     if (ending == "png")
         return startsWith(bytes, "\x89PNG\r\n\x1a\n") && endsWith(bytes, "IEND\xae\x42\x60\x82") ? "" : "no whole PNG";
+    if (ending == "dxf")
+        return startsWith(bytes, "0\nSECTION\n") && endsWith(bytes, "\n0\nEOF\n") ? "" : "no whole DXF";
     return "a kind this test does not know";
 }
 
