@@ -9,6 +9,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-pdf-dev poppler-utils
     libzint-dev libzxing-dev
+    python3-ezdxf librecad
     libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl
     fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )
