@@ -142,6 +142,7 @@ constexpr double kSheetText = 2.5 * kSheetScale;
 constexpr double kSheetRow = 5.0 * kSheetScale;
 constexpr double kSheetPad = 1.5 * kSheetScale;
 constexpr double kPointMm = 25.4 / 72;
+constexpr std::size_t kSheetRows = 40;  // rows of the schedule under one heading
 
 Anchor anchorOf(Align a)
 {
@@ -162,18 +163,26 @@ struct Table {
     std::vector<std::vector<std::string>> rows;
 };
 
-double drawTable(dxf::Document& d, const Table& t, double left, double top, double& widest)
+// Each column as wide as its least width on a page and its widest text.
+std::vector<double> columnWidths(const Table& t)
 {
-    const std::string layer(kSheet);
     std::vector<double> widths;
     for (std::size_t c = 0; c < t.headings.size(); ++c) {
         double w = std::max(t.least[c] * kPointMm * kSheetScale, dxf::textWidth(t.headings[c], kSheetText));
         for (const auto& row : t.rows) w = std::max(w, dxf::textWidth(row[c], kSheetText));
         widths.push_back(w + 2 * kSheetPad);
     }
+    return widths;
+}
+
+// The headings and the rows [begin, end) of a table, framed, from its top left;
+// returns the y under it.
+double drawTable(dxf::Document& d, const Table& t, const std::vector<double>& widths, std::size_t begin,
+                 std::size_t end, double left, double top)
+{
+    const std::string layer(kSheet);
     double right = left;
     for (double w : widths) right += w;
-    widest = std::max(widest, right);
     const auto rowAt = [&](double y, const std::vector<std::string>& cells, bool bold) {
         double x = left;
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -194,8 +203,8 @@ double drawTable(dxf::Document& d, const Table& t, double left, double top, doub
     d.line(layer, {left, top}, {right, top});
     rowAt(top, t.headings, true);
     double y = top - kSheetRow;
-    for (const auto& row : t.rows) {
-        rowAt(y, row, false);
+    for (std::size_t i = begin; i < end && i < t.rows.size(); ++i) {
+        rowAt(y, t.rows[i], false);
         y -= kSheetRow;
     }
     double x = left;
@@ -205,6 +214,13 @@ double drawTable(dxf::Document& d, const Table& t, double left, double top, doub
         d.line(layer, {x, top}, {x, y});
     }
     return y;
+}
+
+double tableWidth(const std::vector<double>& widths)
+{
+    double w = 0;
+    for (double c : widths) w += c;
+    return w;
 }
 
 double drawLine(dxf::Document& d, const std::string& text, double left, double top, bool bold = false)
@@ -238,7 +254,22 @@ double drawSheet(dxf::Document& d, const Schedule& s)
         for (const RowColumn* c : shownColumns()) cells.push_back(c->text(r));
         rows.rows.push_back(std::move(cells));
     }
-    y = drawTable(d, rows, 0, y, widest) - kSheetRow;
+    // The rows in pages of kSheetRows under their headings, as the PDF breaks
+    // them, the pages side by side in rows of pages about 1.4 times as wide
+    // as high.
+    const std::vector<double> widths = columnWidths(rows);
+    const double pageWidth = tableWidth(widths) + 4 * kSheetRow, pageHeight = (kSheetRows + 3) * kSheetRow;
+    const std::size_t pages = std::max<std::size_t>(1, (rows.rows.size() + kSheetRows - 1) / kSheetRows);
+    const auto across = static_cast<std::size_t>(std::clamp(
+        std::round(std::sqrt(1.4 * static_cast<double>(pages) * pageHeight / pageWidth)), 1.0, double(pages)));
+    double under = y;
+    for (std::size_t k = 0; k < pages; ++k) {
+        const double left = static_cast<double>(k % across) * pageWidth;
+        const double top = y - static_cast<double>(k / across) * pageHeight;
+        under = std::min(under, drawTable(d, rows, widths, k * kSheetRows, (k + 1) * kSheetRows, left, top));
+    }
+    widest = std::max(widest, static_cast<double>(across) * pageWidth);
+    y = under - kSheetRow;
 
     y = drawLine(d, kTotalsHeading, 0, y, true);
     Table totals;
@@ -252,7 +283,9 @@ double drawSheet(dxf::Document& d, const Schedule& s)
         for (const TotalColumn& c : totalColumns()) cells.push_back(c.text(t));
         totals.rows.push_back(std::move(cells));
     }
-    y = drawTable(d, totals, 0, y, widest);
+    const std::vector<double> totalWidths = columnWidths(totals);
+    widest = std::max(widest, tableWidth(totalWidths));
+    y = drawTable(d, totals, totalWidths, 0, totals.rows.size(), 0, y);
     y = drawLine(d, wholeMassText(s), 0, y, true) - kSheetRow;
 
     if (!s.warnings.empty()) {
@@ -443,16 +476,41 @@ void drawShape(dxf::Document& d, const ScheduleRow& r)
     d.text(std::string(kSheet), title);
 }
 
+// Inserts the blocks in a grid of like cells, each as large as the largest
+// block and a tenth more, from the top left at (left, 0), row by row, as
+// many columns as make the grid about 1.4 times as wide as high. Returns
+// how far right the grid reaches.
+double placeInGrid(dxf::Document& d, const std::vector<std::string>& blocks, double left)
+{
+    if (blocks.empty()) return left;
+    double w = 1, h = 1;
+    for (const std::string& b : blocks) {
+        const auto [lo, hi] = d.extentOf(b);
+        w = std::max(w, hi.x - lo.x);
+        h = std::max(h, hi.y - lo.y);
+    }
+    w *= 1.1;
+    h *= 1.1;
+    const double n = static_cast<double>(blocks.size());
+    const auto columns = static_cast<std::size_t>(std::clamp(std::round(std::sqrt(1.4 * n * h / w)), 1.0, n));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto [lo, hi] = d.extentOf(blocks[i]);
+        const double x = left + static_cast<double>(i % columns) * w, y = -static_cast<double>(i / columns) * h;
+        d.insert("0", blocks[i], {x - lo.x, y - hi.y});
+    }
+    return left + static_cast<double>(columns) * w;
+}
+
 }  // namespace
 
 std::string scheduleDxf(const Project& project, const Schedule& schedule)
 {
     dxf::Document d;
     addLayers(d);
-    // The members' elevations in a column right of the sheet, each under the last.
+    // The members' elevations in a grid right of the sheet, in the project's
+    // order row by row; the bent marks' shapes in a grid right of them.
     const double left = drawSheet(d, schedule) + 10 * kSheetRow;
-    double y = 0;
-    double widest = 0;
+    std::vector<std::string> members;
     if (schedule.solved) {
         const auto byMember = rowsByMember(schedule.rows);
         static const MemberRowList none;
@@ -463,35 +521,23 @@ std::string scheduleDxf(const Project& project, const Schedule& schedule)
             const Solution& s = *r.solution;
             const auto own = byMember.find(m.name);
             const MemberRowList& rows = own == byMember.end() ? none : own->second;
-            const std::string name = d.beginBlock(m.name);
+            members.push_back(d.beginBlock(m.name));
             drawMember(d, memberPicture(m, s, rows), rows,
                        "Member " + m.name + " (" + std::to_string(m.count) + " \u00d7): detail " +
                            std::to_string(m.detail) + ", " + std::to_string(s.spanCount) +
                            (s.spanCount == 1 ? " span" : " spans"));
             d.endBlock();
-            const double S = elevationScale(s.totalLength);
-            y -= S / 2 * kDxfPerUnit * 1.4;
-            d.insert("0", name, {left, y});
-            widest = std::max(widest, S * kDxfPerUnit);
         }
     }
-
-    // The bent marks' shapes in a column right of the elevations.
-    const double shapesLeft = left + widest + 20 * kSheetRow;
-    double shapeY = 0;
+    std::vector<std::string> shapes;
     for (const ScheduleRow& r : schedule.rows) {
         if (!r.bent || r.bending.bar.legs.size() < 2) continue;
-        const std::string name = d.beginBlock(r.mark);
+        shapes.push_back(d.beginBlock(r.mark));
         drawShape(d, r);
         d.endBlock();
-        double x0 = 0, x1 = 0, lo = 0, hi = 0;
-        for (const Point& p : shapePoints(r.bending.bar))
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), lo = std::min(lo, p.y), hi = std::max(hi, p.y);
-        const double h = shapeTextHeight(x1 - x0, hi - lo);
-        shapeY -= hi + 6 * h;
-        d.insert("0", name, {shapesLeft, shapeY});
-        shapeY -= -lo + 4 * h;
     }
+    const double right = placeInGrid(d, members, left);
+    placeInGrid(d, shapes, right + 10 * kSheetRow);
     return d.bytes();
 }
 

@@ -510,6 +510,13 @@ void Document::insert(const std::string& layer, const std::string& block, Point 
     }
 }
 
+std::pair<Point, Point> Document::extentOf(const std::string& block) const
+{
+    const auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const BlockDef& d) { return d.name == block; });
+    if (b == blocks_.end() || b->lo.x > b->hi.x) return {};
+    return {b->lo, b->hi};
+}
+
 std::string Document::bytes() const
 {
     // Handles of the layers beyond 0 and of the drawing's blocks are numbered

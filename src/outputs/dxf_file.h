@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vek::dxf {
@@ -79,6 +80,10 @@ public:
     // The block inserted into model space at `at`, its attribute NAME set to
     // its real name (an invisible attribute, at the block's origin).
     void insert(const std::string& layer, const std::string& block, Point at);
+
+    // What the entities of a block cover, from its origin: the lower left and
+    // upper right corners (both the origin for an empty block or none).
+    std::pair<Point, Point> extentOf(const std::string& block) const;
 
     // The whole file; the drawing's extents from everything added.
     std::string bytes() const;

@@ -170,7 +170,7 @@ inline constexpr std::array kScheduleFormats{
     ScheduleFormat{{.name = "dxf",
                     .ending = "dxf",
                     .filter = "DXF drawings (*.dxf)",
-                    .what = "the sheet, every member's elevation and every bent mark's shape, for CAD (DXF R2000)",
+                    .what = "drawings for CAD (DXF): the sheet, the elevations, the bent shapes",
                     .toFile = true},
                    {.bytes = [](const ScheduleSource& s) { return Output{scheduleDxf(s.project, s.schedule)}; }},
                    {.text = "&DXF…",
