@@ -106,7 +106,7 @@ TEST_F(Results, ExportWritesTheChosenKindOrSaysWhyNot)
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg"));
 
-    for (const char* name : {"beam.pdf", "beam.png"}) {
+    for (const char* name : {"beam.pdf", "beam.png", "beam.dxf"}) {
         prompts.fileName = dir.filePath(name);
         action("Export drawing…")->trigger();
         EXPECT_GT(QFile(prompts.fileName).size(), 1000) << name;
@@ -116,7 +116,7 @@ TEST_F(Results, ExportWritesTheChosenKindOrSaysWhyNot)
     prompts.fileName = dir.filePath("beam.txt");
     action("Export drawing…")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_TRUE(prompts.asked[0].text.contains(".svg, .pdf or .png"));
+    EXPECT_TRUE(prompts.asked[0].text.contains(".svg, .pdf, .png or .dxf"));
     EXPECT_FALSE(QFile::exists(prompts.fileName));
 
     prompts.fileName = dir.filePath("missing/beam.pdf");

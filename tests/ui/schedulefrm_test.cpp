@@ -1062,7 +1062,7 @@ TEST_F(ScheduleWindow, ANameTypedWithoutItsEndingIsAskedAboutBeforeAFileIsReplac
     ASSERT_TRUE(waitForPlan());
     const std::vector<std::pair<QString, QString>> ways = {
         {"Save &As…", "vek"},   {"Export P&DF…", "pdf"}, {"Export CS&V…", "csv"}, {"&Bending machine (BVBS)…", "abs"},
-        {"&Workbook…", "xlsx"}, {"Bar &tags…", "pdf"},
+        {"&Workbook…", "xlsx"}, {"Bar &tags…", "pdf"},   {"&DXF…", "dxf"},
     };
     for (const auto& [action, ending] : ways) {
         const QString typed = dir.filePath("lap1");
@@ -1547,8 +1547,10 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
     const struct {
         QString action, file;
         QByteArray starts;
-    } exports[] = {
-        {"Bar &tags…", "tags.pdf", "%PDF"}, {"Export P&DF…", "floor.pdf", "%PDF"}, {"&Workbook…", "floor.xlsx", "PK"}};
+    } exports[] = {{"Bar &tags…", "tags.pdf", "%PDF"},
+                   {"Export P&DF…", "floor.pdf", "%PDF"},
+                   {"&Workbook…", "floor.xlsx", "PK"},
+                   {"&DXF…", "floor.dxf", "0\nSECTION\n2\nHEADER"}};
     for (const auto& e : exports) {
         prompts.fileName = dir.filePath(e.file);
         QAction* action = nullptr;
@@ -1585,7 +1587,8 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
     EXPECT_EQ(contents(prompts.fileName), "kept");
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, QStringList({"floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"})) << "no temporary file left";
+    EXPECT_EQ(left, QStringList({"floor.dxf", "floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"}))
+        << "no temporary file left";
 }
 
 // What a desktop program does: file dialogs start where the project is, a
