@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/random_beams.h"
 #include "engine/random_floor.h"
@@ -16,6 +17,7 @@
 #include "outputs/dxf.h"
 #include "outputs/dxf_file.h"
 #include "outputs/schedule_columns.h"
+#include "schedule/link_rows.h"
 #include "schedule/member_picture.h"
 
 using namespace vek;
@@ -109,6 +111,9 @@ TEST(Dxf, RandomFloorReadsBackBlockForBlock)
     project.members[3].name = "B1_left_x___";
     project.members[4].name = std::string(300, 'L');
     project.members[5].name = std::string(300, 'L') + "2";
+    for (std::size_t i : {6, 7, 8}) project.members[i].links = Links{};
+    project.members[8].links->legs = 4;
+    project.members[8].links->innerWidth = 14;
     ScheduleResult made = makeSchedule(project);
     ASSERT_TRUE(made.schedule) << made.error;
     const Schedule& schedule = *made.schedule;
@@ -121,14 +126,27 @@ TEST(Dxf, RandomFloorReadsBackBlockForBlock)
         if (!r.ok()) continue;
         const MemberPicture pic = memberPicture(m, *r.solution, byMember.at(m.name));
         const double S = elevationScale(pic.totalLength);
+        const Drawing ticks = linkTicks(m, *r.solution);
+        std::map<std::string, RowRole> roles;
+        for (const ScheduleRow* row : byMember.at(m.name)) roles.emplace(row->mark, row->role);
         json lines = json::array(), texts = json::array();
-        for (const Primitive& p : pic.fixed) lines.push_back(lineOf(S, p));
-        for (const Primitive& p : pic.texts) texts.push_back(textOf(S, p));
+        for (const Primitive& p : pic.fixed)
+            lines.push_back(lineOf(S, p,
+                                   p.colour == Colour::supportGreen                          ? "SUPPORTS"
+                                   : std::find(ticks.begin(), ticks.end(), p) != ticks.end() ? "LINKS"
+                                                                                             : "TOP_BARS"));
+        for (const Primitive& p : pic.texts)
+            texts.push_back(textOf(S, p, p.size == kBayCaptionSize ? "BAYS" : "LINKS"));
         json labels = json::array();
         for (const PictureBar& b : pic.bars) {
-            for (const Primitive& p : b.lines) lines.push_back(lineOf(S, p));
+            const RowRole role = roles.count(b.mark) ? roles.at(b.mark) : RowRole::spanTopBar;
+            const std::string layer = role == RowRole::bottomBar ? "BOTTOM_BARS"
+                                      : role == RowRole::bentBar ? "BENT_BARS"
+                                                                 : "TOP_BARS";
+            for (const Primitive& p : b.lines) lines.push_back(lineOf(S, p, layer));
             if (!b.label.empty()) labels.push_back(b.label);
         }
+        EXPECT_EQ(!ticks.empty(), m.links.has_value()) << m.name;
         expected["blocks"].push_back({{"name", m.name}, {"lines", lines}, {"texts", texts}, {"labels", labels}});
     }
     for (const ScheduleRow& r : schedule.rows) {
