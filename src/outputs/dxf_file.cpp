@@ -266,6 +266,8 @@ std::string encodedText(std::string_view utf8)
     for (std::size_t i = 0; i < utf8.size();) {
         const auto [c, n] = decode(utf8, i);
         i += n;
+        // A character's whole escape fits, or the text ends before it.
+        if (out.size() + 14 > kTextLength) break;
         if (c < 0x20 || c == 0x7F)
             out += ' ';
         else if (c == '%')
@@ -452,9 +454,7 @@ void Document::text(const std::string& layer, const Text& t, int colour)
 std::string Document::beginBlock(std::string_view realName)
 {
     std::string name = blockName(realName);
-    const auto taken = [&](const std::string& n) {
-        return std::find(lowerNames_.begin(), lowerNames_.end(), lower(n)) != lowerNames_.end();
-    };
+    const auto taken = [&](const std::string& n) { return lowerNames_.count(lower(n)) > 0; };
     if (taken(name)) {
         const std::string stem = name;
         for (int k = 2;; ++k) {
@@ -463,7 +463,8 @@ std::string Document::beginBlock(std::string_view realName)
             if (!taken(name)) break;
         }
     }
-    lowerNames_.push_back(lower(name));
+    lowerNames_.insert(lower(name));
+    byName_.emplace(name, blocks_.size());
     BlockDef b;
     b.name = name;
     b.realName = std::string(realName);
@@ -483,8 +484,9 @@ void Document::endBlock()
 
 void Document::insert(const std::string& layer, const std::string& block, Point at)
 {
-    const auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const BlockDef& d) { return d.name == block; });
-    if (b == blocks_.end()) return;
+    const auto found = byName_.find(block);
+    if (found == byName_.end()) return;
+    const BlockDef* b = &blocks_[found->second];
     const std::string handle = nextHandle();
     entityHead(model_, "INSERT", handle, kModelRecord, layer, 256);
     group(model_, 100, "AcDbBlockReference");
@@ -512,9 +514,11 @@ void Document::insert(const std::string& layer, const std::string& block, Point 
 
 std::pair<Point, Point> Document::extentOf(const std::string& block) const
 {
-    const auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const BlockDef& d) { return d.name == block; });
-    if (b == blocks_.end() || b->lo.x > b->hi.x) return {};
-    return {b->lo, b->hi};
+    const auto found = byName_.find(block);
+    if (found == byName_.end()) return {};
+    const BlockDef& b = blocks_[found->second];
+    if (b.lo.x > b.hi.x) return {};
+    return {b.lo, b.hi};
 }
 
 std::string Document::bytes() const

@@ -9,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,7 +40,10 @@ struct Text {
 // The text as the file holds it: control characters as blanks (a group's
 // value is one line), the diameter sign as %%c, a percent sign as %%%, every
 // other character outside ASCII as \U+XXXX (beyond the first plane, as its
-// two UTF-16 halves), bytes that are not UTF-8 as U+FFFD.
+// two UTF-16 halves), bytes that are not UTF-8 as U+FFFD; at most
+// kTextLength bytes (the longest value CAD reads), ending before the first
+// character that would not fit whole.
+inline constexpr std::size_t kTextLength = 2049;
 std::string encodedText(std::string_view utf8);
 
 // About how wide a text of `height` is drawn: each character 0.6 of the
@@ -104,8 +109,9 @@ private:
     unsigned long handle_ = 0x100;  // the first handles are the fixed objects'
     std::vector<Layer> layers_;
     std::vector<BlockDef> blocks_;
-    std::vector<std::string> lowerNames_;
-    int open_ = -1;  // the block being written
+    std::unordered_set<std::string> lowerNames_;           // the blocks' names, in lower case
+    std::unordered_map<std::string, std::size_t> byName_;  // each block's place in blocks_
+    int open_ = -1;                                        // the block being written
     std::string model_;
     Point lo_{1e300, 1e300}, hi_{-1e300, -1e300};
 };

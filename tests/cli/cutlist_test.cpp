@@ -62,7 +62,7 @@ TEST(Cutlist, ExitStatusAndMessages)
         {with({"--detail", "1", "--real-length", "--real-length"}), 2, "--real-length is given twice"},
         {with({"--detail", "1", "--format", "pdf"}), 2, "--format pdf needs --output FILE"},
         {with({"--detail", "1", "--format", "png", "--output", "-"}), 2, "--output - writes SVG only"},
-        {with({"--detail", "1", "--output", "x.svg"}), 2, "--output goes with --format svg, pdf or png"},
+        {with({"--detail", "1", "--output", "x.svg"}), 2, "--output goes with --format svg, pdf, png or dxf"},
         {with({"--detail", "1", "--format", "svg", "--output", "-"}), 2, "this build cannot write drawings"},
         {{"--detail", "1", "--spans", "400,,400", "--supports", "50,50,50,50", "--splice", "1"},
          3,

@@ -176,6 +176,8 @@ TEST(Dxf, NamesAndTextsAsTheFormatHoldsThem)
     EXPECT_EQ(dxf::encodedText("a\nb\r\tc"), "a b  c");
     EXPECT_EQ(dxf::encodedText("\xf0\x9f\x98\x80"), "\\U+D83D\\U+DE00");
     EXPECT_EQ(dxf::encodedText("x\xc3"), "x\\U+FFFD");
+    EXPECT_LE(dxf::encodedText(std::string(3000, 'a')).size(), dxf::kTextLength);
+    EXPECT_GE(dxf::encodedText(std::string(3000, 'a')).size(), dxf::kTextLength - 14);
 
     dxf::Document d;
     EXPECT_EQ(d.beginBlock("A/B"), "A_B");
