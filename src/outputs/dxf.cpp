@@ -6,6 +6,7 @@
 
 #include "outputs/dxf_file.h"
 #include "outputs/schedule_columns.h"
+#include "schedule/link_rows.h"
 #include "schedule/member_picture.h"
 #include "view/canvas.h"
 
@@ -331,7 +332,8 @@ struct Box {
 // A member's elevation as the schedule draws it, into the open block: the
 // picture's lines and texts, then each bar's label beside its bar where it
 // meets no other text, else a row further off with a leader to the bar.
-void drawMember(dxf::Document& d, const MemberPicture& pic, const MemberRowList& own, const std::string& title)
+void drawMember(dxf::Document& d, const MemberPicture& pic, const Drawing& ticks, const MemberRowList& own,
+                const std::string& title)
 {
     const double S = elevationScale(pic.totalLength);
     const Placing at{S};
@@ -343,8 +345,8 @@ void drawMember(dxf::Document& d, const MemberPicture& pic, const MemberRowList&
         std::string_view layer = kTop;
         if (p.colour == Colour::supportGreen)
             layer = kSupports;
-        else if (near(p.x1, p.x2) && p.y1 >= 0.06 * S && p.y2 <= 0.1 * S)
-            layer = kLinks;  // a link's tick, above the beam
+        else if (std::find(ticks.begin(), ticks.end(), p) != ticks.end())
+            layer = kLinks;
         drawPrimitive(d, at, p, layer);
         top = std::max({top, at.at(p.x1, p.y1).y, at.at(p.x2, p.y2).y});
     }
@@ -401,9 +403,6 @@ void drawMember(dxf::Document& d, const MemberPicture& pic, const MemberRowList&
     d.text(std::string(kSheet), t);
 }
 
-// A bent mark's shape at its true size in millimetres, from its first end
-// along the x axis, each leg turned as it is bent; its dimensions lettered
-// by the legs they give and listed under it, as the schedule gives them.
 // The corners of a bent bar from its first end, its longest leg along the x axis.
 std::vector<Point> shapePoints(const BentLegs& bar)
 {
@@ -426,6 +425,9 @@ std::vector<Point> shapePoints(const BentLegs& bar)
 
 double shapeTextHeight(double width, double height) { return std::max(20.0, std::max(width, height) / 25); }
 
+// A bent mark's shape at its true size in millimetres, from its first end,
+// each leg turned as it is bent; its dimensions lettered by the legs they
+// give and listed under it, as the schedule gives them.
 void drawShape(dxf::Document& d, const ScheduleRow& r)
 {
     const BentLegs& bar = r.bending.bar;
@@ -522,7 +524,7 @@ std::string scheduleDxf(const Project& project, const Schedule& schedule)
             const auto own = byMember.find(m.name);
             const MemberRowList& rows = own == byMember.end() ? none : own->second;
             members.push_back(d.beginBlock(m.name));
-            drawMember(d, memberPicture(m, s, rows), rows,
+            drawMember(d, memberPicture(m, s, rows), linkTicks(m, s), rows,
                        "Member " + m.name + " (" + std::to_string(m.count) + " \u00d7): detail " +
                            std::to_string(m.detail) + ", " + std::to_string(s.spanCount) +
                            (s.spanCount == 1 ? " span" : " spans"));
