@@ -16,6 +16,8 @@
 #include "files/scratch_folder.h"
 #include "outputs/dxf.h"
 #include "outputs/dxf_file.h"
+#include "outputs/output_formats.h"
+#include "outputs/write_output.h"
 #include "outputs/schedule_columns.h"
 #include "schedule/link_rows.h"
 #include "schedule/member_picture.h"
@@ -162,6 +164,32 @@ TEST(Dxf, RandomFloorReadsBackBlockForBlock)
     ScratchFolder dir;
     save(dir / "floor.dxf", scheduleDxf(project, schedule));
     save(dir / "floor.expect.json", expected);
+    check(dir);
+}
+
+// The rows of the table of formats write the DXF through the one dispatch:
+// the example floor with its stock plan and loose bars, and a beam, both as
+// the readers take them.
+TEST(Dxf, TheTablesRowsWriteItThroughTheDispatch)
+{
+    ScratchFolder dir;
+    const Project project = exampleProject();
+    ScheduleResult made = makeSchedule(project);
+    ASSERT_TRUE(made.schedule);
+    ASSERT_TRUE(planStock(*made.schedule, StockSource::of(project)));
+    const ScheduleFormat* f = findFormat(kScheduleFormats, "dxf");
+    ASSERT_TRUE(f && f->toFile && !f->needsQt && f->menu.submenu);
+    const Written w = writeSchedule(*f, {project, *made.schedule}, {}, (dir / "example.dxf").string());
+    EXPECT_TRUE(w.ok()) << w.refused << w.failed;
+    EXPECT_EQ(test::contents(dir / "example.dxf"), scheduleDxf(project, *made.schedule));
+
+    const BeamTexts texts{{"300", "500", "450"}, {"30", "40", "40", "30"}, "80", "70"};
+    const Solution s = *solveBeam(texts, 5, false).solution;
+    const std::vector<Reading> readings;
+    const Output beam = cutlistOutput(*findFormat(kCutlistFormats, "dxf"), {s, readings}, {});
+    EXPECT_TRUE(beam.refused.empty());
+    EXPECT_EQ(beam.bytes, beamDxf(s));
+    save(dir / "beam.dxf", beam.bytes);
     check(dir);
 }
 
