@@ -179,6 +179,8 @@ TEST(SameBytesInEveryLocale, EveryOutputOfTheCommandLines)
         {"json", true, {project, "--format", "json"}},
         {"bvbs", true, {project, "--format", "bvbs", "--output", output.string()}, true},
         {"xlsx", true, {project, "--format", "xlsx", "--output", output.string()}, true},
+        {"dxf", true, {project, "--format", "dxf", "--output", output.string()}, true},
+        {"beam dxf", false, with({"--format", "dxf", "--output", output.string()}), true},
         {"from the yard", true, {project, "--yard", yardFile, "--format", "json"}},
         {"refused", true, {badFile}},
         {"a new project", true, {"--new"}},
