@@ -533,7 +533,11 @@ std::string Document::bytes() const
     const Point lo = lo_.x <= hi_.x ? lo_ : Point{0, 0};
     const Point hi = lo_.x <= hi_.x ? hi_ : Point{100, 100};
     std::string out;
-    out.reserve(model_.size() + 4096);
+    // Made once at its size: grown by doubling, the file would be held two
+    // and a half times over for a moment.
+    std::size_t size = model_.size() + 8192 + 400 * layers_.size();
+    for (const BlockDef& b : blocks_) size += b.entities.size() + 2 * b.realName.size() * 7 + 1024;
+    out.reserve(size);
 
     group(out, 0, "SECTION");
     group(out, 2, "HEADER");
