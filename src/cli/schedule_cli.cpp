@@ -57,7 +57,8 @@ const cli::Option kOptions[] = {
              "(a floor is cut once: without it such a take is refused)"},
     {.name = "--lock-wait",
      .value = "S",
-     .help = "with --take or --undo-take: how many seconds to wait for a yard another take holds (60)"},
+     .help = "with --take or --undo-take: how many seconds to wait for a yard another take holds\n"
+             "(60; 5 for a yard on a server)"},
     {.name = "--yard-create",
      .help = "with --yard CONNECTION: make Vek's yard tables in an empty database on the\n"
              "server, or migrate those of an older Vek"},
