@@ -273,6 +273,11 @@ void PlanView::takeFromYard()
                        "Take the bars of this plan from the yard %1 and add its kept offcuts? "
                        "The file %2 is written anew.")
                        .arg(name, doc_.yardPath());
+    if (doc_.yardOnServer())
+        text = QString(
+                   "Take the bars of this plan from the yard %1 and add its kept offcuts? "
+                   "The server's yard is changed in one transaction.")
+                   .arg(name);
     // A question that still fits the screen: past a score of lines, the rest are counted.
     constexpr int kLines = 20;
     if (notTaken.size() > kLines) {
@@ -317,10 +322,12 @@ void PlanView::undoTake()
     const QString whose = mine ? QString()
                                : QString("It is not this project's take: it was taken for %1 (%2). ")
                                      .arg(QString::fromStdString(last.project), QString::fromStdString(last.file));
+    const QString written = doc_.yardOnServer() ? QString("the server's yard is changed in one transaction")
+                                                : QString("the file %1 is written anew").arg(doc_.yardPath());
     if (!prompts_.ask(this, {"Undo Take",
                              QString("Put the last take from the yard %1 back (%2, take %3)? %4The bars it cut "
-                                     "return and the remnants it kept go; the file %5 is written anew.")
-                                 .arg(name, which, QString::fromStdString(last.id), whose, doc_.yardPath()),
+                                     "return and the remnants it kept go; %5.")
+                                 .arg(name, which, QString::fromStdString(last.id), whose, written),
                              Prompt::Icon::question, true}))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -348,7 +355,10 @@ void PlanView::refresh()
         }
     }
     yard_->setText(where);
-    yard_->setToolTip(doc_.yardPath());
+    // A server's longer line is cut at the tab's edge rather than widening the window's panes.
+    yard_->setSizePolicy(fromYard && doc_.yardOnServer() ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                         QSizePolicy::Preferred);
+    yard_->setToolTip(fromYard && doc_.yardOnServer() ? where + "\n" + doc_.yardPath() : doc_.yardPath());
     stock_->setEnabled(!fromYard);
     useStock_->setEnabled(fromYard);
     take_->setEnabled(doc_.planFromYard());
