@@ -140,7 +140,7 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     chooseYard->setObjectName("chooseYard");
     chooseYard->setToolTip("Cut from the bars of a yard file (.vekyard), remnants first");
     connect(chooseYard, &QPushButton::clicked, this, &PlanView::chooseYard);
-    auto* chooseServer = new QPushButton("Ser&ver…");
+    auto* chooseServer = new QPushButton("Server…");
     chooseServer->setObjectName("chooseYardServer");
     chooseServer->setToolTip("Cut from the yard kept on a PostgreSQL server, a team's stock, remnants first");
     connect(chooseServer, &QPushButton::clicked, this, &PlanView::chooseYardServer);
