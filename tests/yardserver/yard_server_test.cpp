@@ -107,6 +107,11 @@ private:
     std::string out_, err_;
 };
 
+// Many takers at once, or one killed: the leak checker of a sanitized build
+// stops every thread of its process at exit, which fails spuriously when a
+// score of them exit at once; the single takers of the other tests keep it.
+const std::map<std::string, std::string> kMany = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+
 Outcome run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
 {
     return Started(args, env).wait();
@@ -297,8 +302,10 @@ TEST_F(YardServer, ManyTakersAtOnceNeverLoseNorDoubleABar)
     for (const int takers : {10, 20, 10, 20}) {
         std::vector<std::unique_ptr<Started>> running;
         for (int i = 0; i < takers; ++i)
-            running.push_back(std::make_unique<Started>(std::vector<std::string>{
-                project("many" + std::to_string(made + i)), "--yard", conn, "--take", "--lock-wait", "30"}));
+            running.push_back(
+                std::make_unique<Started>(std::vector<std::string>{project("many" + std::to_string(made + i)), "--yard",
+                                                                   conn, "--take", "--lock-wait", "30"},
+                                          kMany));
         for (auto& r : running) {
             const Outcome o = r->wait();
             EXPECT_EQ(o.status, 0) << o.err;
@@ -337,7 +344,7 @@ TEST_F(YardServer, ATakerKilledOrCutOffLeavesTheYardBeforeOrAfterItsTake)
     std::mt19937 random(7);
     Sql admin("vek_faults");
     for (int round = 0; round < 16; ++round) {
-        Started taker({project("fault" + std::to_string(round)), "--yard", conn, "--take"});
+        Started taker({project("fault" + std::to_string(round)), "--yard", conn, "--take"}, kMany);
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
         if (round % 2 == 0) {
             ::kill(taker.pid(), SIGKILL);
