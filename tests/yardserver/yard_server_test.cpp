@@ -364,6 +364,67 @@ TEST_F(YardServer, ATakerKilledOrCutOffLeavesTheYardBeforeOrAfterItsTake)
     }
 }
 
+// A server-side pause in the middle of a take (a trigger that sleeps), so that
+// the client is killed, or its connection cut, at a known place: after its
+// writes, or inside its COMMIT.
+TEST_F(YardServer, ATakeCutInsideItsWritesOrItsCommitIsNotMadeAndSaysSo)
+{
+    const std::string conn = freshYard("vek_cut");
+    loaded(conn);
+    Sql admin("vek_cut");
+    admin(
+        "CREATE FUNCTION vek_test_pause() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN PERFORM pg_sleep(3); RETURN NEW; END $$");
+    const Json before = yardOf(conn);
+    const auto pausedTaker = [&] {
+        for (int i = 0; i < 200; ++i) {
+            const std::string pid = admin(
+                "SELECT pid FROM pg_stat_activity WHERE application_name LIKE 'vek holds:%' AND wait_event = "
+                "'PgSleep'");
+            if (!pid.empty()) return pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return std::string();
+    };
+    const struct {
+        const char* trigger;
+        bool kill;  // SIGKILL the client; otherwise its backend is terminated
+    } cases[] = {
+        {"CREATE TRIGGER vek_test_pause BEFORE INSERT ON vek_yard_take FOR EACH ROW EXECUTE FUNCTION "
+         "vek_test_pause()",
+         true},
+        {"CREATE TRIGGER vek_test_pause BEFORE INSERT ON vek_yard_take FOR EACH ROW EXECUTE FUNCTION "
+         "vek_test_pause()",
+         false},
+        {"CREATE CONSTRAINT TRIGGER vek_test_pause AFTER INSERT ON vek_yard_take DEFERRABLE INITIALLY DEFERRED "
+         "FOR EACH ROW EXECUTE FUNCTION vek_test_pause()",
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        admin("DROP TRIGGER IF EXISTS vek_test_pause ON vek_yard_take");
+        ASSERT_EQ(admin(c.trigger), "") << c.trigger;
+        Started taker({project("cut" + std::to_string(++n)), "--yard", conn, "--take"}, kMany);
+        const std::string pid = pausedTaker();
+        ASSERT_FALSE(pid.empty()) << "the take never reached its pause";
+        if (c.kill) {
+            ::kill(taker.pid(), SIGKILL);
+            EXPECT_EQ(taker.wait().status, 128 + SIGKILL);
+        } else {
+            admin("SELECT pg_terminate_backend(" + pid + ")");
+            const Outcome o = taker.wait();
+            EXPECT_EQ(o.status, 2) << o.err;
+            EXPECT_NE(o.err.find("lost its connection to the server"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("was not made, the yard is as it was before it"), std::string::npos) << o.err;
+        }
+        // The killed client's session is gone with its transaction once the server sees it.
+        for (int i = 0;
+             i < 200 && !admin("SELECT pid FROM pg_stat_activity WHERE application_name LIKE 'vek%'").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_EQ(yardOf(conn), before) << c.trigger;
+    }
+}
+
 TEST_F(YardServer, EveryFaultIsSaidWithStatusTwoAndChangesNothing)
 {
     const std::string conn = freshYard("vek_refusals");
