@@ -493,3 +493,31 @@ TEST_F(YardServer, TheTablesThemselvesKeepEachCountWithinTheYardsLimits)
 }
 
 }  // namespace
+
+namespace {
+
+// What names a server and what a file, without any server: a file of a name
+// with "=" is written with its folder.
+TEST(YardConnection, ATextWithEqualsOrAPostgresSchemeIsAServerAndDotSlashAFile)
+{
+    const std::string floor = project("named");
+    const struct {
+        std::string yard;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"./no=such.vekyard", 3, "./no=such.vekyard: cannot be read"},
+        {"no=such.vekyard", 2, "no=such.vekyard: is not a connection text libpq reads: invalid connection option"},
+        {"postgresql://vek:hunter2@db.invalid/yard", 2,
+         "user='vek' dbname='yard' host='db.invalid': holds a password, which a connection text never may"},
+        {"service=vek_no_such_service", 2, "service=vek_no_such_service: cannot be reached: "},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run({floor, "--yard", c.yard});
+        EXPECT_EQ(o.status, c.status) << c.yard << ": " << o.err;
+        EXPECT_NE(o.err.find("vek-schedule: " + c.said), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("hunter2"), std::string::npos) << o.err;
+    }
+}
+
+}  // namespace
