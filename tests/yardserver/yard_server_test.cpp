@@ -218,6 +218,12 @@ void expectAccounted(const Json& yard, const std::string& stockText = kStock)
     for (const auto& [k, n] : expected) EXPECT_GT(n, 0);
 }
 
+// The run's scratch folder goes with it.
+struct Scratch : ::testing::Environment {
+    void TearDown() override { fs::remove_all(scratch()); }
+};
+const auto* const kScratch = ::testing::AddGlobalTestEnvironment(new Scratch);
+
 class YardServer : public ::testing::Test {
 protected:
     void SetUp() override
