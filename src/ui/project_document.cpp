@@ -458,6 +458,15 @@ QString ProjectDocument::takeFromYard()
     if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
     const std::string file = path_.isEmpty() ? std::string() : QFile::encodeName(path_).toStdString();
     YardDone done = held.take(*planned_, project_.keepOffcut, project_.name, file, yardBytes_);
+    if (!done.yard && yardOnServer() && held.ready() && held.bytes() != yardBytes_) {
+        // A server's yard is not watched as a file is: a colleague's take since
+        // it was read is found here, and the plan made again from the yard as it stands.
+        yard_ = held.yard();
+        yardBytes_ = held.bytes();
+        reschedule();
+        return QString("%1: %2. The stock plan is made again from the yard as it now stands: take it then.")
+            .arg(yardPath_, q(done.error));
+    }
     if (!done.yard) return QString("%1: %2").arg(yardPath_, q(done.error));
     yardBytes_ = held.bytes();
     yard_ = std::move(done.yard);

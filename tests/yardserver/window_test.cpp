@@ -89,7 +89,18 @@ TEST_F(WindowYardServer, TakesAndPutsBackAsFromAFileAndSaysAServerThatWentAway)
     EXPECT_TRUE(away.contains("database \"vek_win\" does not exist")) << away.toStdString();
     EXPECT_EQ(doc_.yard(), before);
     EXPECT_TRUE(doc_.planFromYard()) << "it may be tried again";
+
+    // A colleague's take since the yard was read: refused, and planned again from the yard as it stands.
     ASSERT_EQ(sql("postgres", "ALTER DATABASE vek_win_away RENAME TO vek_win"), "");
+    ASSERT_EQ(vekSchedule((folder_ / "floor.vek").string() + " --yard dbname=vek_win --take"), 0);
+    const QString since = doc_.takeFromYard();
+    EXPECT_TRUE(since.contains("the yard changed since it was read: plan again. The stock plan is made again"))
+        << since.toStdString();
+    EXPECT_EQ(doc_.yard()->takes.size(), 1u);
+    ASSERT_TRUE(planned(doc_));
+    ASSERT_EQ(vekSchedule("--yard dbname=vek_win --undo-take --take-id " + doc_.yard()->takes[0].id), 0);
+    ASSERT_EQ(doc_.chooseYardServer("dbname=vek_win", {}), "");
+    ASSERT_TRUE(planned(doc_));
 
     // Back: the take is made in one transaction and logged under the project's file.
     ASSERT_EQ(doc_.takeFromYard(), "");
