@@ -527,3 +527,33 @@ TEST(YardConnection, ATextWithEqualsOrAPostgresSchemeIsAServerAndDotSlashAFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The module is loaded only by a yard that is a connection text: with a
+// broken one in its place, a file's yard is planned and taken from as ever,
+// and a server's says which module is missing and why.
+TEST(YardConnection, OnlyAServersYardLoadsTheModule)
+{
+    const fs::path modules = scratch() / "modules";
+    fs::create_directories(modules);
+    for (const auto& entry : fs::directory_iterator(VEK_BUILD_MODULES))
+        if (entry.path().filename() != "vek-yardserver.so")
+            fs::create_symlink(entry.path(), modules / entry.path().filename());
+    put(modules / "vek-yardserver.so", "not a library\n");
+    const std::map<std::string, std::string> env{{"VEK_MODULE_DIR", modules.string()}};
+    const std::string floor = project("modules");
+    const fs::path yard = scratch() / "modules.vekyard";
+    put(yard, kStock);
+    const Outcome file = run({floor, "--yard", yard.string(), "--take"}, env);
+    EXPECT_EQ(file.status, 0) << file.err;
+    const Outcome server = run({floor, "--yard", "dbname=vek_anything", "--take"}, env);
+    EXPECT_EQ(server.status, 2);
+    EXPECT_NE(server.err.find("Vek's module for a yard on a PostgreSQL server (libpq) (vek-yardserver.so) cannot be "
+                              "loaded: " +
+                              (modules / "vek-yardserver.so").string() + " is not a shared library"),
+              std::string::npos)
+        << server.err;
+}
+
+}  // namespace
