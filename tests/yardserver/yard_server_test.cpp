@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,7 +19,11 @@
 #include <thread>
 #include <tuple>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -429,6 +434,97 @@ TEST_F(YardServer, ATakeCutInsideItsWritesOrItsCommitIsNotMadeAndSaysSo)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         EXPECT_EQ(yardOf(conn), before) << c.trigger;
     }
+}
+
+// Between vek-schedule and the server: passes every byte, but cuts the first
+// session right after its COMMIT went to the server, so that the server
+// commits and its answer never arrives.
+class CutAfterCommit {
+public:
+    CutAfterCommit()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        ::listen(listener_, 4);
+        socklen_t size = sizeof at;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size);
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~CutAfterCommit()
+    {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    int port() const { return port_; }
+    bool cut() const { return cut_; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(static_cast<std::uint16_t>(std::atoi(std::getenv("PGPORT"))));
+            if (::connect(server, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) relay(client, server);
+            ::close(server);
+            ::close(client);
+        }
+    }
+    void relay(int client, int server)
+    {
+        static const std::string commit(
+            "Q\0\0\0\x0b"
+            "COMMIT\0",
+            12);
+        char buffer[65536];
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, 10000) <= 0) return;
+            for (int i = 0; i < 2; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+                if (n <= 0) return;
+                if (::write(fds[1 - i].fd, buffer, static_cast<std::size_t>(n)) != n) return;
+                if (i == 0 && !cut_ &&
+                    std::string_view(buffer, static_cast<std::size_t>(n)).find(commit) != std::string_view::npos) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server commits
+                    cut_ = true;
+                    return;
+                }
+            }
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> cut_{false};
+    std::thread thread_;
+};
+
+TEST_F(YardServer, ATakeWhoseCommitGotNoAnswerLooksForItselfInTheLog)
+{
+    const std::string conn = freshYard("vek_commit");
+    loaded(conn);
+    CutAfterCommit proxy;
+    const std::string through = "host=127.0.0.1 port=" + std::to_string(proxy.port()) +
+                                " dbname=vek_commit sslmode=disable";
+    const Outcome o = run({project("commit"), "--yard", through, "--take"});
+    EXPECT_TRUE(proxy.cut());
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("took t-"), std::string::npos) << o.err;
+    const Json yard = yardOf(conn);
+    ASSERT_EQ(yard["takes"].size(), 1u);
+    EXPECT_NE(o.err.find(yard["takes"][0]["id"].get<std::string>()), std::string::npos);
+    expectAccounted(yard);
 }
 
 TEST_F(YardServer, EveryFaultIsSaidWithStatusTwoAndChangesNothing)
