@@ -235,7 +235,7 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
     HeldYard held(yardStore(call.yard), call.lockWait, "vek-schedule --undo-take", waitingFor(call, err));
     if (!held.ready()) {
         err << "vek-schedule: " << call.yard << ": " << held.error() << '\n';
-        return held.status();
+        return isYardConnection(call.yard) ? 2 : held.status();  // a server's fault is no unreadable file
     }
     const YardDone done = held.undo(call.project, call.takeId);
     if (!done.yard) {
@@ -383,7 +383,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         held.emplace(yardStore(call.yard), call.lockWait, "vek-schedule --take " + call.project, waitingFor(call, err));
         if (!held->ready()) {
             err << "vek-schedule: " << call.yard << ": " << held->error() << '\n';
-            return held->status();
+            return isYardConnection(call.yard) ? 2 : held->status();
         }
         // A floor is cut once: a second take of it is a mistake unless asked for.
         if (const std::optional<YardTake> earlier = takeOf(held->yard(), call.project); earlier && !call.again) {
