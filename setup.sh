@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config dpkg-dev file ccache mold help2man time xvfb openbox
+    libpq-dev postgresql-15
     libgtest-dev libbenchmark-dev locales
     clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-pdf-dev poppler-utils

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "files/file_lock.h"
@@ -16,6 +18,7 @@
 #include "project/project.h"
 #include "project/yard.h"
 #include "schedule/yard_take.h"
+#include "yardserver/module.h"
 
 namespace vek {
 
@@ -26,6 +29,9 @@ const std::string kOutputHelp = "the file that " + fileFormatNames(kScheduleForm
 // How long a take waits for a yard another take holds: a take of a large
 // floor holds it for the seconds its plan takes.
 constexpr std::chrono::milliseconds kLockWaitDefault{60'000};
+// A yard on a server: the database's lock_timeout, a take of the server's
+// yard holding it only from its read to its commit.
+constexpr std::chrono::milliseconds kServerLockWaitDefault{5'000};
 
 const cli::Option kOptions[] = {
     {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kScheduleFormats)},
@@ -35,7 +41,10 @@ const cli::Option kOptions[] = {
      .value = "L",
      .help = "de: semicolons and decimal commas, for spreadsheets in comma-decimal locales",
      .choices = {"en", "de"}},
-    {.name = "--yard", .value = "YARD", .help = "plan from the bars of this yard file (.vekyard), remnants first"},
+    {.name = "--yard",
+     .value = "YARD",
+     .help = "plan from the bars of this yard file (.vekyard), remnants first, or of the yard\n"
+             "on a PostgreSQL server: a connection text (postgresql://shop-db/yard, service=shop)"},
     {.name = "--take",
      .help = "write the yard back after the plan: bars used taken out, offcuts kept added;\n"
              "the take is logged in the yard, and the yard is locked while it plans"},
@@ -48,7 +57,19 @@ const cli::Option kOptions[] = {
              "(a floor is cut once: without it such a take is refused)"},
     {.name = "--lock-wait",
      .value = "S",
-     .help = "with --take or --undo-take: how many seconds to wait for a yard another take holds (60)"},
+     .help = "with --take or --undo-take: how many seconds to wait for a yard another take holds\n"
+             "(60; 5 for a yard on a server)"},
+    {.name = "--yard-create",
+     .help = "with --yard CONNECTION: make Vek's yard tables in an empty database on the\n"
+             "server, or migrate those of an older Vek"},
+    {.name = "--yard-load",
+     .value = "FILE",
+     .help = "with --yard CONNECTION: put the yard file's bars and its log (with its archive)\n"
+             "into the server's yard, which must be empty"},
+    {.name = "--yard-save",
+     .value = "FILE",
+     .help = "with --yard CONNECTION: write the server's yard as a new yard file (the log's\n"
+             "older takes in its archive)"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
@@ -68,7 +89,9 @@ struct Call {
     std::string takeId;  // --undo-take --take-id
     bool again = false;  // --take --again
     std::chrono::milliseconds lockWait = kLockWaitDefault;
-    bool yardOnly = false;  // --yard Y --format json without a project: the yard itself
+    bool yardOnly = false;   // --yard Y --format json without a project: the yard itself
+    std::string server;      // --yard-create, --yard-load or --yard-save
+    std::string serverFile;  // the yard file of --yard-load or --yard-save
 };
 
 // The formats that go to a file of their own rather than to the standard output.
@@ -90,6 +113,26 @@ Call parseCall(const cli::Arguments& given)
         if (given.has(named) && given.value(named).empty())
             throw UsageError{std::string(named) + " needs a file name, not an empty text"};
     const std::vector<std::string>& operands = given.operands();
+    for (const char* server : {"--yard-create", "--yard-load", "--yard-save"}) {
+        if (!given.has(server)) continue;
+        if (!call.server.empty()) throw UsageError{call.server + " and " + server + " go one at a time"};
+        call.server = server;
+    }
+    if (!call.server.empty()) {
+        if (!given.has("--yard") || !isYardConnection(given.value("--yard")))
+            throw UsageError{call.server + " goes with --yard CONNECTION (a PostgreSQL connection text)"};
+        if (!operands.empty()) throw UsageError{call.server + " takes no project file"};
+        for (const char* other : {"--take", "--undo-take", "--take-id", "--again", "--format", "--output", "--stock",
+                                  "--csv-locale", "--lock-wait"})
+            if (given.has(other)) throw UsageError{std::string(other) + " does not go with " + call.server};
+        call.yard = given.value("--yard");
+        if (call.server != "--yard-create") {
+            call.serverFile = given.value(call.server);
+            if (call.serverFile.empty()) throw UsageError{call.server + " needs a file name, not an empty text"};
+        }
+        return call;
+    }
+    if (given.has("--yard") && isYardConnection(given.value("--yard"))) call.lockWait = kServerLockWaitDefault;
     if (given.has("--take-id") && !given.has("--undo-take")) throw UsageError{"--take-id goes with --undo-take"};
     if (given.has("--again") && !given.has("--take")) throw UsageError{"--again goes with --take"};
     if (given.has("--lock-wait")) {
@@ -189,10 +232,10 @@ std::string counted(long long n, const char* one, const char* many)
 // that take is the one named.
 int undoTake(const Call& call, std::ostream& out, std::ostream& err)
 {
-    HeldYard held(yardFileStore(call.yard), call.lockWait, "vek-schedule --undo-take", waitingFor(call, err));
+    HeldYard held(yardStore(call.yard), call.lockWait, "vek-schedule --undo-take", waitingFor(call, err));
     if (!held.ready()) {
         err << "vek-schedule: " << call.yard << ": " << held.error() << '\n';
-        return held.status();
+        return isYardConnection(call.yard) ? 2 : held.status();  // a server's fault is no unreadable file
     }
     const YardDone done = held.undo(call.project, call.takeId);
     if (!done.yard) {
@@ -213,12 +256,74 @@ int undoTake(const Call& call, std::ostream& out, std::ostream& err)
 // --yard Y --format json alone: the yard's kinds and its log, as read.
 int printYard(const Call& call, std::ostream& out, std::ostream& err)
 {
-    const YardFileRead read = readYardFile(call.yard);
+    const YardFileRead read = readYardAt(call.yard);
     if (!read.yard) {
         err << "vek-schedule: " << call.yard << ": " << read.error << '\n';
-        return 3;
+        return isYardConnection(call.yard) ? 2 : 3;
     }
     return printed(out, yardJson(*read.yard)) ? 0 : 2;
+}
+
+// --yard CONNECTION --yard-create, --yard-load FILE or --yard-save FILE.
+int serverYard(const Call& call, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<yardserver::YardServer> server = yardserver::open(call.yard);
+    const auto refused = [&](const std::string& where, const std::string& why) {
+        err << "vek-schedule: " << where << ": " << why << '\n';
+        return 2;
+    };
+    if (const std::string why = server->unchangeable(); !why.empty()) return refused(call.yard, why);
+    if (call.server == "--yard-create") {
+        std::string said;
+        if (const std::string why = server->create(said); !why.empty()) return refused(call.yard, why);
+        return printed(out, call.yard + ": " + said + "\n") ? 0 : 2;
+    }
+    const std::string archive = files::nameBeside(files::realName(call.serverFile), ".archive");
+    if (call.server == "--yard-load") {
+        YardFileRead file = readYardFile(call.serverFile);
+        if (!file.yard) {
+            err << "vek-schedule: " << call.serverFile << ": " << file.error << '\n';
+            return 3;
+        }
+        // The archive's takes are the log's older part: the server keeps the whole log.
+        if (::access(archive.c_str(), F_OK) == 0) {
+            const files::FileRead kept = files::readWholeFile(archive, "a yard's archive");
+            if (!kept.bytes) return refused(archive, kept.error);
+            YardArchiveRead older = readYardArchive(*kept.bytes);
+            if (!older.error.empty()) return refused(archive, older.error);
+            for (const YardTake& t : file.yard->takes)
+                if (std::any_of(older.takes.begin(), older.takes.end(),
+                                [&](const YardTake& o) { return o.id == t.id; }))
+                    return refused(archive, "holds the take " + t.id + " that the yard's log holds too");
+            older.takes.insert(older.takes.end(), file.yard->takes.begin(), file.yard->takes.end());
+            file.yard->takes = std::move(older.takes);
+        }
+        if (const std::string why = server->load(*file.yard); !why.empty()) return refused(call.yard, why);
+        return printed(out, "loaded " + call.serverFile + " into " + call.yard + ": " +
+                                std::to_string(file.yard->bars.size()) + " kinds, " +
+                                std::to_string(file.yard->takes.size()) + " takes\n")
+                   ? 0
+                   : 2;
+    }
+    // --yard-save: a new file, never one replaced by surprise.
+    for (const std::string& name : {call.serverFile, archive})
+        if (::access(name.c_str(), F_OK) == 0) return refused(name, "exists already: save the yard to a new file");
+    YardFileRead read = server->readWhole();
+    if (!read.yard) return refused(call.yard, read.error);
+    Yard yard = std::move(*read.yard);
+    const std::vector<YardTake> older = trimLog(yard);
+    if (!older.empty()) {
+        std::string lines;
+        for (const YardTake& t : older) lines += yardTakeJson(t) + "\n";
+        if (const std::string why = files::writeWholeFile(archive, lines); !why.empty())
+            return refused(archive, "cannot be written: " + why);
+    }
+    if (const std::string why = files::writeWholeFile(call.serverFile, writeYard(yard)); !why.empty())
+        return refused(call.serverFile, "cannot be written: " + why);
+    return printed(out, "saved " + call.yard + " as " + call.serverFile + ": " + std::to_string(yard.bars.size()) +
+                            " kinds, " + std::to_string(yard.takes.size() + older.size()) + " takes\n")
+               ? 0
+               : 2;
 }
 
 // Whether `output` names a file a take of `yard` keeps beside it (its lock or archive).
@@ -242,8 +347,16 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     if (call.example) return printed(out, writeProject(exampleProject())) ? 0 : 2;
+    // A connection text that cannot be used (one holding a password) is said
+    // first, and without the password.
+    if (isYardConnection(call.yard))
+        if (const std::unique_ptr<YardStore> server = yardStore(call.yard); !server->unchangeable().empty()) {
+            err << "vek-schedule: " << server->name() << ": " << server->unchangeable() << '\n';
+            return 2;
+        }
     if (call.undoTake) return undoTake(call, out, err);
     if (call.yardOnly) return printYard(call, out, err);
+    if (!call.server.empty()) return serverYard(call, out, err);
 
     const ProjectRead read = readProjectFile(call.project);
     if (!read.project) {
@@ -251,13 +364,13 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 3;
     }
     // An export never takes the place of what the call reads, nor of what a take keeps.
-    for (const std::string& input : {call.project, call.yard})
+    for (const std::string& input : {call.project, isYardConnection(call.yard) ? std::string() : call.yard})
         if (!call.output.empty() && !input.empty() && files::sameFile(call.output, input)) {
             err << "vek-schedule: --output " << call.output << " is " << input
                 << ", which this call reads: give another file\n";
             return 2;
         }
-    if (!call.output.empty() && !call.yard.empty())
+    if (!call.output.empty() && !call.yard.empty() && !isYardConnection(call.yard))
         if (const std::string kept = besideTheYard(call.output, call.yard); !kept.empty()) {
             err << "vek-schedule: --output " << call.output << " is " << kept
                 << ", which a take of the yard keeps: give another file\n";
@@ -267,11 +380,10 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::optional<HeldYard> held;
     YardFileRead yardFile;
     if (call.take) {
-        held.emplace(yardFileStore(call.yard), call.lockWait, "vek-schedule --take " + call.project,
-                     waitingFor(call, err));
+        held.emplace(yardStore(call.yard), call.lockWait, "vek-schedule --take " + call.project, waitingFor(call, err));
         if (!held->ready()) {
             err << "vek-schedule: " << call.yard << ": " << held->error() << '\n';
-            return held->status();
+            return isYardConnection(call.yard) ? 2 : held->status();
         }
         // A floor is cut once: a second take of it is a mistake unless asked for.
         if (const std::optional<YardTake> earlier = takeOf(held->yard(), call.project); earlier && !call.again) {
@@ -287,10 +399,10 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
         yardFile = {held->yard(), held->bytes(), {}};
     } else if (!call.yard.empty()) {
-        yardFile = readYardFile(call.yard);
+        yardFile = readYardAt(call.yard);
         if (!yardFile.yard) {
             err << "vek-schedule: " << call.yard << ": " << yardFile.error << '\n';
-            return 3;
+            return isYardConnection(call.yard) ? 2 : 3;
         }
     }
     StockSource source = StockSource::of(*read.project, yardFile.yard);

@@ -19,6 +19,8 @@
 #include "files/file_lock.h"
 #include "files/whole_file.h"
 #include "input/beam_input.h"
+#include "modules/module.h"
+#include "yardserver/module.h"
 
 namespace vek {
 
@@ -339,6 +341,38 @@ std::string newTakeId()
 }  // namespace
 
 std::unique_ptr<YardStore> yardFileStore(const std::string& path) { return std::make_unique<YardFile>(path); }
+
+bool isYardConnection(std::string_view yard)
+{
+    if (yard.rfind("postgresql://", 0) == 0 || yard.rfind("postgres://", 0) == 0) return true;
+    if (yard.rfind("/", 0) == 0 || yard.rfind("./", 0) == 0 || yard.rfind("../", 0) == 0) return false;
+    return yard.find('=') != std::string_view::npos;
+}
+
+std::unique_ptr<YardStore> yardStore(const std::string& yard, const std::string& password)
+{
+    if (isYardConnection(yard)) return yardserver::open(yard, password);
+    return yardFileStore(yard);
+}
+
+YardFileRead readYardAt(const std::string& yard, const std::string& password)
+{
+    if (!isYardConnection(yard)) return readYardFile(yard);
+    try {
+        return yardserver::open(yard, password)->read();
+    } catch (const modules::Missing& e) {
+        return {std::nullopt, {}, e.what()};
+    }
+}
+
+namespace yardserver {
+
+std::unique_ptr<YardServer> open(const std::string& connection, const std::string& password)
+{
+    return modules::table<Module>("vek-yardserver", "a yard on a PostgreSQL server (libpq)").open(connection, password);
+}
+
+}  // namespace yardserver
 
 HeldYard::HeldYard(std::unique_ptr<YardStore> store, std::chrono::milliseconds wait, std::string_view holder,
                    const YardStore::Waiting& waiting)

@@ -81,6 +81,17 @@ public:
 // the file nameBeside(real name, ".archive"), one take a line.
 std::unique_ptr<YardStore> yardFileStore(const std::string& path);
 
+// Whether a yard as given is a PostgreSQL connection text rather than a file:
+// one beginning "postgresql://" or "postgres://", or one holding "=" ("service=shop")
+// that does not begin "/" or "./" ("./a=b.vekyard" names a file).
+bool isYardConnection(std::string_view yard);
+// The yard as given: a file, or a server (its module loaded on first use;
+// `password`, when the window asked for one, is kept only in memory).
+// Throws modules::Missing when a server is given and its module cannot be loaded.
+std::unique_ptr<YardStore> yardStore(const std::string& yard, const std::string& password = {});
+// The yard as given, read as it stands (a server's through its store).
+YardFileRead readYardAt(const std::string& yard, const std::string& password = {});
+
 // What the command line and the window make of a take or an undo.
 struct YardDone {
     std::optional<Yard> yard;  // the yard as written; none when refused

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -137,6 +140,10 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     chooseYard->setObjectName("chooseYard");
     chooseYard->setToolTip("Cut from the bars of a yard file (.vekyard), remnants first");
     connect(chooseYard, &QPushButton::clicked, this, &PlanView::chooseYard);
+    auto* chooseServer = new QPushButton("Server…");
+    chooseServer->setObjectName("chooseYardServer");
+    chooseServer->setToolTip("Cut from the yard kept on a PostgreSQL server, a team's stock, remnants first");
+    connect(chooseServer, &QPushButton::clicked, this, &PlanView::chooseYardServer);
     useStock_ = new QPushButton("Use &stock lengths");
     useStock_->setObjectName("useStockLengths");
     connect(useStock_, &QPushButton::clicked, &doc_, &ProjectDocument::dropYard);
@@ -150,6 +157,7 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     connect(undoTake_, &QPushButton::clicked, this, &PlanView::undoTake);
     yardRow->addWidget(yard_, 1);
     yardRow->addWidget(chooseYard);
+    yardRow->addWidget(chooseServer);
     yardRow->addWidget(useStock_);
     yardRow->addWidget(take_);
     yardRow->addWidget(undoTake_);
@@ -208,10 +216,50 @@ void PlanView::chooseYard()
     if (const QString why = doc_.chooseYard(path); !why.isEmpty()) emit refused(why);
 }
 
+void PlanView::chooseYardServer()
+{
+    // The connection text is remembered, never a password (a text holding one is refused).
+    const QString key = "yard/server";
+    QSettings settings("Vek", "Vek");
+    const QString last = doc_.yardOnServer() ? doc_.yardPath() : settings.value(key).toString();
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, "Yard on a server",
+                                               "PostgreSQL connection (postgresql://shop-db/yard or service=shop).\n"
+                                               "No password here: it goes in ~/.pgpass, or Vek asks for it.",
+                                               QLineEdit::Normal, last.isEmpty() ? QString("postgresql://") : last,
+                                               &ok);
+    if (!ok || text.trimmed().isEmpty()) return;
+    const QString connection = text.trimmed();
+    if (!isYardConnection(connection.toStdString())) {
+        emit refused(
+            QString("%1 is not a connection text: it begins postgresql:// or holds key=value pairs").arg(connection));
+        return;
+    }
+    bool wantsPassword = false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString why = doc_.chooseYardServer(connection, {}, &wantsPassword);
+    QGuiApplication::restoreOverrideCursor();
+    if (wantsPassword) {
+        // Kept only while the program runs, for this yard.
+        const QString password = QInputDialog::getText(this, "Yard on a server",
+                                                       QString("The server of %1 asks for a password:").arg(connection),
+                                                       QLineEdit::Password, {}, &ok);
+        if (!ok) return;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        why = doc_.chooseYardServer(connection, password, &wantsPassword);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (!why.isEmpty()) {
+        emit refused(why);
+        return;
+    }
+    settings.setValue(key, connection);
+}
+
 void PlanView::takeFromYard()
 {
     if (!doc_.planFromYard()) return;
-    const QString name = QFileInfo(doc_.yardPath()).fileName();
+    const QString name = doc_.yardPlace();
     // What the take leaves undone is said before it is made: the pieces the
     // yard cannot cut and those the plan leaves out are not taken.
     QStringList notTaken;
@@ -225,6 +273,11 @@ void PlanView::takeFromYard()
                        "Take the bars of this plan from the yard %1 and add its kept offcuts? "
                        "The file %2 is written anew.")
                        .arg(name, doc_.yardPath());
+    if (doc_.yardOnServer())
+        text = QString(
+                   "Take the bars of this plan from the yard %1 and add its kept offcuts? "
+                   "The server's yard is changed in one transaction.")
+                   .arg(name);
     // A question that still fits the screen: past a score of lines, the rest are counted.
     constexpr int kLines = 20;
     if (notTaken.size() > kLines) {
@@ -250,7 +303,7 @@ void PlanView::takeFromYard()
     const QString why = doc_.takeFromYard();
     QApplication::restoreOverrideCursor();
     if (!why.isEmpty())
-        emit refused(why + "\nThe yard file is as it was.");
+        emit refused(why + (doc_.yardOnServer() ? "\nThe yard is as it was." : "\nThe yard file is as it was."));
     else
         emit done("Stock plan " + doc_.planTaken() + ".");
 }
@@ -259,7 +312,7 @@ void PlanView::undoTake()
 {
     if (!doc_.canUndoTake()) return;
     const YardTake& last = doc_.yard()->takes.back();
-    const QString name = QFileInfo(doc_.yardPath()).fileName();
+    const QString name = doc_.yardPlace();
     const QString which = QString("%1, %2").arg(QString::fromStdString(last.project),
                                                 QString::fromStdString(last.time).replace('T', ' ').left(16));
     // The last take may be a colleague's of another floor: said, with its file and id, before it is put back.
@@ -269,17 +322,19 @@ void PlanView::undoTake()
     const QString whose = mine ? QString()
                                : QString("It is not this project's take: it was taken for %1 (%2). ")
                                      .arg(QString::fromStdString(last.project), QString::fromStdString(last.file));
+    const QString written = doc_.yardOnServer() ? QString("the server's yard is changed in one transaction")
+                                                : QString("the file %1 is written anew").arg(doc_.yardPath());
     if (!prompts_.ask(this, {"Undo Take",
                              QString("Put the last take from the yard %1 back (%2, take %3)? %4The bars it cut "
-                                     "return and the remnants it kept go; the file %5 is written anew.")
-                                 .arg(name, which, QString::fromStdString(last.id), whose, doc_.yardPath()),
+                                     "return and the remnants it kept go; %5.")
+                                 .arg(name, which, QString::fromStdString(last.id), whose, written),
                              Prompt::Icon::question, true}))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString why = doc_.undoTake();
     QApplication::restoreOverrideCursor();
     if (!why.isEmpty())
-        emit refused(why + "\nThe yard file is as it was.");
+        emit refused(why + (doc_.yardOnServer() ? "\nThe yard is as it was." : "\nThe yard file is as it was."));
     else
         emit done(QString("The take of %1 is back in %2.").arg(which, name));
 }
@@ -288,9 +343,22 @@ void PlanView::refresh()
 {
     const Project& p = doc_.project();
     const bool fromYard = doc_.yard().has_value();
-    yard_->setText(fromYard ? QString("Cut from the yard %1").arg(QFileInfo(doc_.yardPath()).fileName())
-                            : QString("Cut from the stock lengths"));
-    yard_->setToolTip(doc_.yardPath());
+    QString where = fromYard ? QString("Cut from the yard %1").arg(QFileInfo(doc_.yardPath()).fileName())
+                             : QString("Cut from the stock lengths");
+    if (fromYard && doc_.yardOnServer()) {
+        // Where a team's yard is, and its last take: "yard on shop-db, last taken at 14:02 by Block A".
+        where = QString("Cut from the yard %1").arg(doc_.yardPlace());
+        if (!doc_.yard()->takes.empty()) {
+            const YardTake& last = doc_.yard()->takes.back();
+            where += QString(", last taken at %1 by %2")
+                         .arg(QString::fromStdString(last.time).mid(11, 5), QString::fromStdString(last.project));
+        }
+    }
+    yard_->setText(where);
+    // A server's longer line is cut at the tab's edge rather than widening the window's panes.
+    yard_->setSizePolicy(fromYard && doc_.yardOnServer() ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                         QSizePolicy::Preferred);
+    yard_->setToolTip(fromYard && doc_.yardOnServer() ? where + "\n" + doc_.yardPath() : doc_.yardPath());
     stock_->setEnabled(!fromYard);
     useStock_->setEnabled(fromYard);
     take_->setEnabled(doc_.planFromYard());

@@ -33,6 +33,7 @@ private:
     void refresh();
     void showSummary(const QString& text);
     void chooseYard();
+    void chooseYardServer();
     void takeFromYard();
     void undoTake();
 

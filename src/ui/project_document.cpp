@@ -7,7 +7,9 @@
 
 #include "files/whole_file.h"
 #include "render/qt_text.h"
+#include "modules/module.h"
 #include "schedule/yard_take.h"
+#include "yardserver/module.h"
 #include "ui/disk_watch.h"
 #include "ui/plan_runner.h"
 #include "ui/undo_steps.h"
@@ -341,7 +343,36 @@ QString ProjectDocument::chooseYard(const QString& path)
     yardBytes_ = std::move(read.bytes);
     yardSeen_.clear();
     yardPath_ = path;
+    yardPlace_ = QFileInfo(path).fileName();
+    yardPassword_.clear();
     yardWatch_->watch(path);
+    reschedule();
+    return {};
+}
+
+QString ProjectDocument::chooseYardServer(const QString& connection, const QString& password, bool* wantsPassword)
+{
+    if (wantsPassword) *wantsPassword = false;
+    const std::string text = connection.toStdString();
+    try {
+        const std::unique_ptr<yardserver::YardServer> server = yardserver::open(text, password.toStdString());
+        if (const std::string why = server->unchangeable(); !why.empty())
+            return QString("%1: %2").arg(q(server->name()), q(why));
+        YardFileRead read = server->read();
+        if (!read.yard) {
+            if (wantsPassword) *wantsPassword = server->wantsPassword();
+            return QString("%1: %2").arg(connection, q(read.error));
+        }
+        yard_ = std::move(read.yard);
+        yardBytes_ = std::move(read.bytes);
+        yardPlace_ = q(server->place());
+    } catch (const modules::Missing& e) {
+        return QString::fromStdString(e.what());
+    }
+    yardSeen_.clear();
+    yardPath_ = connection;
+    yardPassword_ = password.toStdString();
+    yardWatch_->watch({});  // a server's yard is read again at each take
     reschedule();
     return {};
 }
@@ -353,13 +384,15 @@ void ProjectDocument::dropYard()
     yardBytes_.clear();
     yardSeen_.clear();
     yardPath_.clear();
+    yardPlace_.clear();
+    yardPassword_.clear();
     yardWatch_->watch({});
     reschedule();
 }
 
 QString ProjectDocument::rereadYard()
 {
-    if (!yard_) return {};
+    if (!yard_ || yardOnServer()) return {};
     YardFileRead read = readYardFile(encoded(yardPath_));
     if (read.yard && read.bytes == yardBytes_) {
         yardSeen_.clear();  // as it was: a new change is said again
@@ -386,9 +419,11 @@ QString ProjectDocument::rereadYard()
 namespace {
 
 // The yard held for a change, its lock waited for a short while only: the window waits with it.
-HeldYard holdYard(const QString& path, const QString& project)
+// A server's yard is held through its module, with the password the window asked for.
+HeldYard holdYard(const QString& path, const std::string& password, const QString& project)
 {
-    return HeldYard(yardFileStore(QFile::encodeName(path).toStdString()),
+    const std::string name = QFile::encodeName(path).toStdString();
+    return HeldYard(isYardConnection(name) ? yardStore(name, password) : yardFileStore(name),
                     std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
                     QString("vek schedule window, %1").arg(project).toStdString());
 }
@@ -413,16 +448,31 @@ QString ProjectDocument::takeFromYard()
     if (!taken_.isEmpty())
         return QString("This plan was %1 already: it is taken once. Plan again to take more.").arg(taken_);
     if (!planFromYard()) return "There is no plan from a yard to take.";
-    HeldYard held = holdYard(yardPath_, displayName());
+    std::optional<HeldYard> holding;
+    try {
+        holding.emplace(holdYard(yardPath_, yardPassword_, displayName()));
+    } catch (const modules::Missing& e) {
+        return QString::fromStdString(e.what());
+    }
+    HeldYard& held = *holding;
     if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
     const std::string file = path_.isEmpty() ? std::string() : QFile::encodeName(path_).toStdString();
     YardDone done = held.take(*planned_, project_.keepOffcut, project_.name, file, yardBytes_);
+    if (!done.yard && yardOnServer() && held.ready() && held.bytes() != yardBytes_) {
+        // A server's yard is not watched as a file is: a colleague's take since
+        // it was read is found here, and the plan made again from the yard as it stands.
+        yard_ = held.yard();
+        yardBytes_ = held.bytes();
+        reschedule();
+        return QString("%1: %2. The stock plan is made again from the yard as it now stands: take it then.")
+            .arg(yardPath_, q(done.error));
+    }
     if (!done.yard) return QString("%1: %2").arg(yardPath_, q(done.error));
     yardBytes_ = held.bytes();
     yard_ = std::move(done.yard);
     // The plan on screen is the one taken; it stays until the project is planned again.
     taken_ = QString("taken from %1 at %2: %3 bars left the yard, %4 remnants came in")
-                 .arg(QFileInfo(yardPath_).fileName(), q(done.take.time).mid(11, 5))
+                 .arg(yardPlace_, q(done.take.time).mid(11, 5))
                  .arg(barsCounted(done.take.out))
                  .arg(barsCounted(done.take.in));
     takeMade_ = std::move(done.take);
@@ -433,7 +483,13 @@ QString ProjectDocument::takeFromYard()
 QString ProjectDocument::undoTake()
 {
     if (!canUndoTake()) return "The yard holds no take to put back.";
-    HeldYard held = holdYard(yardPath_, displayName());
+    std::optional<HeldYard> holding;
+    try {
+        holding.emplace(holdYard(yardPath_, yardPassword_, displayName()));
+    } catch (const modules::Missing& e) {
+        return QString::fromStdString(e.what());
+    }
+    HeldYard& held = *holding;
     if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
     // Only the take the user was asked about is put back, not one made since:
     // the yard as it stands now, another engineer's takes and all.

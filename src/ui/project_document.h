@@ -14,6 +14,7 @@
 #include "project/project.h"
 #include "schedule/schedule.h"
 #include "project/yard.h"
+#include "schedule/yard_take.h"
 
 namespace vek::ui {
 
@@ -112,6 +113,15 @@ public:
     // bars[2].count: ..."), and nothing changes. The bytes read are kept: a
     // take writes the file only while it still holds them.
     QString chooseYard(const QString& path);
+    // The same for a yard on a PostgreSQL server, named by its connection text
+    // (never with a password: that is refused). `password`, when the window
+    // asked for one, is kept only in memory while the yard is chosen;
+    // `wantsPassword` is set when the server asks for one that none of
+    // libpq's own places gave.
+    QString chooseYardServer(const QString& connection, const QString& password, bool* wantsPassword = nullptr);
+    // Where the chosen yard is: its file's name, or "shop on shop-db" for a server.
+    QString yardPlace() const { return yardPlace_; }
+    bool yardOnServer() const { return isYardConnection(yardPath_.toStdString()); }
     // Back to the project's stock lengths.
     void dropYard();
     // The yard file read again when it no longer holds the bytes read or last
@@ -193,9 +203,11 @@ private:
     std::unique_ptr<PlanRunner> planner_;
     std::optional<Yard> yard_;
     QString yardPath_;
-    std::string yardBytes_;  // the yard file as read or last written
-    std::string yardSeen_;   // the yard on disk (or why not) last said unreadable by rereadYard
-    QString taken_;          // the plan in hand was taken: from where and when
+    QString yardPlace_;
+    std::string yardPassword_;  // the server's password the window asked for; never written anywhere
+    std::string yardBytes_;     // the yard file as read or last written
+    std::string yardSeen_;      // the yard on disk (or why not) last said unreadable by rereadYard
+    QString taken_;             // the plan in hand was taken: from where and when
     std::optional<YardTake> takeMade_;
 };
 
