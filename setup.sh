@@ -14,6 +14,9 @@ packages=(
     libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl
     fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )
+# The tests read IFC files back with web-ifc (npm), run by node. A node that
+# brings its own npm (not Debian's package) serves as well.
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,7 @@
 #include "details/solution_text.h"
 #include "outputs/bvbs.h"
 #include "outputs/dxf.h"
+#include "outputs/ifc.h"
 #include "outputs/schedule_text.h"
 #include "outputs/schedule_workbook.h"
 
@@ -179,6 +180,23 @@ inline constexpr std::array kScheduleFormats{
                     .caption = "Export DXF",
                     .what = "the DXF drawing",
                     .away = true}},
+    ScheduleFormat{{.name = "ifc",
+                    .ending = "ifc",
+                    .filter = "IFC models (*.ifc)",
+                    .what = "the bars as an IFC4 model, for BIM",
+                    .toFile = true},
+                   {.bytes =
+                        [](const ScheduleSource& s) {
+                            IfcMade made = ifcFile(s.project, s.schedule, ifcTimeNow());
+                            return Output{std::move(made.bytes), std::move(made.refused)};
+                        }},
+                   {.text = "&IFC…",
+                    .submenu = true,
+                    .place = 5,
+                    .caption = "Export IFC",
+                    .what = "the IFC model",
+                    .away = true,
+                    .distinctMarks = true}},
 };
 
 // What vek-cutlist writes, the cutting list as text or the elevation drawn;

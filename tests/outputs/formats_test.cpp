@@ -40,6 +40,10 @@ std::string notWhole(std::string_view ending, const std::string& bytes)
             if (at == 0 || bytes[at - 1] != '\r') return "a record not ending CR LF";
         return endsWith(bytes, "@\r\n") ? "" : "the last record cut short";
     }
+    if (ending == "ifc")
+        return startsWith(bytes, "ISO-10303-21;\n") && endsWith(bytes, "ENDSEC;\nEND-ISO-10303-21;\n")
+                   ? ""
+                   : "no whole STEP file";
     if (ending == "pdf") {
         const std::size_t eof = bytes.rfind("%%EOF");
         return startsWith(bytes, "%PDF-") && eof != std::string::npos && eof + 7 >= bytes.size() ? "" : "no whole PDF";
