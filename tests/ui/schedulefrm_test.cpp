@@ -1538,7 +1538,7 @@ TEST_F(ScheduleWindow, WhatThePlanLeavesOutIsSaidPerDiameter)
             << fromYard.toStdString();
 }
 
-// The bar tags, the PDF and the workbook are written away from the window:
+// The bar tags, the PDF, the workbook, the DXF and the IFC model are written away from the window:
 // the export returns at once with a progress dialog showing and the window's
 // events running; the file comes whole, or with Cancel not at all.
 TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
@@ -1550,7 +1550,8 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
     } exports[] = {{"Bar &tags…", "tags.pdf", "%PDF"},
                    {"Export P&DF…", "floor.pdf", "%PDF"},
                    {"&Workbook…", "floor.xlsx", "PK"},
-                   {"&DXF…", "floor.dxf", "0\nSECTION\n2\nHEADER"}};
+                   {"&DXF…", "floor.dxf", "0\nSECTION\n2\nHEADER"},
+                   {"&IFC…", "floor.ifc", "ISO-10303-21;"}};
     for (const auto& e : exports) {
         prompts.fileName = dir.filePath(e.file);
         QAction* action = nullptr;
@@ -1587,7 +1588,7 @@ TEST_F(ScheduleWindow, ExportsAreWrittenAwayFromTheWindow)
     EXPECT_EQ(contents(prompts.fileName), "kept");
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, QStringList({"floor.dxf", "floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"}))
+    EXPECT_EQ(left, QStringList({"floor.dxf", "floor.ifc", "floor.pdf", "floor.vek", "floor.xlsx", "tags.pdf"}))
         << "no temporary file left";
 }
 
