@@ -72,10 +72,13 @@ vek-schedule "$project" --format pdf --output "$out/schedule.pdf" || true
 vek-schedule "$project" --format bvbs --output "$out/schedule.abs" || true
 vek-schedule "$project" --format tags --output "$out/tags.pdf" || true
 vek-schedule "$project" --format xlsx --output "$out/schedule.xlsx" || true
+vek-schedule "$project" --format ifc --output "$out/schedule.ifc" || true
 made "$out/schedule.pdf" "PDF" "vek-schedule --format pdf (the documents module)"
 made "$out/schedule.abs" "text" "vek-schedule --format bvbs"
 made "$out/tags.pdf" "PDF" "vek-schedule --format tags (the tags module)"
 made "$out/schedule.xlsx" "Excel\|Zip\|OOXML" "vek-schedule --format xlsx (the workbook module)"
+head -1 "$out/schedule.ifc" 2>/dev/null | grep -q '^ISO-10303-21;' && pass "vek-schedule --format ifc" ||
+    fail "vek-schedule --format ifc"
 
 echo "try: the window, started as the desktop entry starts it"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/*vek*.desktop | head -1)
