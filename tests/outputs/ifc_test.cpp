@@ -144,6 +144,10 @@ void expectAsScheduled(const nlohmann::json& read, const Project& p, const Sched
     for (const auto& a : read["assemblies"]) read_names.push_back(a["name"]);
     EXPECT_EQ(read_names, names);
     EXPECT_EQ(read["beams"], beams) << "a beam where both depth and width are known";
+    // Every bar of a beam within its section (along it, a bar lies where the
+    // calculator puts it: past the beam's end where a short span sends it).
+    EXPECT_LE(read["outOfBeams"]["across"].get<double>(), 0.5);
+    if (beams > 0) EXPECT_GT(read["barsInBeams"].get<long long>(), 0);
 
     const nlohmann::json& ids = read["globalIds"];
     EXPECT_EQ(ids["distinct"], ids["count"]);
@@ -171,7 +175,7 @@ TEST(IfcReadBack, RandomFloorsAsScheduled)
 }
 
 // The example floor of a new project, and names that STEP must escape: the
-// reader gives them back as they were.
+// reader gives them back as they were, and every bar lies in its beam.
 TEST(IfcReadBack, NamesReadBackAsTyped)
 {
     Project p = exampleProject();
@@ -184,6 +188,8 @@ TEST(IfcReadBack, NamesReadBackAsTyped)
     const nlohmann::json read = readBack(written(dir, f.project, f.schedule));
     expectAsScheduled(read, f.project, f.schedule);
     EXPECT_EQ(read["assemblies"][0]["name"], "Tr\xC3\xA4ger 'A'");
+    // Its beams' bars lie within the concrete along it too, up to the 5 cm a cut length is rounded up by.
+    EXPECT_LE(read["outOfBeams"]["along"].get<double>(), 50);
 }
 
 // A file whose geometry the reader cannot mesh is found out, though it opens.

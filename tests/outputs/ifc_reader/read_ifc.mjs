@@ -153,6 +153,7 @@ for (const id of ids(WebIFC.IFCELEMENTASSEMBLY)) {
 // Every product's meshes: which have vertices; for the picture, twice over
 // (the extent of what is drawn, then its triangles), none of them kept.
 const vertices = new Map();
+const boxes = new Map();  // each product's extent, mm, in web-ifc's world (y up)
 const eachTriangle = (use) =>
     api.StreamAllMeshes(model, (mesh) => {
         const drawn = picture && (assemblyOf.get(mesh.expressID) ?? Infinity) < firstAssemblies;
@@ -163,6 +164,17 @@ const eachTriangle = (use) =>
             const data = api.GetVertexArray(geometry.GetVertexData(), geometry.GetVertexDataSize());
             const index = api.GetIndexArray(geometry.GetIndexData(), geometry.GetIndexDataSize());
             count += data.length / 6;
+            if (!use) {
+                const m = placed.flatTransformation;
+                const box = boxes.get(mesh.expressID) ?? { lo: [Infinity, Infinity, Infinity], hi: [-Infinity, -Infinity, -Infinity] };
+                for (let k = 0; k < data.length; k += 6)
+                    for (let a = 0; a < 3; ++a) {
+                        const v = 1000 * (m[a] * data[k] + m[4 + a] * data[k + 1] + m[8 + a] * data[k + 2] + m[12 + a]);
+                        box.lo[a] = Math.min(box.lo[a], v);
+                        box.hi[a] = Math.max(box.hi[a], v);
+                    }
+                boxes.set(mesh.expressID, box);
+            }
             if (use && drawn) {
                 const m = placed.flatTransformation;
                 const isBeam = line(mesh.expressID).type === WebIFC.IFCBEAM;
@@ -182,6 +194,25 @@ const eachTriangle = (use) =>
     });
 eachTriangle(null);
 const unmeshed = bars.filter((b) => !(vertices.get(b) > 0));
+
+// How far the bars of an assembly with a beam reach out of its concrete (mm):
+// along the beam, and across or up its section.
+let outAlong = 0, outAcross = 0, inBeams = 0;
+for (const [assembly, parts] of partsOf) {
+    const beam = parts.find((p) => line(p).type === WebIFC.IFCBEAM);
+    if (!beam || !boxes.has(beam)) continue;
+    const concrete = boxes.get(beam);
+    for (const p of parts) {
+        if (p === beam || !boxes.has(p)) continue;
+        ++inBeams;
+        const box = boxes.get(p);
+        for (let a = 0; a < 3; ++a) {
+            const out = Math.max(0, concrete.lo[a] - box.lo[a], box.hi[a] - concrete.hi[a]);
+            if (a === 0) outAlong = Math.max(outAlong, out);
+            else outAcross = Math.max(outAcross, out);
+        }
+    }
+}
 const beams = ids(WebIFC.IFCBEAM);
 
 // The GlobalIds of every rooted entity.
@@ -219,6 +250,8 @@ process.stdout.write(JSON.stringify({
     beams: beams.length,
     beamsUnmeshed: beams.filter((b) => !(vertices.get(b) > 0)).length,
     assemblies,
+    barsInBeams: inBeams,
+    outOfBeams: { along: outAlong, across: outAcross },
     globalIds: { count: globalIds.length, distinct: new Set(globalIds).size,
                  wellFormed: globalIds.filter((g) => alphabet.test(g)).length },
     ids: globalIds,
