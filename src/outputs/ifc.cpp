@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "details/bent/length_query.h"
 #include "files/number_text.h"
 #include "outputs/ifc_geometry.h"
 
@@ -288,7 +289,7 @@ std::vector<int> bentSegments(const Solution& s, int bay)
     std::vector<int> out;
     if (!s.bent || bay < 1 || bay > static_cast<int>(s.bent->bays.size())) return out;
     const BayBentBar& r = s.bent->bays[static_cast<std::size_t>(bay - 1)];
-    const int hook = s.bent->beamDepth - 10;
+    const int hook = static_cast<int>(hookLength(s.bent->beamDepth));
     const int n = static_cast<int>(s.bent->bays.size());
     if (bay == 1) out.push_back(hook);
     out.insert(out.end(),
