@@ -222,7 +222,7 @@ TEST(ScheduleCli, ALooseBarMarkedAsAMembersBarRefusesTheProject)
     const std::string said = "vek-schedule: " + clash +
                              ": the loose bar \"B1-01\" has the mark of a bottom bar of member \"B1\": two bars "
                              "would share one mark; rename the loose bar or the member\n";
-    for (const std::string format : {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx"}) {
+    for (const std::string format : {"table", "csv", "json", "pdf", "bvbs", "tags", "xlsx", "ifc"}) {
         SCOPED_TRACE(format);
         const std::string output = clash + "." + format;
         std::vector<std::string> args = {clash, "--format", format};

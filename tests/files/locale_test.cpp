@@ -181,6 +181,7 @@ TEST(SameBytesInEveryLocale, EveryOutputOfTheCommandLines)
         {"xlsx", true, {project, "--format", "xlsx", "--output", output.string()}, true},
         {"dxf", true, {project, "--format", "dxf", "--output", output.string()}, true},
         {"beam dxf", false, with({"--format", "dxf", "--output", output.string()}), true},
+        {"ifc", true, {project, "--format", "ifc", "--output", output.string()}, true},
         {"from the yard", true, {project, "--yard", yardFile, "--format", "json"}},
         {"refused", true, {badFile}},
         {"a new project", true, {"--new"}},
