@@ -18,6 +18,9 @@ namespace {
 constexpr double kGap = 1.5;
 constexpr double kBarGap = 2.5;  // between a label and its own bar
 constexpr double kRowGap = 3;
+// How far a lap's mark reaches past the lines of its two pieces: less than the
+// room a label keeps from a line, so that no label stands on it.
+constexpr double kLapMargin = 1;
 // Rows of labels above or below the beam tried for a leader that crosses no label.
 constexpr int kClearRows = 4;
 
@@ -77,18 +80,29 @@ double distanceTo(const QLineF& l, const QPointF& p)
 
 }  // namespace
 
-MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style)
+QSizeF MemberElevation::restSurface() { return {kRestWidth / kTwipsPerPixel, kSurfaceHeight / kTwipsPerPixel}; }
+
+MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style,
+                                 const QSizeF& surface)
     : picture_(picture), style_(style)
 {
     const Canvas canvas = wholeBeam(picture.totalLength);
+    const QSizeF rest = restSurface();
+    const double sx = surface.width() > 0 ? surface.width() / rest.width() : 1;
+    const double sy = surface.height() > 0 ? surface.height() / rest.height() : 1;
     const auto px = [&](double x, double y) {
-        return QPointF(canvas.toX(x) / kTwipsPerPixel, canvas.toY(y) / kTwipsPerPixel);
+        return QPointF(canvas.toX(x) / kTwipsPerPixel * sx, canvas.toY(y) / kTwipsPerPixel * sy);
     };
     const auto lineOf = [&](const Primitive& p) { return QLineF(px(p.x1, p.y1), px(p.x2, p.y2)); };
     for (const Primitive& p : picture.fixed) lines_.push_back({lineOf(p), toQColor(p.colour), -1});
     for (std::size_t i = 0; i < picture.bars.size(); ++i)
         for (const Primitive& p : picture.bars[i].lines)
             lines_.push_back({lineOf(p), toQColor(p.colour), static_cast<int>(i)});
+    for (const PictureLap& lap : picture.laps) {
+        const QPointF a = px(lap.x1, lap.y1), b = px(lap.x2, lap.y2);
+        const QRectF box = QRectF(a, b).normalized().adjusted(0, -kLapMargin, 0, kLapMargin);
+        laps_.push_back({q(lap.bar), QString("lap %1 cm of %2").arg(lap.length).arg(q(lap.bar)), box});
+    }
     for (const Primitive& t : picture.texts) {
         const QFontMetricsF m(primitiveFont(baseFont(), t, style), device);
         const QString text = q(t.text);
@@ -136,6 +150,7 @@ MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevic
     for (const Line& l : lines_) add(QRectF(l.line.p1(), l.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5));
     for (const QRectF& r : textBoxes_) add(r);
     for (const Label& l : labels_) add(l.box);
+    for (const Lap& l : laps_) add(l.box);
 }
 
 bool MemberElevation::free(const QRectF& box) const
@@ -236,16 +251,17 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         top = std::min(top, r.top());
         bottom = std::max(bottom, r.bottom());
     }
-    std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) {
-        return wants[a].run.center().x() < wants[b].run.center().x();
-    });
-    for (std::size_t k : left) {
+    const auto rowTop = [&](bool above, int row) {
+        return above ? top - 2 * kGap - h - row * (h + kRowGap) : bottom + 2 * kGap + row * (h + kRowGap);
+    };
+    // The row nearest the beam with room whose leader crosses no label, the
+    // label over its bar's middle or as near it as it may stand. Past
+    // kClearRows rows: none, unless `anyway`, which takes the leader that
+    // crosses fewest.
+    const auto nearMiddle = [&](std::size_t k, bool above, bool anyway) {
         const Want& want = wants[k];
         const double x1 = want.run.x1(), x2 = want.run.x2(), y = want.run.y1();
-        const bool above = y < middle;
         const double from = std::min(x1, x2), to = std::max(x1, x2), mid = (from + to) / 2;
-        // The row nearest the beam with room whose leader crosses the fewest
-        // labels; past kClearRows rows, the first with room.
         struct Best {
             QRectF box;
             QLineF leader;
@@ -253,8 +269,7 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         } best;
         for (int row = 0; best.crossed > 0 && (row < kClearRows || best.crossed == std::numeric_limits<int>::max());
              ++row) {
-            const double boxTop = above ? top - 2 * kGap - h - row * (h + kRowGap)
-                                        : bottom + 2 * kGap + row * (h + kRowGap);
+            const double boxTop = rowTop(above, row);
             // Over the bar's middle, then a quarter label at a time to either
             // side while the label still reaches over the bar: its leader stands
             // upright, down (or up) to the bar.
@@ -280,7 +295,52 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                 if (!reaches) break;
             }
         }
+        if (best.crossed > 0 && !anyway) return false;
         take(want.label, best.box, best.leader);
+        return true;
+    };
+    // A staircase, where the labels crowd so that some leader would pass
+    // behind a label: the leaders in order along the beam, each as far left on
+    // its bar as the ones before leave room for, and each label reaching back
+    // from its leader over theirs, in the first row out where it meets none.
+    // No leader then passes a label before it, and none after it stands on it.
+    const auto staircase = [&](std::vector<std::size_t> side, bool above) {
+        const auto endOf = [&](std::size_t k) { return std::max(wants[k].run.x1(), wants[k].run.x2()); };
+        std::stable_sort(side.begin(), side.end(), [&](std::size_t a, std::size_t b) { return endOf(a) < endOf(b); });
+        const int rows = static_cast<int>(side.size()) + 2 * kClearRows;
+        double next = -std::numeric_limits<double>::max();  // the least place of the next leader
+        for (std::size_t k : side) {
+            const Want& want = wants[k];
+            const double from = std::min(want.run.x1(), want.run.x2()), to = endOf(k), y = want.run.y1();
+            bool done = false;
+            for (double x = std::max(std::min(from + 1, to), next); x <= to && !done; x += 1)
+                for (int row = 0; row < rows; ++row) {
+                    const QRectF box(x + 3 - want.w, rowTop(above, row), want.w, h);
+                    const QLineF leader(QPointF(x, above ? box.bottom() : box.top()), QPointF(x, y));
+                    if (crossings(leader) > 0) break;  // so does every longer one
+                    if (!open(box)) continue;
+                    take(want.label, box, leader);
+                    next = box.right() + 2 * kGap;
+                    done = true;
+                    break;
+                }
+            if (!done) nearMiddle(k, above, true);
+        }
+    };
+    std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) {
+        return wants[a].run.center().x() < wants[b].run.center().x();
+    });
+    for (const bool above : {true, false}) {
+        std::vector<std::size_t> side;
+        for (std::size_t k : left)
+            if ((wants[k].run.y1() < middle) == above) side.push_back(k);
+        const std::size_t placedBefore = placed.size(), leadersBefore = leaders.size();
+        const bool clear =
+            std::all_of(side.begin(), side.end(), [&](std::size_t k) { return nearMiddle(k, above, false); });
+        if (clear) continue;
+        placed.resize(placedBefore);
+        leaders.resize(leadersBefore);
+        staircase(side, above);
     }
 }
 
@@ -331,9 +391,27 @@ QTransform MemberElevation::fitted(const QRectF& target) const
 
 void MemberElevation::paint(QPainter& p, const QRectF& target, const QString& selected) const
 {
+    paint(p, fitted(target), selected);
+}
+
+void MemberElevation::paint(QPainter& p, const QTransform& at, const QString& selected) const
+{
     p.save();
-    p.setTransform(fitted(target), true);
+    p.setTransform(at, true);
     p.setRenderHint(QPainter::Antialiasing, true);
+    // Each lap under the lines: a tint of its bar's colour over the length the
+    // two pieces share, closed by a stroke at either end.
+    for (std::size_t i = 0; i < laps_.size(); ++i) {
+        const QColor c = toQColor(picture_.laps[i].colour);
+        QColor tint = c;
+        tint.setAlpha(70);
+        p.fillRect(laps_[i].box, tint);
+        QPen ends(c, 1);
+        ends.setCosmetic(!style_.scaledLines);
+        p.setPen(ends);
+        p.drawLine(laps_[i].box.topLeft(), laps_[i].box.bottomLeft());
+        p.drawLine(laps_[i].box.topRight(), laps_[i].box.bottomRight());
+    }
     QPen pen;
     pen.setWidthF(1);
     pen.setCosmetic(!style_.scaledLines);
@@ -380,10 +458,21 @@ QString MemberElevation::markAt(const QRectF& target, const QPointF& point) cons
     const QTransform t = fitted(target);
     const QPointF at = t.inverted(&invertible).map(point);
     if (!invertible) return {};
+    // A bar within a few screen pixels, the nearest.
+    return markAt(at, 4 / std::max(1e-9, t.m11()));
+}
+
+QString MemberElevation::lapTextAt(const QPointF& at) const
+{
+    for (const Lap& l : laps_)
+        if (l.box.contains(at)) return l.text;
+    return {};
+}
+
+QString MemberElevation::markAt(const QPointF& at, double reach) const
+{
     for (const Label& l : labels_)
         if (l.box.contains(at)) return l.mark;
-    // A bar within a few screen pixels, the nearest.
-    const double reach = 4 / std::max(1e-9, t.m11());
     double best = reach;
     QString mark;
     for (const Line& l : lines_) {

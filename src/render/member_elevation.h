@@ -33,12 +33,28 @@ public:
         std::optional<QLineF> leader;  // from the box to its bar, where it stands away from it
     };
 
-    // Laid out with the fonts as `device` measures them (none: the screen's).
-    MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style = {});
+    // The beam's canvas as a page draws it: the whole beam across the calculator's
+    // band, its height the calculator's.
+    static QSizeF restSurface();
+
+    // Laid out with the fonts as `device` measures them (none: the screen's), the
+    // beam drawn across `surface` logical pixels (its lines; the labels stand
+    // around them at their own size): a wider surface is a closer look, a taller
+    // one spreads the layers apart.
+    MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style = {},
+                    const QSizeF& surface = restSurface());
 
     // All in the logical pixels of the whole beam's canvas (before fitting).
     const std::vector<Label>& labels() const { return labels_; }
     const std::vector<QRectF>& textBoxes() const { return textBoxes_; }  // bay captions, link counts
+    // Each lap of a lapped bar: where its two pieces overlap, the box from the one
+    // line to the other, a little beyond both.
+    struct Lap {
+        QString bar;
+        QString text;  // "lap 100 cm"
+        QRectF box;
+    };
+    const std::vector<Lap>& laps() const { return laps_; }
     std::vector<QLineF> lines() const;  // every line drawn: bars, supports, hooks, link ticks
     std::vector<QLineF> supportLines() const;
     std::vector<QLineF> linesOf(const QString& mark) const;  // the lines of the bar of a mark
@@ -48,8 +64,14 @@ public:
     QTransform fitted(const QRectF& target) const;
     // `selected`: the mark of the bar drawn heavier, its label on a tint.
     void paint(QPainter& painter, const QRectF& target, const QString& selected = {}) const;
+    // Through a transform of its own (a view's zoom and scroll).
+    void paint(QPainter& painter, const QTransform& at, const QString& selected = {}) const;
     // The mark of the bar or label at a point of the target (empty: none).
     QString markAt(const QRectF& target, const QPointF& point) const;
+    // The same in this elevation's own pixels.
+    QString markAt(const QPointF& point, double reach) const;
+    // "lap 100 cm of B25-03": the lap at a point of this elevation's pixels (empty: none).
+    QString lapTextAt(const QPointF& point) const;
 
 private:
     struct Line {
@@ -65,6 +87,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Label> labels_;
     std::vector<QRectF> textBoxes_;
+    std::vector<Lap> laps_;
     std::vector<QPointF> textAt_;  // each text's baseline origin
     double labelHeight_ = 0;
     QRectF box_;

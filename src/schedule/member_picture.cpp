@@ -1,6 +1,7 @@
 #include "schedule/member_picture.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "schedule/link_rows.h"
 
@@ -100,12 +101,22 @@ MemberPicture memberPicture(const Member& m, const Solution& s, const MemberRowL
         for (const ScheduleRow* r : found) length = std::max(length, r->lap->to);
         const double perCm = length > 0 ? (bar.to - bar.from) / length : 0;
         int set = -1;
+        std::optional<std::size_t> before;  // the piece before in the same set
         for (const ScheduleRow* r : found) {
-            if (r->lap->piece == 1) ++set;
+            if (r->lap->piece == 1) {
+                ++set;
+                before.reset();
+            }
             const double height = bar.height + (set > 0 ? kStaggerDrop : 0) - (r->lap->piece % 2 == 0 ? kLapRise : 0);
             scratch.clear();
             d.bar(bar.from + r->lap->from * perCm, bar.from + r->lap->to * perCm, height, bar.colour);
             out.bars.push_back(named(runOf(scratch.back(), bar.colour), *r));
+            const PictureBar& piece = out.bars.back();
+            // The lap: from this piece's start to the end of the one before.
+            if (before && piece.x1 < out.bars[*before].x2)
+                out.laps.push_back({r->lap->bar, r->lap->lapLength, bar.colour, piece.x1, out.bars[*before].x2,
+                                    out.bars[*before].y, piece.y});
+            before = out.bars.size() - 1;
         }
     }
 

@@ -24,11 +24,21 @@ struct PictureBar {
     double x1 = 0, x2 = 0, y = 0;
 };
 
+// Where two pieces of a lapped bar overlap: along the bar from x1 to x2, between
+// the lines of the two pieces at y1 and y2 (user units).
+struct PictureLap {
+    std::string bar;  // the whole bar's mark ("B25-03")
+    int length = 0;   // cm, as the schedule laps it
+    Colour colour = Colour::darkBlue;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
 struct MemberPicture {
     double totalLength = 0;
     Drawing fixed;  // what is not a bar: the supports, straight bars' end hooks, link ticks
     Drawing texts;  // texts that keep their place: bay captions, link counts
     std::vector<PictureBar> bars;
+    std::vector<PictureLap> laps;  // each lap of each lapped bar, left to right along it
 };
 
 // How far apart the pieces of a lapped bar are drawn, as fractions of the

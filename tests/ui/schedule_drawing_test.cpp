@@ -308,12 +308,13 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
     auto* elevation = child<ElevationView>(&window, "elevation");
     tabs->setCurrentWidget(elevation);
     QApplication::processEvents();
-    const render::MemberElevation e(memberPicture(window.project().members[0], *(*s.solved)[0].solution, s.rows),
-                                    elevation, render::deviceStyle(elevation->logicalDpiY()));
-    const QTransform fit = e.fitted(QRectF(elevation->rect()));
+    ASSERT_TRUE(elevation->elevation());
+    const render::MemberElevation& e = *elevation->elevation();
+    const QTransform fit = elevation->toViewport();
+    QWidget* drawn = elevation->viewport();
     for (const render::MemberElevation::Label& label : e.labels()) {
         const QPoint at = fit.map(label.box.center()).toPoint();
-        QTest::mouseClick(elevation, Qt::LeftButton, {}, at);
+        QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
         const int current = table->currentIndex().row();
         EXPECT_EQ(table->model()->index(current, markColumn).data().toString(), label.mark)
             << "clicked " << label.text.toStdString();
@@ -324,7 +325,7 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
         if (!row.lap) continue;
         const std::vector<QLineF> lines = e.linesOf(QString::fromStdString(row.mark));
         ASSERT_EQ(lines.size(), 1u) << row.mark;
-        QTest::mouseClick(elevation, Qt::LeftButton, {}, fit.map(lines.front().center()).toPoint());
+        QTest::mouseClick(drawn, Qt::LeftButton, {}, fit.map(lines.front().center()).toPoint());
         EXPECT_EQ(elevation->selectedBar().toStdString(), row.mark);
         EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(),
                   row.mark);
@@ -332,7 +333,7 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
 
     // A double click shows the row in the Schedule tab.
     const QPoint first = fit.map(e.labels().front().box.center()).toPoint();
-    QTest::mouseDClick(elevation, Qt::LeftButton, {}, first);
+    QTest::mouseDClick(drawn, Qt::LeftButton, {}, first);
     EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(table));
     EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString(),
               e.labels().front().mark);
