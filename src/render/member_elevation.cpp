@@ -23,6 +23,12 @@ constexpr double kRowGap = 3;
 constexpr double kLapMargin = 1;
 // Rows of labels above or below the beam tried for a leader that crosses no label.
 constexpr int kClearRows = 4;
+// How far inside a label a leader would have to reach to pass behind it.
+constexpr double kInside = 0.25;
+// How much longer than asked a beam is drawn at most for its labels' sake.
+constexpr double kMostLonger = 4;
+// How far in from a label's end its leader may meet it.
+constexpr double kLeaderInset = 1.5;
 
 QFont labelFont(const PaintStyle& style)
 {
@@ -49,6 +55,9 @@ Canvas wholeBeam(double totalLength)
 // Whether a segment meets a rectangle (its inside or its edge).
 bool meets(const QRectF& r, const QLineF& l)
 {
+    if (std::max(l.x1(), l.x2()) < r.left() || std::min(l.x1(), l.x2()) > r.right() ||
+        std::max(l.y1(), l.y2()) < r.top() || std::min(l.y1(), l.y2()) > r.bottom())
+        return false;
     // Clip the segment against the rectangle (Liang–Barsky).
     double t0 = 0, t1 = 1;
     const double dx = l.dx(), dy = l.dy();
@@ -84,7 +93,7 @@ QSizeF MemberElevation::restSurface() { return {kRestWidth / kTwipsPerPixel, kSu
 
 MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style,
                                  const QSizeF& surface)
-    : picture_(picture), style_(style)
+    : picture_(picture), style_(style), surface_(surface)
 {
     const Canvas canvas = wholeBeam(picture.totalLength);
     const QSizeF rest = restSurface();
@@ -133,6 +142,33 @@ MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevic
         }
     }
 
+    // Texts that would stand on each other (the link counts over bays too short
+    // for them) step away from the beam a row at a time, each where it meets no
+    // text before it and no line.
+    double low = 1e9, high = -1e9;
+    for (const Line& l : lines_) {
+        low = std::min({low, l.line.y1(), l.line.y2()});
+        high = std::max({high, l.line.y1(), l.line.y2()});
+    }
+    for (std::size_t i = 0; i < textBoxes_.size(); ++i) {
+        const auto clear = [&](const QRectF& box) {
+            const QRectF padded = box.adjusted(-kGap, -kGap, kGap, kGap);
+            for (std::size_t j = 0; j < i; ++j)
+                if (padded.intersects(textBoxes_[j])) return false;
+            const QRectF inside = box.adjusted(0.5, 0.5, -0.5, -0.5);
+            return std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return meets(inside, l.line); });
+        };
+        if (clear(textBoxes_[i])) continue;
+        const double away = textBoxes_[i].center().y() < (low + high) / 2 ? -1 : 1;
+        for (int row = 1; row < 100; ++row) {
+            const double by = away * row * (textBoxes_[i].height() + kRowGap);
+            if (!clear(textBoxes_[i].translated(0, by))) continue;
+            textBoxes_[i].translate(0, by);
+            textAt_[i] += QPointF(0, by);
+            break;
+        }
+    }
+
     const QFontMetricsF m = metricsOf(labelFont(style), device);
     labelHeight_ = m.height();
     std::vector<QLineF> runs;  // each label's bar, the line it stands by
@@ -175,36 +211,35 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
     };
     std::vector<Want> wants;
     for (std::size_t i = 0; i < labels_.size(); ++i) wants.push_back({i, runs[i], labels_[i].box.width()});
-    std::vector<QRectF> placed;  // label boxes placed so far
-    std::vector<QLineF> leaders;
+    std::vector<bool> settled(labels_.size(), false);  // the labels placed so far
     const double h = labelHeight_;
     const auto open = [&](const QRectF& box) {
         const QRectF padded = box.adjusted(-kGap, -kGap, kGap, kGap);
-        for (const QRectF& r : placed)
-            if (padded.intersects(r)) return false;
-        for (const QLineF& l : leaders)
-            if (meets(padded, l)) return false;
+        for (std::size_t i = 0; i < labels_.size(); ++i)
+            if (settled[i] &&
+                (padded.intersects(labels_[i].box) || (labels_[i].leader && meets(padded, *labels_[i].leader))))
+                return false;
         return free(box);
     };
-    // How many labels and captions a leader crosses.
-    const auto crossings = [&](const QLineF& leader) {
+    // How many labels and captions a leader crosses (or labels alone).
+    const auto crossings = [&](const QLineF& leader, bool captions = true) {
         int n = 0;
-        for (const QRectF& r : placed) n += meets(r, leader);
-        for (const QRectF& r : textBoxes_) n += meets(r, leader);
+        for (std::size_t i = 0; i < labels_.size(); ++i) n += settled[i] && meets(labels_[i].box, leader);
+        if (captions)
+            for (const QRectF& r : textBoxes_) n += meets(r, leader);
         return n;
     };
     const auto take = [&](std::size_t i, const QRectF& box, std::optional<QLineF> leader) {
         labels_[i].box = box;
         labels_[i].leader = leader;
-        placed.push_back(box);
-        if (leader) leaders.push_back(*leader);
+        settled[i] = true;
     };
 
     std::vector<std::size_t> order(wants.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return wants[a].run.length() < wants[b].run.length(); });
-    std::vector<std::size_t> left;
+    std::vector<std::size_t> left, beside;
     for (std::size_t k : order) {
         const Want& want = wants[k];
         const double x1 = want.run.x1(), x2 = want.run.x2(), y = want.run.y1();
@@ -228,7 +263,7 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                     done = true;
                     break;
                 }
-        if (!done) left.push_back(k);
+        (done ? beside : left).push_back(k);
     }
 
     // Rows above and below the beam, clear of its lines and captions (the
@@ -299,49 +334,188 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
         take(want.label, best.box, best.leader);
         return true;
     };
-    // A staircase, where the labels crowd so that some leader would pass
-    // behind a label: the leaders in order along the beam, each as far left on
-    // its bar as the ones before leave room for, and each label reaching back
-    // from its leader over theirs, in the first row out where it meets none.
-    // No leader then passes a label before it, and none after it stands on it.
-    const auto staircase = [&](std::vector<std::size_t> side, bool above) {
-        const auto endOf = [&](std::size_t k) { return std::max(wants[k].run.x1(), wants[k].run.x2()); };
-        std::stable_sort(side.begin(), side.end(), [&](std::size_t a, std::size_t b) { return endOf(a) < endOf(b); });
-        const int rows = static_cast<int>(side.size()) + 2 * kClearRows;
-        double next = -std::numeric_limits<double>::max();  // the least place of the next leader
+    // Where the labels crowd so that some leader would pass behind a label:
+    // first each leader its own place along the beam, each as far left on its
+    // bar as the ones before leave room for (past the captions and the labels
+    // that stay); then the labels from both ends inwards, the left ones
+    // reaching left from their leaders, the right ones right, each in the
+    // first row out where it meets nothing, so that the rows rise towards the
+    // middle of a crowd. A label so covers only leaders of rows nearer the
+    // beam, and its leader passes only labels that reach away from it.
+    // Whether every label found such a place.
+    const auto staircase = [&](std::vector<std::size_t> side, bool above, bool slanting) {
+        const double edge0 = above ? rowTop(above, 0) + h : rowTop(above, 0);
+        const auto runFrom = [&](std::size_t k) { return std::min(wants[k].run.x1(), wants[k].run.x2()); };
+        const auto runTo = [&](std::size_t k) { return std::max(wants[k].run.x1(), wants[k].run.x2()); };
+        // A bar wholly under a caption (a link count over a short piece) has
+        // its leader pass the caption: never a label.
+        std::vector<bool> captions(wants.size(), true);
+        const auto clearAt = [&](std::size_t k, double x) {
+            return crossings(QLineF(QPointF(x, edge0), QPointF(x, wants[k].run.y1())), captions[k]) == 0;
+        };
+        std::vector<double> reach(wants.size(), 0), at(wants.size(), 0);
+        for (std::size_t k : side)
+            for (const bool past : {true, false}) {
+                captions[k] = past;
+                reach[k] = runTo(k);
+                for (double x = runTo(k); x >= runFrom(k) && !clearAt(k, x); x -= 1) reach[k] = x - 1;
+                if (reach[k] >= runFrom(k)) break;
+            }
+        std::stable_sort(side.begin(), side.end(), [&](std::size_t a, std::size_t b) { return reach[a] < reach[b]; });
+        std::vector<std::size_t> fixed, loose;  // with a place for the leader, and without
+        double next = -std::numeric_limits<double>::max();
         for (std::size_t k : side) {
-            const Want& want = wants[k];
-            const double from = std::min(want.run.x1(), want.run.x2()), to = endOf(k), y = want.run.y1();
-            bool done = false;
-            for (double x = std::max(std::min(from + 1, to), next); x <= to && !done; x += 1)
-                for (int row = 0; row < rows; ++row) {
-                    const QRectF box(x + 3 - want.w, rowTop(above, row), want.w, h);
-                    const QLineF leader(QPointF(x, above ? box.bottom() : box.top()), QPointF(x, y));
-                    if (crossings(leader) > 0) break;  // so does every longer one
-                    if (!open(box)) continue;
-                    take(want.label, box, leader);
-                    next = box.right() + 2 * kGap;
-                    done = true;
+            bool found = false;
+            for (double x = std::max(std::min(runFrom(k) + 1, runTo(k)), next); x <= reach[k]; x += 1)
+                if (clearAt(k, x)) {
+                    at[k] = x;
+                    next = x + kLeaderInset + kGap + 0.5;
+                    found = true;
                     break;
                 }
-            if (!done) nearMiddle(k, above, true);
+            // Too crowded for a place of its own: as near the ones before as its bar allows.
+            for (double x = reach[k]; x >= runFrom(k) && !found; x -= 1)
+                if (clearAt(k, x)) {
+                    at[k] = x;
+                    found = true;
+                }
+            (found ? fixed : loose).push_back(k);
         }
+        std::stable_sort(fixed.begin(), fixed.end(), [&](std::size_t a, std::size_t b) { return at[a] < at[b]; });
+        std::vector<bool> waiting(wants.size(), false);
+        for (std::size_t k : fixed) waiting[k] = true;
+        const int rows = static_cast<int>(side.size()) + 2 * kClearRows;
+        // Whether a box keeps clear of the leaders still to come.
+        const auto spares = [&](const QRectF& box) {
+            for (std::size_t k : fixed)
+                if (waiting[k] && at[k] > box.left() - kGap && at[k] < box.right() + kGap) return false;
+            return true;
+        };
+        const auto put = [&](std::size_t k, bool reachLeft) {
+            const Want& want = wants[k];
+            const double x = at[k], y = want.run.y1();
+            waiting[k] = false;
+            for (int row = 0; row < rows; ++row) {
+                const double boxTop = rowTop(above, row);
+                const QLineF leader(QPointF(x, above ? boxTop + h : boxTop), QPointF(x, y));
+                if (crossings(leader, captions[k]) > 0) return false;  // so does every longer one
+                for (const double left : {x - want.w / 2, reachLeft ? x + kLeaderInset - want.w : x - kLeaderInset}) {
+                    const QRectF box(left, boxTop, want.w, h);
+                    if (!open(box) || !spares(box)) continue;
+                    take(want.label, box, leader);
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool all = true;
+        for (std::size_t lo = 0, hi = fixed.size(); lo < hi;) {
+            if (!put(fixed[lo], true)) loose.push_back(fixed[lo]);
+            if (++lo < hi && !put(fixed[--hi], false)) loose.push_back(fixed[hi]);
+        }
+        for (std::size_t k : loose) {
+            const Want& want = wants[k];
+            const double from = runFrom(k), last = runTo(k), y = want.run.y1(), mid = (from + last) / 2;
+            // Any upright leader from the bar that passes no label, its label
+            // reaching either way.
+            bool done = false;
+            for (double x = from; x <= last && !done; x += 2)
+                for (int row = 0; row < rows && !done; ++row) {
+                    const double boxTop = rowTop(above, row);
+                    const QLineF leader(QPointF(x, above ? boxTop + h : boxTop), QPointF(x, y));
+                    if (crossings(leader, false) > 0) break;
+                    // The label over its leader, or as far to either side as it still stands over it.
+                    for (double off = 0; off < want.w / 2 - 3 && !done; off += 6)
+                        for (const double side : {-1.0, 1.0}) {
+                            const QRectF box(x - want.w / 2 + side * off, boxTop, want.w, h);
+                            if (!open(box)) continue;
+                            take(want.label, box, leader);
+                            done = true;
+                            break;
+                        }
+                }
+            // Labels beside the bars over this one leave no upright way out: a
+            // leader slanting from some point of the bar to the first row out
+            // that is still empty, through whatever gap the rows between leave;
+            // else the same on the beam's other side.
+            for (const bool up : {above, !above}) {
+                if (done || !slanting) break;
+                int empty = 0;
+                const auto used = [&](int row) {
+                    const double boxTop = rowTop(up, row);
+                    for (std::size_t i = 0; i < labels_.size(); ++i)
+                        if (settled[i] && labels_[i].box.bottom() > boxTop && labels_[i].box.top() < boxTop + h)
+                            return true;
+                    return false;
+                };
+                while (empty < 4 * rows && used(empty)) ++empty;
+                const int samples = std::clamp(static_cast<int>(last - from) / 2, 1, 16);
+                for (int row = empty; row < empty + 3 && !done; ++row)
+                    for (double dx = 0; dx <= 2 * want.w && !done; dx += 4)
+                        for (const double side : {-1.0, 1.0}) {
+                            const QRectF box(mid - want.w / 2 + side * dx, rowTop(up, row), want.w, h);
+                            if (!open(box)) continue;
+                            const QPointF end(box.center().x(), up ? box.bottom() : box.top());
+                            for (int i = 0; i <= samples && !done; ++i) {
+                                const QLineF leader(end, QPointF(from + i * (last - from) / samples, y));
+                                if (crossings(leader, false) > 0) continue;
+                                take(want.label, box, leader);
+                                done = true;
+                            }
+                            if (done) break;
+                        }
+            }
+            if (!done) {
+                all = false;
+                nearMiddle(k, above, true);
+            }
+        }
+        return all;
     };
     std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) {
         return wants[a].run.center().x() < wants[b].run.center().x();
     });
+    // Each side as near the bars' middles as may be; the labels that found no
+    // clear row so, in a staircase after them; where even that leaves a leader
+    // behind a label, the side's rows as a staircase; and where the labels
+    // beside the bars still stand in every leader's way, they too.
     for (const bool above : {true, false}) {
-        std::vector<std::size_t> side;
+        const auto onSide = [&](std::size_t k) { return (wants[k].run.y1() < middle) == above; };
+        std::vector<std::size_t> side, crowded, all;
         for (std::size_t k : left)
-            if ((wants[k].run.y1() < middle) == above) side.push_back(k);
-        const std::size_t placedBefore = placed.size(), leadersBefore = leaders.size();
-        const bool clear =
-            std::all_of(side.begin(), side.end(), [&](std::size_t k) { return nearMiddle(k, above, false); });
-        if (clear) continue;
-        placed.resize(placedBefore);
-        leaders.resize(leadersBefore);
-        staircase(side, above);
+            if (onSide(k)) side.push_back(k);
+        for (std::size_t k : beside)
+            if (onSide(k)) all.push_back(k);
+        all.insert(all.end(), side.begin(), side.end());
+        const auto unsettle = [&](const std::vector<std::size_t>& ks) {
+            for (std::size_t k : ks) settled[wants[k].label] = false;
+        };
+        for (std::size_t k : side)
+            if (!nearMiddle(k, above, false)) crowded.push_back(k);
+        if (crowded.empty() || staircase(crowded, above, false)) continue;
+        unsettle(side);
+        if (staircase(side, above, false)) continue;
+        unsettle(all);
+        staircase(all, above, true);
     }
+}
+
+bool MemberElevation::leadersClear() const
+{
+    for (const Label& a : labels_)
+        for (const Label& b : labels_)
+            if (&a != &b && b.leader && meets(a.box.adjusted(kInside, kInside, -kInside, -kInside), *b.leader))
+                return false;
+    return true;
+}
+
+MemberElevation MemberElevation::clearOf(const MemberPicture& picture, const QPaintDevice* device,
+                                         const PaintStyle& style, const QSizeF& surface)
+{
+    MemberElevation e(picture, device, style, surface);
+    for (double longer = 1.25; !e.leadersClear() && longer <= kMostLonger; longer *= 1.25)
+        e = MemberElevation(picture, device, style, QSizeF(surface.width() * longer, surface.height()));
+    return e;
 }
 
 std::vector<QLineF> MemberElevation::lines() const
@@ -500,7 +674,7 @@ void paintMemberPage(QPainter& p, const QRectF& page, const MemberPicture& pictu
     const QRectF rest = page.adjusted(0, line * 1.8, 0, 0);
     p.fillRect(rest, Qt::white);
     const PaintStyle style = deviceStyle(p.device()->logicalDpiY());
-    MemberElevation(picture, p.device(), style).paint(p, rest);
+    MemberElevation::clearOf(picture, p.device(), style, MemberElevation::restSurface()).paint(p, rest);
 }
 
 }  // namespace vek::render

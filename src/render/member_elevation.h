@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <optional>
@@ -43,6 +44,16 @@ public:
     // one spreads the layers apart.
     MemberElevation(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style = {},
                     const QSizeF& surface = restSurface());
+
+    // The same, or longer where the labels crowd so that some leader would pass
+    // behind a label: the least length, a quarter longer at a time up to about
+    // four times, at which none does.
+    static MemberElevation clearOf(const MemberPicture& picture, const QPaintDevice* device, const PaintStyle& style,
+                                   const QSizeF& surface);
+
+    const QSizeF& surface() const { return surface_; }
+    // Whether no leader passes behind a label.
+    bool leadersClear() const;
 
     // All in the logical pixels of the whole beam's canvas (before fitting).
     const std::vector<Label>& labels() const { return labels_; }
@@ -84,6 +95,7 @@ private:
 
     MemberPicture picture_;
     PaintStyle style_;
+    QSizeF surface_;
     std::vector<Line> lines_;
     std::vector<Label> labels_;
     std::vector<QRectF> textBoxes_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ namespace {
 constexpr double kMargin = 8;
 // The least height the beam's lines are spread over, however low the tab.
 constexpr double kLeastHeight = 120;
+// The most height the lines are spread over, as a share of their length.
+constexpr double kMostHeight = 0.75;
 // The zoom steps, as the lengths of the beam over its fitted length.
 constexpr double kZoomSteps[] = {1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32};
 constexpr double kMostZoom = 32;
@@ -66,18 +69,19 @@ ElevationView::ElevationView(ProjectDocument& doc, QWidget* parent) : QAbstractS
             if (!k.isEmpty() && !unique.contains(k)) unique.push_back(k);
         a->setShortcuts(unique);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        a->setToolTip(QString("%1 (%2)").arg(QString(text).remove('&'), unique.front().toString(
-                                                                            QKeySequence::NativeText)));
+        a->setToolTip(
+            QString("%1 (%2)").arg(QString(text).remove('&'), unique.front().toString(QKeySequence::NativeText)));
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
         return a;
     };
-    zoomIn_ = action("Zoom &in", "elevationZoomIn",
-                     {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                     &ElevationView::zoomIn);
-    zoomOut_ = action("Zoom &out", "elevationZoomOut",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut}, &ElevationView::zoomOut);
-    fit_ = action("&Fit the beam", "elevationFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &ElevationView::fit);
+    zoomIn_ = action(
+        "Zoom &in", "elevationZoomIn",
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+        &ElevationView::zoomIn);
+    zoomOut_ = action("Zoom &out", "elevationZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut},
+                      &ElevationView::zoomOut);
+    fit_ = action("&Fit", "elevationFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &ElevationView::fit);
     zoomIn_->setIcon(magnifierIcon(true));
     zoomOut_->setIcon(magnifierIcon(false));
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -90,21 +94,25 @@ ElevationView::ElevationView(ProjectDocument& doc, QWidget* parent) : QAbstractS
         b->setFocusPolicy(Qt::NoFocus);
         const int side = horizontalScrollBar()->sizeHint().height();
         b->setFixedHeight(std::max(side, 16));
-        b->setIconSize(QSize(side - 4, side - 4));
-        addScrollBarWidget(b, Qt::AlignLeft);
+        b->setIconSize(QSize(side - 2, side - 2));
         return b;
     };
-    button(zoomOut_);
+    auto* zoomBar = new QWidget;
+    auto* row = new QHBoxLayout(zoomBar);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(0);
+    row->addWidget(button(zoomOut_));
     zoomLabel_ = new QLabel;
     zoomLabel_->setObjectName("elevationZoom");
     zoomLabel_->setAlignment(Qt::AlignCenter);
-    zoomLabel_->setMinimumWidth(zoomLabel_->fontMetrics().horizontalAdvance("3200%") + 8);
+    zoomLabel_->setFixedWidth(zoomLabel_->fontMetrics().horizontalAdvance("3200%") + 8);
     zoomLabel_->setToolTip("How long the beam is drawn, against the tab's width");
-    addScrollBarWidget(zoomLabel_, Qt::AlignLeft);
-    button(zoomIn_);
+    row->addWidget(zoomLabel_);
+    row->addWidget(button(zoomIn_));
     QToolButton* fitButton = button(fit_);
     fitButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    fitButton->setText("Fit");
+    row->addWidget(fitButton);
+    addScrollBarWidget(zoomBar, Qt::AlignLeft);
     updateZoomControls();
 }
 
@@ -157,7 +165,8 @@ void ElevationView::ensureLayout() const
     const MemberPicture picture = memberPicture(members[static_cast<std::size_t>(member_)], *solved->solution, rows);
     const render::PaintStyle style = render::deviceStyle(viewport()->logicalDpiY());
     const auto make = [&](double w, double h) {
-        return std::make_unique<render::MemberElevation>(picture, viewport(), style, QSizeF(w, h));
+        return std::make_unique<render::MemberElevation>(
+            render::MemberElevation::clearOf(picture, viewport(), style, QSizeF(w, h)));
     };
     // The room the drawing has: the viewport, the scroll bar along it kept.
     const QSizeF room(std::max(50.0, viewport()->width() - 2 * kMargin),
@@ -165,22 +174,33 @@ void ElevationView::ensureLayout() const
     // The surface at which the whole drawing, labels and all, fills the room:
     // the lines take a share of the surface, the labels stand around them at
     // their own size. The labels move as the surface changes, so a few rounds.
-    double w = room.width(), h = room.height();
+    // Its height grows no further than a share of its length: a beam, not a wall.
+    double w = room.width(), h = std::min(room.height(), kMostHeight * w);
     std::unique_ptr<render::MemberElevation> e = make(w, h);
+    double least = kLeastHeight;
     const auto spread = [&](bool across) {
         const QRectF box = e->box(), lines = linesBox(*e);
-        if (across && lines.width() > 0)
-            w = std::max(room.width() / 4, (room.width() - (box.width() - lines.width())) * w / lines.width());
+        double toW = w, toH = h;
+        // A beam drawn longer for its labels' sake is as short as it may be.
+        if (across && lines.width() > 0 && e->surface().width() <= w + 0.5)
+            toW = std::max(room.width() / 4, (room.width() - (box.width() - lines.width())) * w / lines.width());
         if (lines.height() > 0)
-            h = std::max(kLeastHeight, (room.height() - (box.height() - lines.height())) * h / lines.height());
+            toH = std::clamp((room.height() - (box.height() - lines.height())) * h / lines.height(), least,
+                             std::max(least, kMostHeight * toW));
+        if (std::abs(toW - w) < 1 && std::abs(toH - h) < 1) return false;
+        w = toW;
+        h = toH;
         e = make(w, h);
+        return true;
     };
-    for (int round = 0; round < 3; ++round) spread(true);
+    for (int round = 0; round < 6 && spread(true); ++round) {}
     fitWidth_ = w;
     if (zoom_ > 1) {
+        // Closer, the beam keeps at least its fitted height.
+        least = h;
         w = fitWidth_ * zoom_;
         e = make(w, h);
-        for (int round = 0; round < 2; ++round) spread(false);
+        for (int round = 0; round < 4 && spread(false); ++round) {}
     }
     layout_ = std::move(e);
 

@@ -17,7 +17,7 @@ class QLabel;
 
 namespace vek::render {
 class MemberElevation;
-}
+}  // namespace vek::render
 
 namespace vek::ui {
 

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "outputs/schedule_columns.h"
 #include "render/qt_text.h"
@@ -310,8 +311,13 @@ bool ScheduleView::selectRowOf(const std::string& mark, const std::optional<std:
 {
     const auto* sorted = static_cast<QSortFilterProxyModel*>(table_->model());
     const std::vector<ScheduleRow>& rows = rows_->rows();
+    // A lapped bar has no row of its own: its first piece stands for it.
+    const auto isRow = [&](const ScheduleRow& r) { return r.mark == mark; };
+    const auto isFirstPiece = [&](const ScheduleRow& r) { return r.lap && r.lap->bar == mark && r.lap->piece == 1; };
+    const bool own = std::any_of(rows.begin(), rows.end(),
+                                 [&](const ScheduleRow& r) { return isRow(r) && (!member || r.member == member); });
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].mark != mark || (member && rows[i].member != member)) continue;
+        if (!(own ? isRow(rows[i]) : isFirstPiece(rows[i])) || (member && rows[i].member != member)) continue;
         const QModelIndex at = sorted->mapFromSource(rows_->index(static_cast<int>(i), kFrozenColumns));
         table_->setCurrentIndex(at);
         table_->selectRow(at.row());

@@ -100,13 +100,30 @@ TEST(MemberPicture, ALappedBarIsDrawnAsItsPiecesOverlappingAtTheLaps)
             EXPECT_NEAR((b->x2 - b->x1) / (row.lap->to - row.lap->from), 1.0, 0.02) << row.mark;
         }
         ASSERT_EQ(sets.size(), sideBySide >= 2 ? 2u : 1u);
+        // Each lap is marked over the length two pieces share, from the one's line to the other's.
+        std::size_t laps = 0;
         for (const auto& [k, pieces] : sets) {
             ASSERT_GE(pieces.size(), 2u);
             for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
                 EXPECT_LT(pieces[i + 1]->x1, pieces[i]->x2) << "the laps overlap";
                 EXPECT_NE(pieces[i + 1]->y, pieces[i]->y) << "both lines of a lap are seen";
+                const auto lap = std::find_if(p.laps.begin(), p.laps.end(), [&](const PictureLap& l) {
+                    return l.x1 == pieces[i + 1]->x1 && l.x2 == pieces[i]->x2;
+                });
+                ASSERT_NE(lap, p.laps.end()) << pieces[i]->mark << " and " << pieces[i + 1]->mark;
+                EXPECT_EQ(lap->bar, pieces[i]->mark.substr(0, pieces[i]->mark.size() - 1));
+                EXPECT_EQ(lap->y1, pieces[i]->y);
+                EXPECT_EQ(lap->y2, pieces[i + 1]->y);
+                const auto row = std::find_if(s.schedule.rows.begin(), s.schedule.rows.end(),
+                                              [&](const ScheduleRow& r) { return r.mark == pieces[i]->mark; });
+                EXPECT_EQ(lap->length, row->lap->lapLength);
+                ++laps;
             }
         }
+        const std::string bottom = sets[0].front()->mark.substr(0, sets[0].front()->mark.size() - 1);
+        EXPECT_EQ(std::count_if(p.laps.begin(), p.laps.end(), [&](const PictureLap& l) { return l.bar == bottom; }),
+                  static_cast<long>(laps))
+            << "a lap for each two pieces that meet, no other";
         if (sets.size() == 2) {
             EXPECT_GT(sets[1].front()->y, sets[0].front()->y) << "the staggered bars are drawn apart";
             EXPECT_GT(std::abs(sets[1].front()->x2 - sets[0].front()->x2), 10) << "their laps lie elsewhere";

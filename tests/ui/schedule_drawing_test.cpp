@@ -52,6 +52,7 @@ std::vector<Member> members(int detail, int spans, std::mt19937& rng)
 // small steps, strictly inside.
 bool crosses(const QRectF& box, const QLineF& line)
 {
+    if (!box.intersects(QRectF(line.p1(), line.p2()).normalized().adjusted(-0.01, -0.01, 0.01, 0.01))) return false;
     const int steps = std::max(1, static_cast<int>(line.length() / 0.25));
     for (int i = 0; i <= steps; ++i) {
         const QPointF p = line.pointAt(static_cast<double>(i) / steps);
@@ -63,9 +64,10 @@ bool crosses(const QRectF& box, const QLineF& line)
 }  // namespace
 
 // On every detail, 1 to 7 spans of 120 to 1,000 cm, lapped against 12 m and
-// against 5 m stock, on the screen's and the PDF's resolution: every bar with
-// a row has its label, no two labels (nor a label and a bay's caption or a
-// link count) overlap, and no label crosses a support, nor any line at all.
+// against 5 m stock, on the screen's and the PDF's resolution, as a page and
+// as the Elevation tab draws it fitted and zoomed: every bar with a row has
+// its label, no two labels (nor a label and a bay's caption or a link count)
+// overlap, no label crosses a support, nor any line at all, nor any leader.
 TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
 {
     std::mt19937 rng(20261214);
@@ -75,7 +77,7 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
     pdf.setDotsPerMeterX(2835);
     pdf.setDotsPerMeterY(2835);  // 72 dpi
     const QRegularExpression labelForm(QString::fromUtf8("^\\S+ \u00b7 \\d+\u00d8\\d+ \u00b7 \\d+$"));
-    int labels = 0, lapped = 0;
+    int labels = 0, lapped = 0, leaders = 0, longer = 0;
     for (int detail = 1; detail <= 6; ++detail)
         for (int spans = 1; spans <= 7; ++spans)
             for (int stock : {1200, 500}) {
@@ -89,20 +91,35 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                     const SolveResult& solved = (*r.schedule->solved)[i];
                     ASSERT_TRUE(solved.ok());
                     const MemberPicture picture = memberPicture(project.members[i], *solved.solution, r.schedule->rows);
-                    for (const QImage* device : {&screen, &pdf}) {
-                        const render::MemberElevation e(picture, device, render::deviceStyle(device->logicalDpiY()));
+                    // The page's surface on both devices; the tab's, fitted and zoomed, on the screen.
+                    const std::pair<const QImage*, QSizeF> layouts[] = {
+                        {&screen, render::MemberElevation::restSurface()},
+                        {&pdf, render::MemberElevation::restSurface()},
+                        {&screen, QSizeF(560, 300)},
+                        {&screen, QSizeF(2400, 420)},
+                    };
+                    for (const auto& [device, surface] : layouts) {
+                        const render::MemberElevation e = render::MemberElevation::clearOf(
+                            picture, device, render::deviceStyle(device->logicalDpiY()), surface);
+                        longer += e.surface().width() > surface.width();
                         const std::string where = project.members[i].name + " detail " + std::to_string(detail) + ", " +
                                                   std::to_string(spans) +
                                                   " spans: " + project.members[i].texts.spans[0] + ", stock " +
-                                                  std::to_string(stock);
+                                                  std::to_string(stock) + ", " + std::to_string(surface.width()) +
+                                                  " px";
                         const auto named = std::count_if(picture.bars.begin(), picture.bars.end(),
                                                          [](const PictureBar& b) { return !b.label.empty(); });
                         ASSERT_EQ(static_cast<long>(e.labels().size()), named) << where;
-                        // A bay's caption too short for its bay moves off the support strokes.
-                        for (const QRectF& t : e.textBoxes())
+                        // A bay's caption too short for its bay moves off the support strokes,
+                        // and link counts too long for their bays off each other.
+                        const auto& texts = e.textBoxes();
+                        for (std::size_t t = 0; t < texts.size(); ++t) {
                             for (const QLineF& support : e.supportLines())
-                                ASSERT_FALSE(crosses(t.adjusted(0.5, 0.5, -0.5, -0.5), support))
+                                ASSERT_FALSE(crosses(texts[t].adjusted(0.5, 0.5, -0.5, -0.5), support))
                                     << where << ": a caption";
+                            for (std::size_t u = t + 1; u < texts.size(); ++u)
+                                ASSERT_FALSE(texts[t].intersects(texts[u])) << where << ": two captions";
+                        }
                         const auto& ls = e.labels();
                         for (std::size_t a = 0; a < ls.size(); ++a) {
                             ++labels;
@@ -120,12 +137,21 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                             for (const QLineF& line : e.lines())
                                 ASSERT_FALSE(crosses(ls[a].box, line))
                                     << where << ": " << ls[a].text.toStdString() << " over a line";
+                            // Nor a leader: no leader passes behind a label.
+                            for (std::size_t b = 0; b < ls.size(); ++b)
+                                if (b != a && ls[b].leader)
+                                    ASSERT_FALSE(crosses(ls[a].box, *ls[b].leader))
+                                        << where << ": the leader of " << ls[b].text.toStdString() << " behind "
+                                        << ls[a].text.toStdString();
+                            leaders += ls[a].leader.has_value();
                         }
                     }
                 }
             }
     EXPECT_GT(lapped, 100) << "the cases hold lapped bars";
-    EXPECT_GT(labels, 5000);
+    EXPECT_GT(labels, 10000);
+    EXPECT_GT(leaders, 1000) << "the cases hold labels in rows";
+    EXPECT_LT(longer, 100) << "a beam is drawn longer only where its labels crowd";
 }
 
 namespace {
