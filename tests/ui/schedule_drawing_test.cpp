@@ -138,11 +138,12 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
                                 ASSERT_FALSE(crosses(ls[a].box, line))
                                     << where << ": " << ls[a].text.toStdString() << " over a line";
                             // Nor a leader: no leader passes behind a label.
-                            for (std::size_t b = 0; b < ls.size(); ++b)
-                                if (b != a && ls[b].leader)
-                                    ASSERT_FALSE(crosses(ls[a].box, *ls[b].leader))
-                                        << where << ": the leader of " << ls[b].text.toStdString() << " behind "
-                                        << ls[a].text.toStdString();
+                            for (std::size_t b = 0; b < ls.size(); ++b) {
+                                if (b == a || !ls[b].leader) continue;
+                                ASSERT_FALSE(crosses(ls[a].box, *ls[b].leader))
+                                    << where << ": the leader of " << ls[b].text.toStdString() << " behind "
+                                    << ls[a].text.toStdString();
+                            }
                             leaders += ls[a].leader.has_value();
                         }
                     }
