@@ -194,7 +194,7 @@ void ElevationView::ensureLayout() const
         return true;
     };
     for (int round = 0; round < 6 && spread(true); ++round) {}
-    fitWidth_ = w;
+    fitWidth_ = e->surface().width();  // as long as its labels need, where they crowd
     if (zoom_ > 1) {
         // Closer, the beam keeps at least its fitted height.
         least = h;

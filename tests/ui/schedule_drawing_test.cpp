@@ -3,11 +3,16 @@
 // supports, pieces of lapped bars, the PDF's captions whole, and a drawn bar
 // and its schedule row selecting each other.
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include <algorithm>
 #include <random>
 
 #include "app/vek_app.h"
@@ -369,5 +374,175 @@ TEST(ScheduleDrawing, APieceSaysWhereItLiesAndABarAndItsRowSelectEachOther)
     ASSERT_GE(spanTop, 0);
     table->selectRow(spanTop);
     EXPECT_EQ(elevation->selectedBar(), QString("B25-02b"));
+    EXPECT_TRUE(window.close());
+}
+
+namespace {
+
+// A seven-span beam of 900 cm spans against 6 m stock, with links: its bars
+// lapped, its labels crowded.
+Project sevenSpans()
+{
+    Project project;
+    project.name = "Seven spans";
+    project.stock = {600};
+    Member m;
+    m.name = "B67";
+    m.detail = 1;
+    m.texts = BeamTexts::defaults(7);
+    for (auto& s : m.texts.spans) s = "900";
+    m.barsOf(Role::bottom) = BarSet{3, 20};
+    m.barsOf(Role::support) = BarSet{2, 20};
+    m.barsOf(Role::spanTop) = BarSet{2, 12};
+    m.links = Links{};
+    project.members = {m};
+    return project;
+}
+
+// The schedule window of a project at 1024 x 768, its plan made.
+struct OpenWindow {
+    QTemporaryDir dir;
+    RecordingPrompts prompts;
+    NoLauncher launcher;
+    app::VekApp shell{prompts, launcher, [] {}};
+
+    explicit OpenWindow(const Project& project)
+    {
+        const QString path = dir.filePath("floor.vek");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(writeProject(project)));
+        f.close();
+        shell.startWithProject(path);
+        window().resize(1024, 768);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window().planReady(); }, 20000));
+    }
+    ScheduleForm& window() { return *shell.scheduleWindow(); }
+};
+
+QRectF drawnIn(const ElevationView& view) { return view.toViewport().mapRect(view.elevation()->box()); }
+
+}  // namespace
+
+// At 1024 x 768 the Elevation tab draws the beam across the tab and down it,
+// its labels at their own size; Ctrl++ and Ctrl+- (while the drawing has the
+// focus), Ctrl+wheel about the pointer and Ctrl+0 zoom it along its length,
+// labels still at their size, and the scroll bar or a drag pans it.
+TEST(ScheduleElevation, FillsTheTabZoomsAndPans)
+{
+    OpenWindow open(sevenSpans());
+    ScheduleForm& window = open.window();
+    window.selectMember(0);
+    auto* tabs = child<QTabWidget>(&window, "scheduleTabs");
+    auto* view = child<ElevationView>(&window, "elevation");
+    tabs->setCurrentWidget(view);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->elevation());
+    QWidget* drawing = view->viewport();
+    const QSizeF room = drawing->size();
+    ASSERT_GT(room.height(), 300) << "the tab is tall";
+
+    QFont label(QStringLiteral("Sans Serif"));
+    label.setPointSizeF(render::kBarLabelPoints);
+    const double labelHeight = QFontMetricsF(label, drawing).height();
+    const auto atOwnSize = [&] {
+        EXPECT_DOUBLE_EQ(view->toViewport().m11(), 1.0);
+        EXPECT_DOUBLE_EQ(view->toViewport().m22(), 1.0);
+        for (const render::MemberElevation::Label& l : view->elevation()->labels())
+            EXPECT_NEAR(l.box.height(), labelHeight, 0.01) << l.text.toStdString();
+    };
+    // Fitted: across the tab, down most of it, nothing to scroll across.
+    QRectF drawn = drawnIn(*view);
+    EXPECT_EQ(view->zoom(), 1);
+    EXPECT_GT(drawn.width(), 0.95 * room.width());
+    EXPECT_GT(drawn.height(), 0.6 * room.height());
+    EXPECT_TRUE(view->elevation()->leadersClear());
+    atOwnSize();
+    const double fitted = view->elevation()->surface().width();
+
+    // Keys zoom in and out while the drawing has the focus.
+    view->setFocus();
+    QTest::keyClick(drawing, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 1.25);
+    QTest::keyClick(drawing, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 1.5);
+    EXPECT_NEAR(view->elevation()->surface().width(), 1.5 * fitted, 1);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), room.width() / 3);
+    EXPECT_TRUE(view->elevation()->leadersClear());
+    atOwnSize();
+    QTest::keyClick(drawing, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 1.25);
+
+    // The wheel with Ctrl zooms about the pointer: what was under it stays.
+    const QPointF pointer(room.width() * 0.3, room.height() / 2);
+    const auto beamAt = [&](const QPointF& p) {
+        QRectF lines;
+        for (const QLineF& l : view->elevation()->lines()) lines = lines.united(QRectF(l.p1(), l.p2()).normalized());
+        return (view->toViewport().inverted().map(p).x() - lines.left()) / lines.width();
+    };
+    const double under = beamAt(pointer);
+    QWheelEvent wheel(pointer, drawing->mapToGlobal(pointer), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(drawing, &wheel);
+    EXPECT_EQ(view->zoom(), 1.5);
+    EXPECT_NEAR(beamAt(pointer), under, 2 / view->elevation()->surface().width());
+    atOwnSize();
+
+    // A drag pans, as does the scroll bar.
+    const int before = view->horizontalScrollBar()->value();
+    const QPoint from(400, 20), to(250, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, from, drawing->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(drawing, &press);
+    for (int x = from.x(); x >= to.x(); x -= 30) {
+        QMouseEvent move(QEvent::MouseMove, QPoint(x, 20), drawing->mapToGlobal(QPoint(x, 20)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(drawing, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, drawing->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(drawing, &release);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), before + (from.x() - to.x()));
+    view->horizontalScrollBar()->setValue(0);
+    EXPECT_NEAR(drawnIn(*view).left(), 8, 1) << "the beam's left end in view";
+
+    // Ctrl+0 fits it again.
+    QTest::keyClick(drawing, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 1);
+    EXPECT_NEAR(drawnIn(*view).width(), drawn.width(), 2);
+    EXPECT_TRUE(window.close());
+}
+
+// A lapped bar has no row of its own: its warning chooses its first piece, in
+// the table and on the drawing.
+TEST(ScheduleDrawing, ALappedBarsWarningSelectsItsFirstPiece)
+{
+    OpenWindow open(sevenSpans());
+    ScheduleForm& window = open.window();
+    ASSERT_TRUE(window.schedule());
+    const Schedule& s = *window.schedule();
+    auto* warnings = child<QListWidget>(&window, "warnings");
+    auto* table = child<QTableView>(&window, "scheduleTable");
+    auto* elevation = child<ElevationView>(&window, "elevation");
+    const int markColumn = columnTitled(table, "mark");
+    window.selectMember(0);
+    int tried = 0;
+    for (std::size_t i = 0; i < s.warnings.size(); ++i) {
+        const ScheduleWarning& w = s.warnings[i];
+        if (!w.mark) continue;
+        const auto first = std::find_if(s.rows.begin(), s.rows.end(), [&](const ScheduleRow& r) {
+            return r.lap && r.lap->bar == *w.mark && r.lap->piece == 1;
+        });
+        if (first == s.rows.end()) continue;
+        ASSERT_TRUE(
+            std::none_of(s.rows.begin(), s.rows.end(), [&](const ScheduleRow& r) { return r.mark == *w.mark; }));
+        table->clearSelection();
+        warnings->setCurrentRow(static_cast<int>(i));
+        EXPECT_EQ(table->model()->index(table->currentIndex().row(), markColumn).data().toString().toStdString(),
+                  first->mark)
+            << warnings->item(static_cast<int>(i))->text().toStdString();
+        EXPECT_EQ(elevation->selectedBar().toStdString(), first->mark);
+        ++tried;
+    }
+    EXPECT_GE(tried, 3) << "the bottom, support and span-top bars lapped";
     EXPECT_TRUE(window.close());
 }
