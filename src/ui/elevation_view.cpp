@@ -135,6 +135,7 @@ void ElevationView::selectBar(const QString& mark)
 void ElevationView::invalidate()
 {
     dirty_ = true;
+    fitWidth_ = 0;
     viewport()->update();
     // The scroll ranges follow the new layout now, not at the next paint.
     if (isVisible()) ensureLayout();
@@ -176,13 +177,17 @@ void ElevationView::ensureLayout() const
     // their own size. The labels move as the surface changes, so a few rounds.
     // Its height grows no further than a share of its length: a beam, not a wall.
     double w = room.width(), h = std::min(room.height(), kMostHeight * w);
-    std::unique_ptr<render::MemberElevation> e = make(w, h);
+    std::unique_ptr<render::MemberElevation> e;
     double least = kLeastHeight;
+    bool longer = false;  // drawn longer for its labels' sake: as short as it may be
     const auto spread = [&](bool across) {
+        if (e->surface().width() > w + 0.5) {
+            w = e->surface().width();
+            longer = true;
+        }
         const QRectF box = e->box(), lines = linesBox(*e);
         double toW = w, toH = h;
-        // A beam drawn longer for its labels' sake is as short as it may be.
-        if (across && lines.width() > 0 && e->surface().width() <= w + 0.5)
+        if (across && !longer && lines.width() > 0)
             toW = std::max(room.width() / 4, (room.width() - (box.width() - lines.width())) * w / lines.width());
         if (lines.height() > 0)
             toH = std::clamp((room.height() - (box.height() - lines.height())) * h / lines.height(), least,
@@ -193,8 +198,18 @@ void ElevationView::ensureLayout() const
         e = make(w, h);
         return true;
     };
-    for (int round = 0; round < 6 && spread(true); ++round) {}
-    fitWidth_ = e->surface().width();  // as long as its labels need, where they crowd
+    // The fit is made again only for another viewport, member or schedule.
+    if (fitFor_ != viewport()->size() || fitWidth_ <= 0) {
+        e = make(w, h);
+        for (int round = 0; round < 6 && spread(true); ++round) {}
+        fitWidth_ = e->surface().width();  // as long as its labels need, where they crowd
+        fitHeight_ = h;
+        fitFor_ = viewport()->size();
+    } else {
+        w = fitWidth_;
+        h = fitHeight_;
+        if (zoom_ <= 1) e = make(w, h);
+    }
     if (zoom_ > 1) {
         // Closer, the beam keeps at least its fitted height.
         least = h;

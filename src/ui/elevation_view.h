@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QSize>
 #include <QTransform>
 #include <memory>
 #include <optional>
@@ -92,7 +93,9 @@ private:
     // The layout for the viewport, made when first wanted after a change.
     mutable bool dirty_ = true;
     mutable std::unique_ptr<render::MemberElevation> layout_;
-    mutable double fitWidth_ = 0;  // the surface width at which the whole beam fits across
+    mutable double fitWidth_ = 0;  // the surface width at which the whole beam fits across (0: to be made)
+    mutable double fitHeight_ = 0;
+    mutable QSize fitFor_;  // the viewport it was made for
 };
 
 }  // namespace vek::ui
