@@ -355,11 +355,13 @@ private:
         rowBad_ = true;
     }
 
-    std::string shown(const Cell& cell) const
+    std::string shown(const Cell& cell) const { return quotedText(trimmed(cell.text)); }
+    // "\"4,5.0\" is not a length"; a date or a truth value said as one.
+    std::string notA(const Cell& cell, const std::string& what) const
     {
-        if (cell.kind == Cell::Kind::date) return quotedText(cell.text) + " is a date";
-        if (cell.kind == Cell::Kind::boolean) return quotedText(cell.text) + " is a truth value";
-        return quotedText(trimmed(cell.text));
+        if (cell.kind == Cell::Kind::date) return shown(cell) + " is a date, not " + what;
+        if (cell.kind == Cell::Kind::boolean) return shown(cell) + " is a truth value, not " + what;
+        return shown(cell) + " is not " + what;
     }
 
     // The cell as a box's text in cm; nothing (said) when it is no length.
@@ -368,7 +370,7 @@ private:
         const Cell& cell = cellAt(row, c);
         std::optional<std::string> d = decimalText(cell, g_.decimalComma);
         std::optional<std::string> cm = d ? shifted(*d, c->shift) : std::nullopt;
-        if (!cm) cellFault(row, c, shown(cell) + " is not a length");
+        if (!cm) cellFault(row, c, notA(cell, "a length"));
         return cm;
     }
 
@@ -382,7 +384,7 @@ private:
             const long long n = std::stoll(*v);
             if (n >= lo && n <= hi) return static_cast<int>(n);
         }
-        cellFault(row, c, shown(cell) + " is not " + wholeNumberRange(lo, hi, unit));
+        cellFault(row, c, notA(cell, wholeNumberRange(lo, hi, unit)));
         return std::nullopt;
     }
 
@@ -395,7 +397,7 @@ private:
         const std::optional<std::string> v = shifted(t, 0);
         if (v && v->size() < 4 && v->find('.') == std::string::npos && isBarDiameter(std::stoi(*v)))
             return std::stoi(*v);
-        cellFault(row, c, shown(cell) + " is not a bar diameter");
+        cellFault(row, c, notA(cell, "a bar diameter"));
         return std::nullopt;
     }
 
@@ -429,7 +431,7 @@ private:
             if (i != t.size()) count.reset();
         }
         if (!count || !diameter) {
-            cellFault(row, c, shown(cell) + " is not bars: a count and a diameter, as \"2\u00d816\"");
+            cellFault(row, c, notA(cell, "bars: a count and a diameter, as \"2\u00d816\""));
             return std::nullopt;
         }
         if (*count > kMaxBarsPerRole) {
@@ -443,9 +445,14 @@ private:
         return BarSet{*count, *diameter};
     }
 
-    std::string nameOf(std::size_t row, const Column* c)
+    // A name or a mark: a text or a number cell's text; a date or a truth value is none.
+    std::optional<std::string> nameOf(std::size_t row, const Column* c)
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::date || cell.kind == Cell::Kind::boolean) {
+            cellFault(row, c, notA(cell, c->known.what == What::mark ? "a mark" : "a name"));
+            return std::nullopt;
+        }
         return std::string(trimmed(cell.text));
     }
 
@@ -474,8 +481,10 @@ private:
         rowBad_ = false;
         Member m;
         const Column* nameColumn = find(What::name);
-        m.name = nameOf(row, nameColumn);
-        if (!nameRules(row, nameColumn, m.name, "member's name", members_, "names another member")) m.name.clear();
+        const std::optional<std::string> name = nameOf(row, nameColumn);
+        m.name = name.value_or("");
+        if (name && !nameRules(row, nameColumn, m.name, "member's name", members_, "names another member"))
+            m.name.clear();
         bool skipped = false;
         if (!m.name.empty() && intoNames_.count(m.name)) {
             if (collisions_ == Collisions::refuse) {
@@ -656,8 +665,10 @@ private:
         rowBad_ = false;
         LooseBar b;
         const Column* markColumn = find(What::mark);
-        b.mark = nameOf(row, markColumn);
-        if (nameRules(row, markColumn, b.mark, "mark", marks_, "marks another loose bar") && intoMarks_.count(b.mark))
+        const std::optional<std::string> mark = nameOf(row, markColumn);
+        b.mark = mark.value_or("");
+        if (mark && nameRules(row, markColumn, b.mark, "mark", marks_, "marks another loose bar") &&
+            intoMarks_.count(b.mark))
             ruleFault(row, markColumn, quotedText(b.mark) + " marks a loose bar of the project already");
         if (auto d = barDiameter(row, find(What::diameter))) b.diameter = *d;
         if (auto n = whole(row, find(What::count), 1, kMaxLooseCount)) b.count = *n;
