@@ -369,9 +369,13 @@ private:
     {
         const Cell& cell = cellAt(row, c);
         std::optional<std::string> d = decimalText(cell, g_.decimalComma);
-        std::optional<std::string> cm = d ? shifted(*d, c->shift) : std::nullopt;
-        if (!cm) cellFault(row, c, notA(cell, "a length"));
-        return cm;
+        const std::optional<std::string> cm = d ? shifted(*d, c->shift) : std::nullopt;
+        if (!cm) {
+            cellFault(row, c, notA(cell, "a length"));
+            return std::nullopt;
+        }
+        // The shortest text of the value the exact decimal reads as: "455", never "455.00000000000000001".
+        return shortestText(textValue(*cm));
     }
 
     // A whole number from lo to hi (in the column's unit when it has one).

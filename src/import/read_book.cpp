@@ -14,12 +14,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
 #include <orcus/sax_parser.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
 
 #include "files/number_text.h"
 #include "files/whole_file.h"
@@ -210,10 +207,7 @@ BookRead csvFromBytes(std::string_view bytes, Encoding encoding)
     return csv;
 }
 
-// ---- ods through liborcus's filter ----------------------------------------
-
-namespace ss = orcus::spreadsheet;
-namespace iface = orcus::spreadsheet::iface;
+// ---- workbooks ------------------------------------------------------------
 
 // A number format's code that shows a date or a time: a d, m, y, h or s
 // outside quotes and brackets ("[Red]", "[$-409]").
@@ -264,7 +258,7 @@ struct Cells {
     std::vector<std::vector<Cell>> rows;
     bool tooMany = false;
 
-    Cell* at(ss::row_t row, ss::col_t col)
+    Cell* at(long long row, long long col)
     {
         if (row < 0 || col < 0) return nullptr;
         if (static_cast<std::size_t>(row) >= kMaxRows || col >= kMaxColumns) {
@@ -276,227 +270,21 @@ struct Cells {
         if (r.size() <= static_cast<std::size_t>(col)) r.resize(static_cast<std::size_t>(col) + 1);
         return &r[static_cast<std::size_t>(col)];
     }
-    void set(ss::row_t row, ss::col_t col, Cell::Kind kind, std::string text)
+    void set(long long row, long long col, Cell::Kind kind, std::string text)
     {
         if (Cell* c = at(row, col)) *c = Cell{kind, std::move(text)};
     }
 };
 
-// A formula's cached value is the cell's; the formula itself is never evaluated.
-class Formula : public iface::import_formula {
-public:
-    explicit Formula(Cells& cells) : cells_(cells) {}
-    void set_position(ss::row_t row, ss::col_t col) override
-    {
-        row_ = row;
-        col_ = col;
-        result_ = Cell{};
-    }
-    void set_formula(ss::formula_grammar_t, std::string_view) override {}
-    void set_shared_formula_index(size_t) override {}
-    void set_result_string(std::string_view value) override { result_ = Cell{Cell::Kind::text, std::string(value)}; }
-    void set_result_value(double value) override { result_ = Cell{Cell::Kind::number, shortestText(value)}; }
-    void set_result_bool(bool value) override { result_ = Cell{Cell::Kind::boolean, value ? "TRUE" : "FALSE"}; }
-    void set_result_empty() override { result_ = Cell{}; }
-    void commit() override { cells_.set(row_, col_, result_.kind, result_.text); }
-
-private:
-    Cells& cells_;
-    ss::row_t row_ = -1;
-    ss::col_t col_ = -1;
-    Cell result_;
-};
-
-class SharedStrings : public iface::import_shared_strings {
-public:
-    std::vector<std::string> strings;
-
-    size_t append(std::string_view s) override
-    {
-        strings.emplace_back(s);
-        return strings.size() - 1;
-    }
-    size_t add(std::string_view s) override
-    {
-        if (auto it = index_.find(std::string(s)); it != index_.end()) return it->second;
-        const size_t i = append(s);
-        index_.emplace(std::string(s), i);
-        return i;
-    }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { segments_ += s; }
-    size_t commit_segments() override
-    {
-        const size_t i = append(segments_);
-        segments_.clear();
-        return i;
-    }
-
-private:
-    std::map<std::string, size_t> index_;
-    std::string segments_;
-};
-
-// liborcus's ods filter hands every style over and needs a taker: nothing of
-// them is kept, a cell's stored value being all the importer reads.
-class Styles : public iface::import_styles {
-public:
-    void set_font_count(size_t) override {}
-    void set_font_bold(bool) override {}
-    void set_font_italic(bool) override {}
-    void set_font_name(std::string_view) override {}
-    void set_font_size(double) override {}
-    void set_font_underline(ss::underline_t) override {}
-    void set_font_underline_width(ss::underline_width_t) override {}
-    void set_font_underline_mode(ss::underline_mode_t) override {}
-    void set_font_underline_type(ss::underline_type_t) override {}
-    void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_strikethrough_style(ss::strikethrough_style_t) override {}
-    void set_strikethrough_type(ss::strikethrough_type_t) override {}
-    void set_strikethrough_width(ss::strikethrough_width_t) override {}
-    void set_strikethrough_text(ss::strikethrough_text_t) override {}
-    size_t commit_font() override { return fonts_++; }
-    void set_fill_count(size_t) override {}
-    void set_fill_pattern_type(ss::fill_pattern_t) override {}
-    void set_fill_fg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_fill_bg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    size_t commit_fill() override { return fills_++; }
-    void set_border_count(size_t) override {}
-    void set_border_style(ss::border_direction_t, ss::border_style_t) override {}
-    void set_border_color(ss::border_direction_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
-                          ss::color_elem_t) override
-    {}
-    void set_border_width(ss::border_direction_t, double, orcus::length_unit_t) override {}
-    size_t commit_border() override { return borders_++; }
-    void set_cell_hidden(bool) override {}
-    void set_cell_locked(bool) override {}
-    void set_cell_print_content(bool) override {}
-    void set_cell_formula_hidden(bool) override {}
-    size_t commit_cell_protection() override { return protections_++; }
-    void set_number_format_count(size_t) override {}
-    void set_number_format_identifier(size_t) override {}
-    void set_number_format_code(std::string_view) override {}
-    size_t commit_number_format() override { return numberFormats_++; }
-    void set_cell_xf_count(size_t) override {}
-    void set_cell_style_xf_count(size_t) override {}
-    void set_dxf_count(size_t) override {}
-    void set_xf_font(size_t) override {}
-    void set_xf_fill(size_t) override {}
-    void set_xf_border(size_t) override {}
-    void set_xf_protection(size_t) override {}
-    void set_xf_number_format(size_t) override {}
-    void set_xf_style_xf(size_t) override {}
-    void set_xf_apply_alignment(bool) override {}
-    void set_xf_horizontal_alignment(ss::hor_alignment_t) override {}
-    void set_xf_vertical_alignment(ss::ver_alignment_t) override {}
-    size_t commit_cell_xf() override { return xfs_++; }
-    size_t commit_cell_style_xf() override { return styleXfs_++; }
-    size_t commit_dxf() override { return dxfs_++; }
-    void set_cell_style_count(size_t) override {}
-    void set_cell_style_name(std::string_view) override {}
-    void set_cell_style_xf(size_t) override {}
-    void set_cell_style_builtin(size_t) override {}
-    void set_cell_style_parent_name(std::string_view) override {}
-    size_t commit_cell_style() override { return cellStyles_++; }
-
-private:
-    std::size_t fonts_ = 0, fills_ = 0, borders_ = 0, protections_ = 0, numberFormats_ = 0, xfs_ = 0, styleXfs_ = 0,
-                dxfs_ = 0, cellStyles_ = 0;
-};
-
-class SheetCells : public iface::import_sheet {
-public:
-    SheetCells(std::string name, const SharedStrings& strings) : name(std::move(name)), strings_(strings) {}
-    std::string name;
-    Cells cells;
-
-    iface::import_formula* get_formula() override { return &formula_; }
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
-    {
-        cells.set(row, col, Cell::Kind::text, std::string(s));
-    }
-    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override
-    {
-        cells.set(row, col, Cell::Kind::text, id < strings_.strings.size() ? strings_.strings[id] : std::string());
-    }
-    void set_value(ss::row_t row, ss::col_t col, double value) override
-    {
-        cells.set(row, col, Cell::Kind::number, shortestText(value));
-    }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override
-    {
-        cells.set(row, col, Cell::Kind::boolean, value ? "TRUE" : "FALSE");
-    }
-    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
-                       double second) override
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-        std::string t = text;
-        if (hour || minute || second) {
-            std::snprintf(text, sizeof text, " %02d:%02d", hour, minute);
-            t += text;
-        }
-        cells.set(row, col, Cell::Kind::date, t);
-    }
-    void set_format(ss::row_t, ss::col_t, size_t) override {}
-    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
-    void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t size) override
-    {
-        const Cell* from = cells.at(row, col);
-        if (!from) return;
-        const Cell copy = *from;
-        for (ss::row_t r = 1; r <= size; ++r) cells.set(row + r, col, copy.kind, copy.text);
-    }
-    ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
-
-private:
-    const SharedStrings& strings_;
-    Formula formula_{cells};
-};
-
-class Factory : public iface::import_factory {
-public:
-    std::vector<std::unique_ptr<SheetCells>> sheets;
-
-    iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-    iface::import_styles* get_styles() override { return &styles_; }
-    iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override
-    {
-        sheets.push_back(std::make_unique<SheetCells>(std::string(name), strings_));
-        return sheets.back().get();
-    }
-    iface::import_sheet* get_sheet(std::string_view name) override
-    {
-        for (auto& s : sheets)
-            if (s->name == name) return s.get();
-        return nullptr;
-    }
-    iface::import_sheet* get_sheet(ss::sheet_t index) override
-    {
-        return index >= 0 && static_cast<std::size_t>(index) < sheets.size() ? sheets[std::size_t(index)].get()
-                                                                             : nullptr;
-    }
-    void finalize() override {}
-
-private:
-    SharedStrings strings_;
-    Styles styles_;
-};
-
-// ---- xlsx through liborcus's zip and XML parsers ---------------------------
+// ---- xlsx and ods through liborcus's zip and XML parsers -------------------
 //
-// liborcus's own xlsx filter (0.17) reads only the parts a workbook names by a
-// path relative to it and drops cells of inline strings, and openpyxl writes
-// both (Target="/xl/worksheets/sheet1.xml", t="inlineStr"): such a workbook
-// came out empty. So an xlsx is read here from its parts, with liborcus's zip
-// reader and SAX parser; an ods through liborcus's ods filter.
+// Both are read here from their parts, with liborcus's zip reader and SAX
+// parser, not through liborcus's xlsx and ods filters: the xlsx filter (0.17)
+// reads no part a workbook names by an absolute path and drops cells of inline
+// strings, and openpyxl writes both (Target="/xl/worksheets/sheet1.xml",
+// t="inlineStr"), so such a workbook came out empty; the ods filter, built with
+// its assertions, ends the program on a malformed styles element in content.xml
+// (found by fuzz/import_fuzz.cpp), where a file must only be refused.
 
 std::uint32_t little32(std::string_view b, std::size_t at)
 {
@@ -519,7 +307,7 @@ constexpr std::uint64_t kMaxParts = std::uint64_t{1} << 30;
 std::string unpackedTooLarge(std::string_view b)
 {
     constexpr std::uint32_t kEnd = 0x06054b50, kEntry = 0x02014b50;
-    if (b.size() < 22) return "is cut short";
+    if (b.size() < 22) return "is a zip archive cut short";
     std::size_t end = b.size() - 22;
     const std::size_t least = b.size() > 22 + 65535 ? b.size() - 22 - 65535 : 0;
     while (end > least && little32(b, end) != kEnd) --end;
@@ -530,7 +318,12 @@ std::string unpackedTooLarge(std::string_view b)
     for (std::size_t i = 0; i < entries; ++i) {
         if (at + 46 > b.size() || little32(b, at) != kEntry)
             return "is a zip archive whose table of contents is broken";
-        const std::uint64_t size = little32(b, at + 24);
+        // The sizes the entry's own header gives count too: the zip reader takes those.
+        std::uint64_t size = little32(b, at + 24);
+        const std::size_t local = little32(b, at + 42);
+        if (local + 30 > b.size() || little32(b, local) != 0x04034b50)
+            return "is a zip archive whose table of contents is broken";
+        size = std::max<std::uint64_t>({size, little32(b, local + 22), little32(b, local + 18)});
         total += size;
         if (size > kMaxPart || total > kMaxParts || size == 0xFFFFFFFF)
             return "unpacks to more than a sheet may hold (256 MiB a part, 1 GiB in all)";
@@ -598,6 +391,7 @@ public:
     {
         std::vector<unsigned char> buf;
         if (!zip_.read_file_entry(name, buf)) return std::nullopt;
+        if (!buf.empty() && buf.back() == 0) buf.pop_back();  // the reader ends what it unpacks with a NUL
         return buf;
     }
     // The targets of a part's relationships, by their id, as part names.
@@ -646,16 +440,42 @@ std::pair<long long, long long> cellPlace(std::string_view ref)
     return {row - 1, col - 1};
 }
 
+// Which sheets are read: the members' (--sheet, else "Members", else the
+// first) and "Loose bars" beside it; or why not.
+std::vector<std::string> chosenSheets(const std::vector<std::string>& names, const ReadOptions& options,
+                                      std::string& error)
+{
+    const auto has = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    if (names.empty()) {
+        error = "holds no sheet";
+        return {};
+    }
+    std::string members;
+    if (!options.sheet.empty()) {
+        if (!has(options.sheet)) {
+            std::string all;
+            for (const std::string& n : names) (all += all.empty() ? "" : ", ") += "\"" + n + "\"";
+            error = "has no sheet named \"" + options.sheet + "\" (its sheets: " + all + ")";
+            return {};
+        }
+        members = options.sheet;
+    } else {
+        members = has("Members") ? "Members" : names.front();
+    }
+    std::vector<std::string> chosen = {members};
+    if (members != "Loose bars" && has("Loose bars")) chosen.emplace_back("Loose bars");
+    return chosen;
+}
+
 struct XlsxSheet {
     std::string name;
     std::string part;
 };
 
 // The sheets of an xlsx in order, with their cells read for those `wanted` says.
-BookRead xlsxBook(std::string_view bytes, const ReadOptions& options)
+BookRead xlsxBook(const XlsxParts& zip, const ReadOptions& options)
 {
     BookRead read;
-    XlsxParts zip(bytes);
     std::string book = "xl/workbook.xml";
     for (const auto& [id, rel] : zip.relations(""))
         if (endsWith(rel.first, "/officeDocument")) book = rel.second;
@@ -672,7 +492,6 @@ BookRead xlsxBook(std::string_view bytes, const ReadOptions& options)
         };
         walk.parse(*bookXml);
     }
-    if (sheets.empty()) return BookRead{{}, {}, "holds no sheet"};
     std::vector<std::string> strings;
     std::map<std::size_t, std::string> codes;
     std::vector<std::size_t> xfFormats;
@@ -724,25 +543,14 @@ BookRead xlsxBook(std::string_view bytes, const ReadOptions& options)
         return builtinDate(id);
     };
 
-    const XlsxSheet* members = nullptr;
-    const auto named = [&](std::string_view name) -> const XlsxSheet* {
-        for (const XlsxSheet& s : sheets)
-            if (s.name == name) return &s;
-        return nullptr;
-    };
-    if (!options.sheet.empty()) {
-        members = named(options.sheet);
-        if (!members) {
-            std::string names;
-            for (const XlsxSheet& s : sheets) (names += names.empty() ? "" : ", ") += "\"" + s.name + "\"";
-            return BookRead{{}, {}, "has no sheet named \"" + options.sheet + "\" (its sheets: " + names + ")"};
-        }
-    } else {
-        members = named("Members");
-        if (!members) members = &sheets.front();
-    }
-    std::vector<const XlsxSheet*> chosen = {members};
-    if (const XlsxSheet* loose = named("Loose bars"); loose && loose != members) chosen.push_back(loose);
+    std::vector<std::string> names;
+    for (const XlsxSheet& s : sheets) names.push_back(s.name);
+    std::string error;
+    std::vector<const XlsxSheet*> chosen;
+    for (const std::string& name : chosenSheets(names, options, error))
+        chosen.push_back(
+            &*std::find_if(sheets.begin(), sheets.end(), [&](const XlsxSheet& s) { return s.name == name; }));
+    if (!error.empty()) return BookRead{{}, {}, error};
     for (const XlsxSheet* s : chosen) {
         Cells cells;
         const auto xml = zip.part(s->part);
@@ -778,8 +586,7 @@ BookRead xlsxBook(std::string_view bytes, const ReadOptions& options)
             if (n == "v") --inValue;
             if (n == "is") --inInline;
             if (n != "c" || row < 0 || col < 0) return;
-            const auto r = static_cast<ss::row_t>(std::min(row, 1LL << 30));
-            const auto c = static_cast<ss::col_t>(std::min(col, 1LL << 30));
+            const long long r = row, c = col;
             if (type == "s") {
                 const std::size_t i = std::strtoul(value.c_str(), nullptr, 10);
                 cells.set(r, c, Cell::Kind::text, i < strings.size() ? strings[i] : std::string());
@@ -818,68 +625,150 @@ BookRead xlsxBook(std::string_view bytes, const ReadOptions& options)
     return read;
 }
 
-BookRead workbook(std::string_view bytes, bool ods, const ReadOptions& options)
+// The ods's tables, in order, with the cells of those named in `wanted`.
+struct OdsTable {
+    std::string name;
+    Cells cells;
+};
+std::vector<OdsTable> odsTables(const std::vector<unsigned char>& content, const std::vector<std::string>* wanted)
 {
+    std::vector<OdsTable> tables;
+    XmlWalk walk;
+    bool keep = false;
+    long long row = -1, col = 0, rowsRepeated = 1, colsRepeated = 1;
+    int inCell = 0, inText = 0, paragraphs = 0;
+    Cell cell;
+    std::string text;
+    const auto number = [](const std::string& t, long long otherwise) {
+        const long long n = std::strtoll(t.c_str(), nullptr, 10);
+        return n > 0 ? n : otherwise;
+    };
+    walk.open = [&](std::string_view name, const std::map<std::string, std::string>& a) {
+        const std::string_view n = localName(name);
+        if (n == "table" && inCell == 0) {
+            tables.push_back({attr(a, "name"), {}});
+            keep = wanted && std::find(wanted->begin(), wanted->end(), tables.back().name) != wanted->end();
+            row = -1;
+        } else if (n == "table-row" && inCell == 0) {
+            ++row;
+            col = 0;
+            rowsRepeated = number(attr(a, "number-rows-repeated"), 1);
+        } else if ((n == "table-cell" || n == "covered-table-cell") && inCell == 0) {
+            ++inCell;
+            colsRepeated = number(attr(a, "number-columns-repeated"), 1);
+            text.clear();
+            paragraphs = 0;
+            const std::string type = attr(a, "value-type");
+            if (type == "float" || type == "percentage" || type == "currency") {
+                const std::string v = attr(a, "value");
+                double d = 0;
+                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+                cell = ec == std::errc() ? Cell{Cell::Kind::number, shortestText(d)} : Cell{Cell::Kind::text, v};
+            } else if (type == "date") {
+                cell = Cell{Cell::Kind::date, attr(a, "date-value").substr(0, 10)};
+            } else if (type == "time") {
+                cell = Cell{Cell::Kind::date, attr(a, "time-value")};
+            } else if (type == "boolean") {
+                cell = Cell{Cell::Kind::boolean, attr(a, "boolean-value") == "true" ? "TRUE" : "FALSE"};
+            } else {
+                cell = Cell{type.empty() ? Cell::Kind::empty : Cell::Kind::text, {}};
+            }
+        } else if (inCell > 0 && n == "p") {
+            if (paragraphs++) text += '\n';
+            ++inText;
+        } else if (inCell > 0 && inText > 0 && n == "s") {
+            text.append(static_cast<std::size_t>(std::min(number(attr(a, "c"), 1), 1000LL)), ' ');
+        } else if (inCell > 0 && inText > 0 && n == "tab") {
+            text += '\t';
+        } else if (inCell > 0 && inText > 0 && n == "line-break") {
+            text += '\n';
+        } else if (inCell > 0) {
+            ++inCell;  // an element within the cell (an annotation's paragraphs are no part of its text)
+            if (n == "annotation") inText -= 1000;
+        }
+    };
+    walk.close = [&](std::string_view name) {
+        const std::string_view n = localName(name);
+        if (inCell > 1) {
+            --inCell;
+            if (n == "annotation") inText += 1000;
+            return;
+        }
+        if (inCell == 1 && n == "p") {
+            --inText;
+            return;
+        }
+        if (inCell == 1 && (n == "table-cell" || n == "covered-table-cell")) {
+            inCell = 0;
+            if (cell.kind == Cell::Kind::text) cell.text = text;
+            if (keep && cell.kind != Cell::Kind::empty && !(cell.kind == Cell::Kind::text && cell.text.empty()))
+                for (long long r = 0; r < rowsRepeated; ++r)
+                    for (long long c = 0; c < colsRepeated; ++c) {
+                        tables.back().cells.set(row + r, col + c, cell.kind, cell.text);
+                        if (tables.back().cells.tooMany) return;
+                    }
+            col += colsRepeated;
+            return;
+        }
+        if (n == "table-row" && inCell == 0) row += rowsRepeated - 1;
+    };
+    walk.text = [&](std::string_view t) {
+        if (inCell > 0 && inText > 0) text += t;
+    };
+    walk.parse(content);
+    return tables;
+}
+
+BookRead odsBook(const XlsxParts& zip, const ReadOptions& options)
+{
+    const auto content = zip.part("content.xml");
+    if (!content) return BookRead{{}, {}, "is a zip archive, but no xlsx or ods workbook"};
+    std::vector<std::string> names;
+    for (const OdsTable& t : odsTables(*content, nullptr)) names.push_back(t.name);
+    std::string error;
+    const std::vector<std::string> chosen = chosenSheets(names, options, error);
+    if (!error.empty()) return BookRead{{}, {}, error};
+    std::vector<OdsTable> tables = odsTables(*content, &chosen);
     BookRead read;
+    for (const std::string& name : chosen)
+        for (OdsTable& t : tables)
+            if (t.name == name) {
+                if (t.cells.tooMany)
+                    return BookRead{
+                        {}, {}, "sheet \"" + name + "\" holds " + rowsLimit() + " or more than 1,024 columns"};
+                Grid g;
+                g.name = name;
+                g.rows = std::move(t.cells.rows);
+                read.sheets.push_back(std::move(g));
+                break;
+            }
+    return read;
+}
+
+// A zip: an ods by its mimetype, else an xlsx by its workbook part, else none.
+BookRead workbook(std::string_view bytes, const ReadOptions& options)
+{
     if (const std::string why = unpackedTooLarge(bytes); !why.empty()) return BookRead{{}, {}, why};
-    Factory factory;
     try {
-        if (!ods) return xlsxBook(bytes, options);
-        orcus::orcus_ods reader(&factory);
-        reader.read_stream(bytes);
+        const XlsxParts zip(bytes);
+        if (const auto mimetype = zip.part("mimetype")) {
+            const std::string type(mimetype->begin(), mimetype->end());
+            if (type == "application/vnd.oasis.opendocument.spreadsheet") return odsBook(zip, options);
+            return BookRead{{}, {}, "is an OpenDocument file, but no spreadsheet (" + quoted(type) + ")"};
+        }
+        return xlsxBook(zip, options);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        read.error = std::string("cannot be read as ") + (ods ? "an ods" : "an xlsx") + " workbook (" + e.what() + ")";
-        return read;
+        return BookRead{{}, {}, std::string("cannot be read as a workbook (") + e.what() + ")"};
     }
-    if (factory.sheets.empty()) {
-        read.error = "holds no sheet";
-        return read;
-    }
-    const auto named = [&](std::string_view name) -> SheetCells* {
-        for (auto& s : factory.sheets)
-            if (s->name == name) return s.get();
-        return nullptr;
-    };
-    SheetCells* members = nullptr;
-    if (!options.sheet.empty()) {
-        members = named(options.sheet);
-        if (!members) {
-            std::string names;
-            for (auto& s : factory.sheets) (names += names.empty() ? "" : ", ") += "\"" + s->name + "\"";
-            read.error = "has no sheet named \"" + options.sheet + "\" (its sheets: " + names + ")";
-            return read;
-        }
-    } else {
-        members = named("Members");
-        if (!members) members = factory.sheets.front().get();
-    }
-    std::vector<SheetCells*> chosen = {members};
-    if (SheetCells* loose = named("Loose bars"); loose && loose != members) chosen.push_back(loose);
-    for (SheetCells* s : chosen) {
-        if (s->cells.tooMany) {
-            read.error = "sheet \"" + s->name + "\" holds " + rowsLimit() + " or more than 1,024 columns";
-            return read;
-        }
-        Grid g;
-        g.name = s->name;
-        g.rows = std::move(s->cells.rows);
-        read.sheets.push_back(std::move(g));
-    }
-    return read;
 }
 
 }  // namespace
 
 BookRead readBookBytes(std::string_view bytes, const ReadOptions& options)
 {
-    const auto* blob = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
-        if (orcus::orcus_xlsx::detect(blob, bytes.size())) return workbook(bytes, false, options);
-        if (orcus::orcus_ods::detect(blob, bytes.size())) return workbook(bytes, true, options);
-        return BookRead{{}, {}, "is a zip archive, but no xlsx or ods workbook"};
-    }
+    if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return workbook(bytes, options);
     if (bytes.substr(0, 4) == std::string_view("\xD0\xCF\x11\xE0", 4))
         return BookRead{{}, {}, "is an older Excel workbook (.xls): save it as xlsx, ods or CSV"};
     // Text holds no NUL, whatever its encoding.

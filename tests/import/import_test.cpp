@@ -245,8 +245,7 @@ TEST(ImportFiles, WhatIsNoSheetIsRefusedAsTheProjectReaderRefuses)
     test::ScratchFolder dir;
     EXPECT_EQ(readBook((dir / "none.csv").string()).error, "cannot be read (No such file or directory)");
     EXPECT_EQ(readBook((dir / ".").string()).error, "not a regular file (a directory)");
-    EXPECT_EQ(readBookBytes(std::string("PK\x03\x04garbage", 11)).error,
-              "is a zip archive, but no xlsx or ods workbook");
+    EXPECT_EQ(readBookBytes(std::string("PK\x03\x04garbage", 11)).error, "is a zip archive cut short");
     EXPECT_EQ(readBookBytes(std::string("\x7f"
                                         "ELF\x02\x01\x01\0\0",
                                         9))
