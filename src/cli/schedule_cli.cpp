@@ -365,7 +365,7 @@ void checkImportCall(const cli::Arguments& given)
     if (!import && !templ) return;
     const char* what = import ? "--import" : "--import-template";
     for (const char* other : {"--format", "--stock", "--csv-locale", "--yard", "--take", "--undo-take", "--take-id",
-                              "--again", "--lock-wait"})
+                              "--again", "--lock-wait", "--yard-create", "--yard-load", "--yard-save"})
         if (given.has(other)) throw UsageError{std::string(other) + " does not go with " + what};
     if (!given.operands().empty())
         throw UsageError{import ? "--import takes no project file: give --into PROJECT to add to one"
