@@ -328,6 +328,20 @@ TEST(ImportRoundTrip, RandomFloorsAsCsvInBothDialects)
     }
 }
 
+TEST(ImportRoundTrip, ABoxNotAPlainNumberIsWrittenAsItsValueAndSaid)
+{
+    Project p;
+    p.members.push_back(newMember(BeamTexts::defaults(2), 1, "B1"));
+    p.members[0].texts.spans[1] = "450abc";
+    const SheetRows rows = sheetRows(p, SheetKind::members);
+    ASSERT_EQ(rows.warnings.size(), 1u);
+    EXPECT_EQ(rows.warnings[0], "member B1: L2 '450abc' is not a plain number: written as its value, 450");
+    EXPECT_EQ(rows.rows.at(1).at(4).number, 450.0);
+    const Imported i = importSheets(readBookBytes(csvText(rows)).sheets, {});
+    ASSERT_EQ(faults(i), "");
+    EXPECT_EQ(i.members.at(0).texts.spans, (std::vector<std::string>{"400", "450"}));
+}
+
 TEST(ImportWindowRules, CollisionsSkippedOrRenamed)
 {
     Project into;
