@@ -133,11 +133,14 @@ void ImportDialog::reread()
                               .arg(imported_.faults.size())
                               .arg(imported_.faults.size() == 1 ? "refusal" : "refusals"));
     else
-        summary_->setText(QString("%1 %2 and %3 %4 will be added as one step (Edit › Undo takes them back).")
+        summary_->setText(QString("%1 %2 and %3 %4 will be added as one step (Edit › Undo takes them back).%5")
                               .arg(n)
                               .arg(n == 1 ? "member" : "members")
                               .arg(loose)
-                              .arg(loose == 1 ? "loose bar" : "loose bars"));
+                              .arg(loose == 1 ? "loose bar" : "loose bars")
+                              .arg(!collisions_.isEmpty() && skip_->isChecked()
+                                       ? " The rows of " + collisions_.join(", ") + " are skipped."
+                                       : QString()));
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(canAdd());
 }
 
