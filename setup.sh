@@ -12,6 +12,7 @@ packages=(
     libzint-dev libzxing-dev
     python3-ezdxf librecad
     libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl
+    liborcus-dev libreoffice-calc-nogui
     fonts-comic-neue fonts-liberation fonts-urw-base35 fonts-bebas-neue fonts-dancingscript
 )
 # The tests read IFC files back with web-ifc (npm), run by node. A node that

@@ -106,7 +106,7 @@ void workbookOfTwoThousandMembers(benchmark::State& state)
     const Planned& p = planned();
     const QString path = QDir::temp().filePath("vek-bench-floor.xlsx");
     for (auto _ : state)
-        benchmark::DoNotOptimize(writeScheduleWorkbook(p.schedule, QFile::encodeName(path).toStdString()));
+        benchmark::DoNotOptimize(writeScheduleWorkbook(p.schedule, QFile::encodeName(path).toStdString(), &p.project));
     state.counters["MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
     QFile::remove(path);
 }

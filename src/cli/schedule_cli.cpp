@@ -12,6 +12,7 @@
 #include "cli/standard_output.h"
 #include "files/file_lock.h"
 #include "files/whole_file.h"
+#include "import/import.h"
 #include "modules/module.h"
 #include "outputs/output_formats.h"
 #include "outputs/write_output.h"
@@ -71,6 +72,25 @@ const cli::Option kOptions[] = {
      .help = "with --yard CONNECTION: write the server's yard as a new yard file (the log's\n"
              "older takes in its archive)"},
     {.name = "--new", .help = "print a small example project to start from", .alone = true},
+    {.name = "--import",
+     .value = "SHEET",
+     .help = "write the project of the members in this CSV, xlsx or ods file (given twice: members\n"
+             "and loose bars), to --output or the standard output; nothing while any row is refused",
+     .repeats = true},
+    {.name = "--sheet",
+     .value = "NAME",
+     .help = "with --import: the workbook's sheet of members (Members, else the first)"},
+    {.name = "--encoding",
+     .value = "E",
+     .help = "with --import: a CSV's encoding when not UTF-8 (1252, the default)",
+     .choices = {"1252", "1254", "1256", "utf-8"}},
+    {.name = "--into",
+     .value = "PROJECT",
+     .help = "with --import: add the members to this project, written whole over it (or to --output)"},
+    {.name = "--import-template",
+     .value = "K",
+     .help = "write an empty sheet to import: its header and an example of each kind of row",
+     .choices = {"csv", "xlsx"}},
 };
 const cli::CommandLine kCommand = {.program = "vek-schedule", .operand = "PROJECT.vek", .options = kOptions};
 
@@ -335,12 +355,146 @@ std::string besideTheYard(const std::string& output, const std::string& yard)
     return {};
 }
 
+// The options that go with --import and --import-template, and those that do not.
+void checkImportCall(const cli::Arguments& given)
+{
+    const bool import = given.has("--import"), templ = given.has("--import-template");
+    for (const char* option : {"--sheet", "--encoding", "--into"})
+        if (given.has(option) && !import) throw UsageError{std::string(option) + " goes with --import"};
+    if (import && templ) throw UsageError{"give --import or --import-template, not both"};
+    if (!import && !templ) return;
+    const char* what = import ? "--import" : "--import-template";
+    for (const char* other : {"--format", "--stock", "--csv-locale", "--yard", "--take", "--undo-take", "--take-id",
+                              "--again", "--lock-wait", "--yard-create", "--yard-load", "--yard-save"})
+        if (given.has(other)) throw UsageError{std::string(other) + " does not go with " + what};
+    if (!given.operands().empty())
+        throw UsageError{import ? "--import takes no project file: give --into PROJECT to add to one"
+                                : "--import-template takes no project file"};
+    for (const char* named : {"--output", "--into"})
+        if (given.has(named) && given.value(named).empty())
+            throw UsageError{std::string(named) + " needs a file name, not an empty text"};
+    for (const std::string& sheet : given.values("--import"))
+        if (sheet.empty()) throw UsageError{"--import needs a file name, not an empty text"};
+    if (given.values("--import").size() > 2)
+        throw UsageError{"--import is given at most twice: a sheet of members and one of loose bars"};
+    if (templ && given.value("--import-template") == "xlsx" &&
+        (!given.has("--output") || given.value("--output") == "-"))
+        throw UsageError{"--import-template xlsx needs --output FILE"};
+}
+
+// "beams" of "/work/beams.csv": the name of a project made from a sheet.
+std::string stemOf(const std::string& path)
+{
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+int importTemplate(const cli::Arguments& given, std::ostream& out, std::ostream& err)
+{
+    const Project example = import::templateProject();
+    const std::string output = given.value("--output", "-");
+    if (given.value("--import-template") == "xlsx") {
+        if (const std::string why = writeMembersWorkbook(example, output); !why.empty()) {
+            err << "vek-schedule: cannot write " << output << ": " << why << '\n';
+            return 2;
+        }
+        return 0;
+    }
+    const std::string csv = import::csvText(import::sheetRows(example, import::SheetKind::members));
+    if (output == "-") return printed(out, csv) ? 0 : 2;
+    if (const std::string why = files::writeWholeFile(output, csv); !why.empty()) {
+        err << "vek-schedule: cannot write " << output << ": " << why << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+// --import: the project of the sheets' members, or, with --into, that project
+// with them added; nothing is written while any row is refused.
+int importSheets(const cli::Arguments& given, std::ostream& out, std::ostream& err)
+{
+    const std::vector<std::string>& files = given.values("--import");
+    const std::string into = given.value("--into");
+    const std::string output = given.value("--output", into.empty() ? "-" : into);
+    for (const std::string& input : files)
+        if (output != "-" && files::sameFile(output, input)) {
+            err << "vek-schedule: --output " << output << " is " << input
+                << ", which this call reads: give another file\n";
+            return 2;
+        }
+    Project base = settingsOf(exampleProject());
+    base.name = stemOf(files.front());
+    std::string intoBytes;
+    if (!into.empty()) {
+        files::FileRead bytes = files::readWholeFile(into, "a project");
+        const ProjectRead read = bytes.bytes ? readProject(*bytes.bytes) : ProjectRead{std::nullopt, bytes.error};
+        if (!read.project) {
+            err << "vek-schedule: " << into << ": " << read.error << '\n';
+            return 3;
+        }
+        base = *read.project;
+        intoBytes = std::move(*bytes.bytes);
+    }
+    import::ReadOptions options;
+    options.sheet = given.value("--sheet");
+    if (given.has("--encoding")) options.encoding = *import::encodingNamed(given.value("--encoding"));
+    std::vector<import::Grid> sheets;
+    bool refused = false;
+    for (const std::string& file : files) {
+        import::BookRead book = import::readBook(file, options);
+        for (const std::string& w : book.warnings) err << "vek-schedule: " << file << ": " << w << '\n';
+        if (!book.error.empty()) {
+            err << "vek-schedule: " << file << ": " << book.error << '\n';
+            refused = true;
+        }
+        for (import::Grid& g : book.sheets) sheets.push_back(std::move(g));
+    }
+    if (refused) return 3;
+    const import::Imported imported = import::importSheets(sheets, base);
+    const std::string where = files.size() == 1 ? files.front() : files.front() + " and " + files.back();
+    for (const std::string& w : imported.warnings) err << "vek-schedule: " << where << ": " << w << '\n';
+    for (const std::string& f : imported.faults) err << "vek-schedule: " << where << ": " << f << '\n';
+    if (!imported.faults.empty()) {
+        err << "vek-schedule: nothing imported: " << imported.faults.size()
+            << (imported.faults.size() == 1 ? " problem" : " problems") << " in the sheet\n";
+        return 3;
+    }
+    std::string fault;
+    const std::optional<Project> project = import::withImported(base, imported, fault);
+    if (!project) {
+        err << "vek-schedule: " << where << ": " << fault << '\n';
+        return 3;
+    }
+    const std::string bytes = writeProject(*project);
+    if (output == "-") return printed(out, bytes) ? 0 : 2;
+    // The project added to is written over only while it holds what was read.
+    if (!into.empty() && files::sameFile(output, into)) {
+        const files::FileRead now = files::readWholeFile(into, "a project");
+        if (!now.bytes || *now.bytes != intoBytes) {
+            err << "vek-schedule: " << into << " changed while the sheet was read: nothing written\n";
+            return 2;
+        }
+    }
+    if (const std::string why = files::writeWholeFile(output, bytes); !why.empty()) {
+        err << "vek-schedule: cannot write " << output << ": " << why << '\n';
+        return 2;
+    }
+    err << "vek-schedule: " << output << ": " << imported.members.size()
+        << (imported.members.size() == 1 ? " member" : " members") << " and " << imported.looseBars.size()
+        << (imported.looseBars.size() == 1 ? " loose bar" : " loose bars") << " imported from " << where << '\n';
+    return 0;
+}
+
 int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const DocumentWriter& documents)
 {
     Call call;
     try {
         const cli::Arguments given = cli::parse(kCommand, args);
         if (given.help()) return printed(out, cli::usage(kCommand)) ? 0 : 2;
+        checkImportCall(given);
+        if (given.has("--import")) return importSheets(given, out, err);
+        if (given.has("--import-template")) return importTemplate(given, out, err);
         call = parseCall(given);
     } catch (const UsageError& e) {
         err << "vek-schedule: " << e.what << '\n' << cli::usage(kCommand);

@@ -55,7 +55,7 @@ struct Identity {
 // The module interface: raised whenever a table, or a type that a table's
 // functions take or give, changes, so that a module of an older build is
 // refused rather than called with the wrong layout.
-inline constexpr unsigned kInterface = 3;  // 3: the documents module makes a format by its name
+inline constexpr unsigned kInterface = 4;  // 4: the workbook module writes the sheets of members
 inline constexpr const char* kIdentitySymbol = "vek_module_identity";
 
 }  // namespace vek::modules

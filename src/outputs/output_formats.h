@@ -97,6 +97,12 @@ struct CutlistFormat : OutputFormat {
 };
 
 // What vek-schedule writes, and the schedule window's exports.
+// The workbook of a schedule, with the sheets of its project's members and loose bars.
+inline std::string writeScheduleWorkbook(const ScheduleSource& s, const std::string& path)
+{
+    return writeScheduleWorkbook(s.schedule, path, &s.project);
+}
+
 inline constexpr std::array kScheduleFormats{
     ScheduleFormat{
         {.name = "table", .what = "the schedule and its stock plan as text (the default)", .warningsInside = true},
@@ -160,8 +166,7 @@ inline constexpr std::array kScheduleFormats{
                     .filter = "Workbooks (*.xlsx)",
                     .what = "a workbook for spreadsheets",
                     .toFile = true},
-                   {.file = [](const ScheduleSource& s,
-                               const std::string& path) { return writeScheduleWorkbook(s.schedule, path); }},
+                   {.file = &writeScheduleWorkbook},
                    {.text = "&Workbook…",
                     .submenu = true,
                     .place = 2,

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "files/whole_file.h"
+#include "import/member_sheet.h"
 #include "outputs/schedule_columns.h"
 
 namespace vek {
@@ -120,6 +121,15 @@ public:
             cut_.push_back({name_, cellName(row, col), units});
         check(worksheet_write_string(ws_, row, static_cast<lxw_col_t>(col), s.c_str(), f));
         fits(col, characters(s));
+    }
+
+    void heading(int row, int col, const std::string& s) { text(row, col, s, header_); }
+
+    // A number as it is, in the General format: the spreadsheet shows 4.55 as 4.55.
+    void plainNumber(int row, int col, double v)
+    {
+        check(worksheet_write_number(ws_, row, static_cast<lxw_col_t>(col), v, nullptr));
+        fits(col, shortestText(v).size());
     }
 
     void number(int row, int col, double v, int decimals)
@@ -304,7 +314,8 @@ void writeStockPlan(Sheet& sheet, const Schedule& s)
 
 // What could not be scheduled or planned as it stands, and where the laps lie;
 // then each cell of the workbook whose text was cut.
-void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const std::vector<CutCell>& cut)
+void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const std::vector<CutCell>& cut,
+                   const std::vector<std::string>& members = {})
 {
     const char* const headings[] = {"member", "mark", "warning"};
     for (int c = 0; c < 3; ++c) sheet.text(0, c, headings[c], header);
@@ -314,6 +325,12 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const st
         sheet.text(row, 0, w.member.value_or("-"));
         sheet.text(row, 1, w.mark.value_or(""));
         sheet.text(row, 2, w.message);
+    }
+    for (const std::string& w : members) {  // the sheet Members writes a box that is no plain number as its value
+        ++row;
+        sheet.text(row, 0, "-");
+        sheet.text(row, 1, "");
+        sheet.text(row, 2, w);
     }
     for (std::size_t i = 0; i < cut.size(); ++i) {  // a cell of this sheet cut above is among them
         ++row;
@@ -325,6 +342,26 @@ void writeWarnings(Sheet& sheet, lxw_format* header, const Schedule& s, const st
                        ", the most a cell holds; the CSV and JSON hold it whole");
     }
     sheet.frozenHeader(row, 3);
+    sheet.setWidths();
+}
+
+// The sheets of members and loose bars in exactly the importer's columns:
+// numbers as numbers, texts as texts (a name that begins with "=" is a text,
+// never a formula).
+void writeMemberSheet(Sheet& sheet, const import::SheetRows& rows)
+{
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+        for (std::size_t c = 0; c < rows.rows[r].size(); ++c) {
+            const import::OutCell& cell = rows.rows[r][c];
+            const int row = static_cast<int>(r), col = static_cast<int>(c);
+            if (cell.number)
+                sheet.plainNumber(row, col, *cell.number);
+            else if (r == 0)
+                sheet.heading(row, col, cell.text);
+            else if (!cell.text.empty())
+                sheet.text(row, col, cell.text);
+        }
+    sheet.frozenHeader(static_cast<int>(rows.rows.size()) - 1, static_cast<int>(rows.rows.front().size()));
     sheet.setWidths();
 }
 
@@ -427,7 +464,8 @@ std::string emptyPartOf(const std::string& path)
 
 // Fills a new workbook at `path`, its temporary files in `temporaryDir`;
 // throws std::runtime_error saying why not.
-void fillWorkbook(const Schedule& s, const std::string& path, const std::string& temporaryDir)
+void fillWorkbook(const Schedule* s, const Project* project, const std::string& path, const std::string& temporaryDir,
+                  std::vector<std::string>* warnings)
 {
     const QuietStandardError quiet;
     const CLocaleNumbers numbers;
@@ -441,14 +479,25 @@ void fillWorkbook(const Schedule& s, const std::string& path, const std::string&
         format_set_bold(header);
         format_set_bottom(header, LXW_BORDER_THIN);
         std::vector<CutCell> cut;
-        Sheet schedule(book, "Schedule", header, cut);
-        Sheet totals(book, "Totals", header, cut);
-        Sheet plan(book, "Stock plan", header, cut);
-        Sheet warnings(book, "Warnings", header, cut);
-        writeSchedule(schedule, s);
-        writeTotals(totals, s);
-        writeStockPlan(plan, s);
-        writeWarnings(warnings, header, s, cut);
+        const import::SheetRows memberRows = project ? import::sheetRows(*project, import::SheetKind::members)
+                                                     : import::SheetRows{};
+        if (s) {
+            Sheet schedule(book, "Schedule", header, cut);
+            Sheet totals(book, "Totals", header, cut);
+            Sheet plan(book, "Stock plan", header, cut);
+            Sheet said(book, "Warnings", header, cut);
+            writeSchedule(schedule, *s);
+            writeTotals(totals, *s);
+            writeStockPlan(plan, *s);
+            writeWarnings(said, header, *s, cut, memberRows.warnings);
+        }
+        if (project) {
+            Sheet members(book, "Members", header, cut);
+            Sheet loose(book, "Loose bars", header, cut);
+            writeMemberSheet(members, memberRows);
+            writeMemberSheet(loose, import::sheetRows(*project, import::SheetKind::looseBars));
+            if (warnings) *warnings = memberRows.warnings;
+        }
     } catch (...) {
         workbook_close(book);
         throw;
@@ -459,20 +508,36 @@ void fillWorkbook(const Schedule& s, const std::string& path, const std::string&
 
 }  // namespace
 
-std::string writeScheduleWorkbook(const Schedule& s, const std::string& path)
+namespace {
+
+std::string writeWorkbook(const Schedule* s, const Project* project, const std::string& path,
+                          std::vector<std::string>* warnings)
 {
     // libxlsxwriter writes to a path of its own: a temporary one, which then
     // takes the place of the file.
     // Its own temporary files go beside the target, not to a shared folder.
-    return files::writeWholeFileVia(path, [&s](const std::string& temporaryPath) -> std::string {
+    return files::writeWholeFileVia(path, [&](const std::string& temporaryPath) -> std::string {
         try {
             const auto slash = temporaryPath.rfind('/');
-            fillWorkbook(s, temporaryPath, slash == std::string::npos ? "." : temporaryPath.substr(0, slash));
+            fillWorkbook(s, project, temporaryPath, slash == std::string::npos ? "." : temporaryPath.substr(0, slash),
+                         warnings);
             return emptyPartOf(temporaryPath);
         } catch (const std::runtime_error& e) {
             return e.what();
         }
     });
+}
+
+}  // namespace
+
+std::string writeScheduleWorkbook(const Schedule& s, const std::string& path, const Project* project)
+{
+    return writeWorkbook(&s, project, path, nullptr);
+}
+
+std::string writeMembersWorkbook(const Project& project, const std::string& path, std::vector<std::string>* warnings)
+{
+    return writeWorkbook(nullptr, &project, path, warnings);
 }
 
 }  // namespace vek

@@ -4,10 +4,21 @@
 
 namespace vek {
 
-std::string writeScheduleWorkbook(const Schedule& schedule, const std::string& path)
+std::string writeScheduleWorkbook(const Schedule& schedule, const std::string& path, const Project* project)
 {
     try {
-        return modules::table<WorkbookModule>("vek-workbook", "workbooks (libxlsxwriter)").write(schedule, path);
+        return modules::table<WorkbookModule>("vek-workbook", "workbooks (libxlsxwriter)")
+            .write(schedule, path, project);
+    } catch (const modules::Missing& e) {
+        return e.what();
+    }
+}
+
+std::string writeMembersWorkbook(const Project& project, const std::string& path, std::vector<std::string>* warnings)
+{
+    try {
+        return modules::table<WorkbookModule>("vek-workbook", "workbooks (libxlsxwriter)")
+            .writeMembers(project, path, warnings);
     } catch (const modules::Missing& e) {
         return e.what();
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const vek::WorkbookModule kWorkbook{&vek::writeScheduleWorkbook};
+const vek::WorkbookModule kWorkbook{&vek::writeScheduleWorkbook, &vek::writeMembersWorkbook};
 
 }  // namespace
 

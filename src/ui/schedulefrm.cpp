@@ -183,6 +183,7 @@ void ScheduleForm::buildMenus()
     add(file, "&Open…", QKeySequence::Open, [this] { openChosen(); });
     recentMenu_ = file->addMenu("Open &recent");
     connect(recentMenu_, &QMenu::aboutToShow, this, &ScheduleForm::fillRecentMenu);
+    add(file, "&Import members…", QKeySequence(), [this] { importMembers(); });
     file->addSeparator();
     add(file, "&Save", QKeySequence::Save, [this] { save(); });
     add(file, "Save &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAsChosen(); });

@@ -78,6 +78,10 @@ public:
     // are saved or let go; a file that cannot be read, or Cancel, keeps the
     // project that is open.
     void openChosen();
+    // File › Import members…: a CSV, xlsx or ods sheet chosen (the dialog
+    // starts in the folder last imported from), its members and loose bars
+    // previewed with every refusal, and added to the project as one undo step.
+    void importMembers();
     bool openAsked(const QString& path);
     // Save: to the project's file; when that was changed on disk since it was
     // opened or saved here, the user is asked first whether to write over it,

@@ -9,11 +9,13 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "files/whole_file.h"
 #include "render/qt_text.h"
 #include "ui/disk_watch.h"
+#include "ui/import_dialog.h"
 #include "ui/project_document.h"
 
 namespace vek::ui {
@@ -84,6 +86,34 @@ void ScheduleForm::openChosen()
     if (path.isEmpty()) return;
     rememberFolder(path);
     openAsked(path);
+}
+
+void ScheduleForm::importMembers()
+{
+    QSettings settings("Vek", "Vek");
+    const QString last = settings.value("importFolder").toString();
+    const QString path = prompts_.openFileName(this, "Import members",
+                                               "Sheets (*.csv *.tsv *.txt *.xlsx *.ods);;All files (*)",
+                                               last.isEmpty() ? startFolder(filePath()) : last);
+    if (path.isEmpty()) return;
+    settings.setValue("importFolder", QFileInfo(path).absolutePath());
+    ImportDialog dialog(project(), path, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.canAdd()) return;
+    const import::Imported& got = dialog.imported();
+    const QString text = QString("Import %1 from %2")
+                             .arg(got.members.size() == 1 ? QString("1 member")
+                                                          : QString("%1 members").arg(got.members.size()))
+                             .arg(QFileInfo(path).fileName());
+    QUndoStack* undo = doc_->undoStack();
+    undo->beginMacro(text);
+    int at = static_cast<int>(project().members.size());
+    for (const Member& m : got.members) doc_->insertMember(at++, m, text);
+    if (!got.looseBars.empty()) {
+        std::vector<LooseBar> bars = project().looseBars;
+        bars.insert(bars.end(), got.looseBars.begin(), got.looseBars.end());
+        doc_->setLooseBars(bars, text);
+    }
+    undo->endMacro();
 }
 
 bool ScheduleForm::openAsked(const QString& path)

@@ -160,7 +160,7 @@ def check_project(project, name, cut_at):
     check(made.returncode == 0 and made.stdout == "", f"{name}: xlsx: {made.returncode} {made.stderr}")
     formulas = openpyxl.load_workbook(path)
     stored = openpyxl.load_workbook(path, data_only=True)  # the values as written with the formulas
-    check(formulas.sheetnames == ["Schedule", "Totals", "Stock plan", "Warnings"], f"{name}: sheets {formulas.sheetnames}")
+    check(formulas.sheetnames == ["Schedule", "Totals", "Stock plan", "Warnings", "Members", "Loose bars"], f"{name}: sheets {formulas.sheetnames}")
     book = Book(formulas)
 
     # Schedule: every number as a number, equal to the JSON's; formulas give the stored values.

@@ -944,7 +944,7 @@ TEST_F(ScheduleWindow, ExportsTheWorkbookFromTheFileMenu)
     ASSERT_TRUE(python.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
     ASSERT_GE(lines.size(), 2) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(lines[0], "Schedule|Totals|Stock plan|Warnings");
+    EXPECT_EQ(lines[0], "Schedule|Totals|Stock plan|Warnings|Members|Loose bars");
     EXPECT_DOUBLE_EQ(lines[1].toDouble(), window().schedule()->mass);
 }
 
