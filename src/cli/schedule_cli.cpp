@@ -1,5 +1,6 @@
 #include "cli/schedule_cli.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <charconv>
@@ -406,6 +407,8 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
     StockSource source = StockSource::of(*read.project, yardFile.yard);
+    if (yardFile.yard)
+        source.yardName = std::filesystem::path(call.yard).filename().string();  // the plan names its yard
     if (call.stock) source.lengths = *call.stock;
     // Bars longer than the longest stock are lapped against the stock the plan cuts from.
     ScheduleResult result = makeSchedule(*read.project, LongestStock(source));
