@@ -15,6 +15,7 @@
 #include "files/whole_file.h"
 #include "modules/module.h"
 #include "outputs/output_formats.h"
+#include "outputs/schedule_columns.h"
 #include "outputs/write_output.h"
 #include "project/project.h"
 #include "project/yard.h"
@@ -424,8 +425,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         for (const DiameterPlan& plan : *s.stockPlan)
             if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
     const auto sayWarnings = [&] {
-        for (const ScheduleWarning& w : s.warnings)
-            err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
+        for (const ScheduleWarning& w : s.warnings) err << "vek-schedule: " << warningText(w) << '\n';
     };
 
     // Everything the call writes is made first, so that a take refused or a

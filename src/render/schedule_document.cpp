@@ -26,7 +26,7 @@ namespace {
 constexpr double kMargin = 36;
 constexpr double kTitleHeight = 46;  // the title, the drawing's line under it, the rule
 constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 32;               // three lines of a wrapped heading
+constexpr double kHeaderHeight = 42;               // four lines of a wrapped heading
 constexpr double kTableWidth = 595 - 2 * kMargin;  // the table's pages are portrait
 constexpr double kSummaryPoints = 8.5;             // a stock plan's summaries
 
