@@ -11,6 +11,8 @@
 
 #include "render/drawing_export.h"
 #include "random_floor.h"
+#include "outputs/bvbs.h"
+#include "render/bar_tags.h"
 #include "render/link_sketch.h"
 #include "render/schedule_document.h"
 #include "render/text_recorder.h"
@@ -211,5 +213,26 @@ TEST(SchedulePdf, ALinksCaptionIsNeverCut)
             EXPECT_TRUE(cell.contains(item.box)) << width << ": \"" << item.text.toStdString() << "\" is cut";
         }
         EXPECT_TRUE(all.contains(u"135\u00b0"_qs) && all.contains("hooks")) << width << ": " << all.toStdString();
+    }
+}
+
+// A bar tag names each length it prints: the one cut, the true one, and the
+// outside legs its symbol's record carries as `l`.
+TEST(SchedulePdf, ATagNamesEachLengthAsItsRecordHoldsIt)
+{
+    const Project p = exampleProject();  // at the true length
+    const Schedule s = makeSchedule(p).schedule.value();
+    const QByteArray tags = render::barTagsPdf(p, s);
+    ASSERT_FALSE(tags.isEmpty());
+    const QString text = pagesOf(tags).join(' ').simplified();
+    const std::vector<std::string> records = bvbsRecords(p, s);
+    for (std::size_t i = 0; i < s.rows.size(); ++i) {
+        const ScheduleRow& r = s.rows[i];
+        const QString said = QString("cut length %1 cm \u00b7 true length %2 mm \u00b7 outside legs %3 mm (BVBS l)")
+                                 .arg(r.cutLength)
+                                 .arg(r.bending.trueLength)
+                                 .arg(bvbsLength(r));
+        EXPECT_TRUE(text.contains(said)) << said.toStdString();
+        EXPECT_NE(records[i].find("@l" + std::to_string(bvbsLength(r)) + "@"), std::string::npos) << records[i];
     }
 }
