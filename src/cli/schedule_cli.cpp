@@ -408,8 +408,10 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
     StockSource source = StockSource::of(*read.project, yardFile.yard);
+    // The plan names its yard: a file by its name, a server's by its connection text (never a password).
     if (yardFile.yard)
-        source.yardName = std::filesystem::path(call.yard).filename().string();  // the plan names its yard
+        source.yardName = isYardConnection(call.yard) ? call.yard
+                                                      : std::filesystem::path(call.yard).filename().string();
     if (call.stock) source.lengths = *call.stock;
     // Bars longer than the longest stock are lapped against the stock the plan cuts from.
     ScheduleResult result = makeSchedule(*read.project, LongestStock(source));

@@ -332,7 +332,8 @@ void ProjectDocument::requestPlan()
     planned_.reset();
     if (schedule_) {
         StockSource source = StockSource::of(project_, yard_);
-        if (yard_) source.yardName = QFileInfo(yardPath_).fileName().toStdString();  // the plan names its yard
+        // The plan names its yard: a file by its name, a server's by its connection text (never a password).
+        if (yard_) source.yardName = (yardOnServer() ? yardPath_ : QFileInfo(yardPath_).fileName()).toStdString();
         planner_->request(*schedule_, std::move(source));
     } else {
         planner_->cancel();
