@@ -128,13 +128,19 @@ private:
         if (p_) {
             const double w = width();
             p_->setPen(Qt::black);
-            p_->setFont(context_.font(13, true));
-            p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         "Bar schedule: " + q(project_.name));
+            const QString when =
+                QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_);
+            const double whenWidth = context_.metrics(context_.font(8)).horizontalAdvance(when) + 12;
+            // A long project name takes a smaller face rather than run into the date.
+            const QString title = "Bar schedule: " + q(project_.name);
+            double points = 13;
+            while (points > 7 && context_.metrics(context_.font(points, true)).horizontalAdvance(title) > w - whenWidth)
+                points -= 0.5;
+            p_->setFont(context_.font(points, true));
+            p_->drawText(QRectF(kMargin, y_, w - whenWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                         context_.metrics(p_->font()).elidedText(title, Qt::ElideMiddle, w - whenWidth));
             p_->setFont(context_.font(8));
-            p_->drawText(
-                QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter,
-                QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_));
+            p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter, when);
             // Which drawing, revision and grade this is, on every page: revision B
             // is told from A on site by any one sheet.
             p_->drawText(QRectF(kMargin, y_ + 20, w, 12), Qt::AlignLeft | Qt::AlignVCenter,
