@@ -1,5 +1,6 @@
 #include "cli/schedule_cli.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <charconv>
@@ -15,6 +16,7 @@
 #include "import/import.h"
 #include "modules/module.h"
 #include "outputs/output_formats.h"
+#include "outputs/schedule_columns.h"
 #include "outputs/write_output.h"
 #include "project/project.h"
 #include "project/yard.h"
@@ -560,6 +562,10 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
     StockSource source = StockSource::of(*read.project, yardFile.yard);
+    // The plan names its yard: a file by its name, a server's by its connection text (never a password).
+    if (yardFile.yard)
+        source.yardName = isYardConnection(call.yard) ? call.yard
+                                                      : std::filesystem::path(call.yard).filename().string();
     if (call.stock) source.lengths = *call.stock;
     // Bars longer than the longest stock are lapped against the stock the plan cuts from.
     ScheduleResult result = makeSchedule(*read.project, LongestStock(source));
@@ -575,8 +581,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         for (const DiameterPlan& plan : *s.stockPlan)
             if (!plan.shortage.empty()) err << "vek-schedule: " << shortageText(plan) << '\n';
     const auto sayWarnings = [&] {
-        for (const ScheduleWarning& w : s.warnings)
-            err << "vek-schedule: " << (w.member ? *w.member + ": " : std::string()) << w.message << '\n';
+        for (const ScheduleWarning& w : s.warnings) err << "vek-schedule: " << warningText(w) << '\n';
     };
 
     // Everything the call writes is made first, so that a take refused or a

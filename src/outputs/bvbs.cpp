@@ -46,6 +46,13 @@ std::string bvbsRecord(const BvbsRecord& r)
     return s + std::to_string(bvbsChecksum(s)) + "@";
 }
 
+int bvbsLength(const ScheduleRow& row)
+{
+    int length = 0;
+    for (int leg : row.bending.bar.legs) length += leg;
+    return length;
+}
+
 std::vector<std::string> bvbsRecords(const Project& project, const Schedule& schedule, std::string* why)
 {
     // The mark a machine reads for each mark of the schedule: two alike refuse the records.
@@ -85,7 +92,7 @@ std::vector<std::string> bvbsRecords(const Project& project, const Schedule& sch
         r.drawing = project.drawing;
         r.revision = project.revision;
         r.mark = row.mark;
-        for (int leg : row.bending.bar.legs) r.length += leg;
+        r.length = bvbsLength(row);
         r.pieces = row.total;
         r.pieceMass = row.total > 0 ? row.mass / static_cast<double>(row.total) : 0.0;
         r.diameter = row.diameter;

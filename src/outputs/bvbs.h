@@ -16,6 +16,7 @@ namespace vek {
 
 struct Project;
 struct Schedule;
+struct ScheduleRow;
 
 struct BvbsRecord {
     std::string project;   // j
@@ -58,6 +59,11 @@ inline constexpr std::size_t kBvbsDrawingCharacters = 30;
 // be alike in the records (once left with printable ASCII only: "Ü1-01" and
 // "Ö1-01" both "1-01") or a mark would be left with nothing: a bending machine
 // must never take one mark for another.
+// A record's `l`: the sum of the bar's outside legs in mm, as its geometry
+// block lists them (not the cut length, which the bending machine works out
+// from the legs and the mandrel by its own rules).
+int bvbsLength(const ScheduleRow& row);
+
 std::vector<std::string> bvbsRecords(const Project& project, const Schedule& schedule, std::string* why = nullptr);
 
 // The schedule's records, one a line, each ending CR LF; empty, with `why`

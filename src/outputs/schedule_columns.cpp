@@ -75,11 +75,14 @@ const RowColumn kRowColumns[] = {
     {"role", "", "", Align::left, 0, 0, [](const R& r) { return Cell(std::string(rowRoleName(r.role))); }},
     {"at", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.at); }},
     {"diameter", "Ø", "", Align::centre, 0, 20, [](const R& r) { return Cell(static_cast<long long>(r.diameter)); }},
-    {"barsEach", "bars each", "", Align::right, 0, 32,
+    {"barsEach", "bars each", "", Align::right, 0, 28,
      [](const R& r) { return Cell(static_cast<long long>(r.barsEach)); }},
-    {"members", "members", "", Align::right, 0, 46, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
-    {"total", "total", "", Align::right, 0, 30, [](const R& r) { return Cell(r.total); }},
-    {"length", "length", "cm", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
+    {"members", "members", "", Align::right, 0, 36, [](const R& r) { return Cell(static_cast<long long>(r.members)); }},
+    {"total", "total", "", Align::right, 0, 26, [](const R& r) { return Cell(r.total); }},
+    {"length", "calculator length", "cm", Align::right, 0, 36,
+     [](const R& r) { return Cell(static_cast<long long>(r.length)); }},
+    {"cutLength", "cut length", "cm", Align::right, 0, 30,
+     [](const R& r) { return Cell(static_cast<long long>(r.cutLength)); }},
     {"shape", "shape", "", Align::left, 0, 116,
      [](const R& r) {
          return Cell(std::string(r.role == RowRole::link ? "link" : r.bent ? "bent" : "straight"));
@@ -88,18 +91,19 @@ const RowColumn kRowColumns[] = {
     {"segments", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.segments); }},
     {"angle", "", "", Align::left, 0, 0,
      [](const R& r) { return r.angle ? Cell(static_cast<long long>(*r.angle)) : Cell(); }},
-    {"shapeCode", "code", "", Align::centre, 0, 24, [](const R& r) { return Cell(r.bending.code); }},
+    {"shapeCode", "code", "", Align::centre, 0, 22, [](const R& r) { return Cell(r.bending.code); }},
     {"dims", "", "", Align::left, 0, 0, [](const R& r) { return Cell(r.bending.dims); }},
     {"mandrel", "", "", Align::left, 0, 0, [](const R& r) { return Cell(static_cast<long long>(r.bending.mandrel)); }},
-    {"trueLength", "true length", "mm", Align::right, 0, 50,
+    {"trueLength", "true length", "mm", Align::right, 0, 34,
      [](const R& r) { return Cell(static_cast<long long>(r.bending.trueLength)); }},
-    {"massPerMetre", "kg/m", "", Align::right, 3, 34, [](const R& r) { return Cell(r.massPerMetre); }},
-    {"mass", "mass", "kg", Align::right, 2, 44, [](const R& r) { return Cell(r.mass); }},
+    {"massPerMetre", "kg/m", "", Align::right, 3, 30, [](const R& r) { return Cell(r.massPerMetre); }},
+    {"mass", "mass", "kg", Align::right, 2, 36, [](const R& r) { return Cell(r.mass); }},
 };
 
 // A person reads the member's count before the bars each member holds.
-const char* const kShownOrder[] = {"member", "mark",      "diameter",   "members", "barsEach",     "total",
-                                   "length", "shapeCode", "trueLength", "shape",   "massPerMetre", "mass"};
+// The length the bar is cut to first, the calculator's and the true length after it.
+const char* const kShownOrder[] = {"member", "mark",       "diameter",  "members", "barsEach",     "total", "cutLength",
+                                   "length", "trueLength", "shapeCode", "shape",   "massPerMetre", "mass"};
 
 using T = DiameterTotal;
 const TotalColumn kTotalColumns[] = {
@@ -142,7 +146,32 @@ std::span<const TotalColumn> totalColumns() { return kTotalColumns; }
 
 std::string wholeMassText(const Schedule& s) { return "Whole mass: " + fixed(s.mass, 2) + " kg"; }
 
-std::string warningText(const ScheduleWarning& w) { return (w.member ? *w.member + ": " : std::string()) + w.message; }
+std::string rowHeading(const RowColumn& c, CutAt cutAt)
+{
+    if (std::strcmp(c.key, "mass") != 0) return c.heading();
+    return std::string("mass at ") + (cutAt == CutAt::trueLength ? "true length" : "calculator length") + " (" +
+           c.unit + ")";
+}
+
+std::string warningText(const ScheduleWarning& w)
+{
+    std::string where = w.member.value_or("");
+    if (w.mark) where += (where.empty() ? "" : " \u00b7 ") + *w.mark;
+    return (where.empty() ? std::string() : where + ": ") + w.message;
+}
+
+std::string metresText(double cm) { return fixed(cm / 100.0, 2) + " m"; }
+
+std::string planTermsText(const Schedule& s)
+{
+    const std::string at = s.cutAt == CutAt::trueLength ? "cut at the true length (each piece up to the whole cm)"
+                                                        : "cut at the calculator's length";
+    const std::string kerf = s.kerf ? "a kerf of " + std::to_string(s.kerf) + " mm a cut"
+                                    : "no kerf (sheared: 0 mm a cut)";
+    const std::string from = s.fromYard ? "From the yard " + (s.yardName.empty() ? std::string("given") : s.yardName)
+                                        : std::string("From the stock lengths");
+    return from + ", " + at + ", " + kerf + "; offcuts of " + std::to_string(s.keepOffcut) + " cm and more kept";
+}
 
 namespace {
 
@@ -183,11 +212,12 @@ std::string planSummary(const DiameterPlan& p)
     for (const StockUse& u : p.bars)
         bars += (bars.empty() ? "" : " + ") + std::to_string(u.count) + " × " + std::to_string(u.stock) +
                 (u.remnant ? " remnant" : "");
-    const std::string remnants = p.remnants ? " and " + std::to_string(p.remnants) + " cm of remnants" : "";
-    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + std::to_string(p.used) + " cm of stock" +
-           remnants + " (no plan can use less than " + std::to_string(p.lowerBound) + (p.remnants ? " of stock" : "") +
-           "); offcuts kept " + cmText(p.kept) + " cm, waste " + cmText(p.waste) + " cm (" + fixed(p.wastePercent, 1) +
-           "%); " + planProof(p) +
+    const std::string remnants = p.remnants ? " and " + metresText(static_cast<double>(p.remnants)) + " of remnants"
+                                            : "";
+    return "Ø" + std::to_string(p.diameter) + ": " + bars + " cm = " + metresText(static_cast<double>(p.used)) +
+           " of stock" + remnants + " (no plan can use less than " + metresText(static_cast<double>(p.lowerBound)) +
+           (p.remnants ? " of stock" : "") + "); offcuts kept " + metresText(p.kept) + ", waste " +
+           metresText(p.waste) + " (" + fixed(p.wastePercent, 1) + "%); " + planProof(p) +
            (p.exact ? "" : " (too large to plan exactly: the best plan found within the planner's budget)");
 }
 
@@ -247,11 +277,11 @@ std::vector<PlanLine> planLines(const std::vector<DiameterPlan>& plans, const st
         const auto p = planned.find(diameter);
         const DiameterPlan* d = p == planned.end() ? nullptr : p->second;
         const bool gap = !lines.empty();
-        if (d) lines.push_back({d, nullptr, gap, {}});
+        if (d) lines.push_back({d, nullptr, gap, {}, diameter});
         if (const auto l = out.find(diameter); l != out.end())
-            lines.push_back({nullptr, nullptr, gap && !d, leftOutText(l->second)});
+            lines.push_back({nullptr, nullptr, gap && !d, leftOutText(l->second), diameter});
         if (d)
-            for (const CutPattern& c : d->patterns) lines.push_back({d, &c, false, {}});
+            for (const CutPattern& c : d->patterns) lines.push_back({d, &c, false, {}, diameter});
     }
     return lines;
 }

@@ -73,8 +73,17 @@ std::string joined(const std::vector<int>& values, const std::string& separator)
 
 // "Whole mass: 296.55 kg"
 std::string wholeMassText(const Schedule& s);
-// "B2: bent bar of bay 3: ...": the member, then what is wrong.
+// "B2 · B2-04: 1339 cm is longer ...": the member and the mark, then what is wrong.
 std::string warningText(const ScheduleWarning& w);
+// A row column's heading for a person: the mass's says which length it weighs
+// ("mass at true length (kg)"), every other is the column's own.
+std::string rowHeading(const RowColumn& c, CutAt cutAt);
+// "174276.00 m": a length in cm as metres, for the plan's totals.
+std::string metresText(double cm);
+// "From the stock lengths, cut at the true length (each piece up to the whole
+// cm), a kerf of 3 mm a cut; offcuts of 100 cm and more kept": what a stock
+// plan was cut with, said once under its heading.
+std::string planTermsText(const Schedule& s);
 // "Totals per diameter", "Warnings", ...: the headings of the parts of a schedule.
 inline constexpr const char* kTotalsHeading = "Totals per diameter";
 inline constexpr const char* kWarningsHeading = "Warnings";
@@ -91,8 +100,8 @@ std::string pieceText(const LapPiece& lap);
 // best possible" (bars of the longest stock between the plan and its bound).
 std::string planProof(const DiameterPlan& p);
 
-// "Ø16: 13 × 1200 cm = 15600 cm of stock (no plan can use less than 15600);
-// offcuts kept 1360 cm, waste 376 cm (2.4%); optimal"
+// "Ø16: 13 × 1200 cm = 156.00 m of stock (no plan can use less than 156.00 m);
+// offcuts kept 13.60 m, waste 3.76 m (2.4%); optimal"
 std::string planSummary(const DiameterPlan& p);
 
 // "3 × [510 510 | 180] of 1200": how many stock bars, their pieces, the offcut, the stock length.
@@ -106,6 +115,7 @@ struct PlanLine {
     const CutPattern* pattern = nullptr;  // or one pattern of it
     bool gapBefore = false;               // the first line of a diameter after another
     std::string note;                     // or what the plan left out of a diameter (leftOutText)
+    int diameter = 0;                     // the diameter the line is of
 };
 // The lines of `plans`, each diameter's left-out pieces said under its summary
 // (a diameter all of whose pieces were left out has that line alone).

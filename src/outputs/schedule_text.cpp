@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string_view>
 
@@ -59,12 +60,13 @@ private:
 
 // Person's table of the columns given: headings, then one line per row.
 template <class Row>
-std::string columnTable(const std::vector<const Column<Row>*>& columns, const std::vector<Row>& rows)
+std::string columnTable(const std::vector<const Column<Row>*>& columns, const std::vector<Row>& rows,
+                        const std::function<std::string(const Column<Row>&)>& headingOf = {})
 {
     std::vector<std::string> header;
     std::vector<bool> right;
     for (const Column<Row>* c : columns) {
-        header.push_back(c->heading());
+        header.push_back(headingOf ? headingOf(*c) : c->heading());
         right.push_back(c->align != Align::left);  // plain text centres nothing: it right-aligns
     }
     TextTable table(std::move(header), std::move(right));
@@ -108,6 +110,15 @@ std::string csvField(std::string s, char separator, bool number = false)
     return out + "\"";
 }
 
+// The text a stream holds, whole: a stream that could not grow (out of
+// memory) holds only its beginning and says so by its failbit, never
+// silently, so it is not taken for the whole text.
+std::string whole(const std::ostringstream& out)
+{
+    if (out.fail()) throw std::bad_alloc();
+    return out.str();
+}
+
 bool isNumber(const Cell& c) { return std::holds_alternative<long long>(c) || std::holds_alternative<double>(c); }
 
 }  // namespace
@@ -116,12 +127,14 @@ std::string scheduleTable(const Schedule& s)
 {
     FileTextStream out;
     out << (s.project.empty() ? std::string("Untitled project") : s.project) << ": bar schedule\n\n";
-    out << columnTable(shownColumns(), s.rows) << "\n" << kTotalsHeading << "\n\n";
+    out << columnTable<ScheduleRow>(shownColumns(), s.rows, [&s](const RowColumn& c) { return rowHeading(c, s.cutAt); })
+        << "\n"
+        << kTotalsHeading << "\n\n";
     std::vector<const TotalColumn*> totals;
     for (const TotalColumn& c : totalColumns()) totals.push_back(&c);
     out << columnTable(totals, s.totals) << "\n" << wholeMassText(s) << "\n";
     if (s.stockPlan && !s.stockPlan->empty()) {
-        out << "\n" << kStockPlanHeading << "\n";
+        out << "\n" << kStockPlanHeading << "\n" << planTermsText(s) << "\n";
         for (const DiameterPlan& p : *s.stockPlan) {
             out << "\n" << planSummary(p) << "\n";
             for (const CutPattern& c : p.patterns) out << "  " << patternText(c) << "\n";
@@ -131,7 +144,7 @@ std::string scheduleTable(const Schedule& s)
         out << "\n" << kWarningsHeading << "\n\n";
         for (const ScheduleWarning& w : s.warnings) out << "  " << warningText(w) << "\n";
     }
-    return out.str();
+    return whole(out);
 }
 
 std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
@@ -157,7 +170,7 @@ std::string scheduleCsv(const Schedule& s, CsvDialect dialect)
                 out << p.diameter << sep << c.stock << sep << c.count << sep << csvField(joined(c.pieces, " "), sep)
                     << sep << RowColumn::cellText(cmCell(c.offcut), 1, point) << "\n";
     }
-    return out.str();
+    return whole(out);
 }
 
 std::string scheduleJson(const Schedule& s)
@@ -245,7 +258,7 @@ std::string scheduleJson(const Schedule& s)
         out << (i ? ",\n    " : "\n    ") << dump(warning);
     }
     out << (s.warnings.empty() ? "]\n" : "\n  ]\n") << "}\n";
-    return out.str();
+    return whole(out);
 }
 
 }  // namespace vek

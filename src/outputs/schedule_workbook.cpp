@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -109,9 +110,11 @@ public:
     }
 
     template <class Row>
-    void headings(const std::vector<const Column<Row>*>& columns)
+    void headings(const std::vector<const Column<Row>*>& columns,
+                  const std::function<std::string(const Column<Row>&)>& headingOf = {})
     {
-        for (std::size_t c = 0; c < columns.size(); ++c) text(0, static_cast<int>(c), columns[c]->heading(), header_);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            text(0, static_cast<int>(c), headingOf ? headingOf(*columns[c]) : columns[c]->heading(), header_);
     }
 
     // A text longer than a cell holds is cut, ending "…", and the cut is noted.
@@ -222,7 +225,7 @@ struct ScheduleRanges {
 void writeSchedule(Sheet& sheet, const Schedule& s)
 {
     const std::vector<const RowColumn*>& cols = shownColumns();
-    sheet.headings(cols);
+    sheet.headings<ScheduleRow>(cols, [&s](const RowColumn& c) { return rowHeading(c, s.cutAt); });
     const int members = indexOf(cols, "members"), each = indexOf(cols, "barsEach"), total = indexOf(cols, "total");
     const bool trueLength = s.cutAt == CutAt::trueLength;
     const int length = indexOf(cols, trueLength ? "trueLength" : "length");

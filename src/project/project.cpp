@@ -69,6 +69,7 @@ void copySettings(const Project& from, Project& to)
     to.stock = from.stock;
     to.keepOffcut = from.keepOffcut;
     to.kerf = from.kerf;
+    to.leastLength = from.leastLength;
 }
 
 Project settingsOf(const Project& project)

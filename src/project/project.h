@@ -62,15 +62,21 @@ struct LooseBar {
 enum class CutAt { calculator, trueLength };
 std::string_view cutAtKey(CutAt c);
 
+// The shortest bar (cm) a project cuts without a warning, and the range the
+// file and the Properties dialog take.
+inline constexpr int kDefaultLeastLength = 30;
+inline constexpr int kMaxLeastLength = 1000;
+
 struct Project {
     std::string name;
     std::string drawing = "1";  // drawing number and revision, for the bending machine's records
     std::string revision;
-    std::string grade = "B500B";      // steel grade
-    CutAt cutAt = CutAt::calculator;  // a file without the key was scheduled at the calculator's lengths
-    std::vector<int> stock = {1200};  // cm
-    int keepOffcut = 100;             // cm
-    int kerf = 0;                     // mm each cut takes of the bar: 0 for bars sheared, more for a saw
+    std::string grade = "B500B";            // steel grade
+    CutAt cutAt = CutAt::calculator;        // a file without the key was scheduled at the calculator's lengths
+    std::vector<int> stock = {1200};        // cm
+    int keepOffcut = 100;                   // cm
+    int kerf = 0;                           // mm each cut takes of the bar: 0 for bars sheared, more for a saw
+    int leastLength = kDefaultLeastLength;  // cm: a bar cut shorter is warned of, by its mark
     std::vector<Member> members;
     std::vector<LooseBar> looseBars;
 

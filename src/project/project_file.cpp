@@ -118,6 +118,7 @@ Project readProjectJson(const Json& j)
     }
     wholeProperty(Property::keepOffcut, p.keepOffcut);
     wholeProperty(Property::kerf, p.kerf);
+    if (const Json* v = o.find("leastLength")) p.leastLength = wholeNumber(*v, "leastLength", 0, kMaxLeastLength, "cm");
 
     const Json& members = o.require("members");
     if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
@@ -170,6 +171,8 @@ std::string writeProject(const Project& p)
     j["stock"] = p.stock;
     j["keepOffcut"] = p.keepOffcut;
     if (p.kerf) j["kerf"] = p.kerf;  // sheared bars lose nothing: no key
+    // The default needs no key, so a file that keeps it opens in a Vek of before the key.
+    if (p.leastLength != kDefaultLeastLength) j["leastLength"] = p.leastLength;
     j["members"] = Json::array();
     for (const Member& m : p.members) {
         Json jm;

@@ -216,13 +216,22 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
     const QString where = q(project.name) + (row.member ? "  ·  member " + q(*row.member) : QString("  ·  loose bar"));
     p.drawText(QRectF(inner.left(), inner.top() + 21, inner.width(), 11), Qt::AlignLeft | Qt::AlignVCenter,
                context.metrics(p.font()).elidedText(where, Qt::ElideRight, inner.width()));
-    p.drawText(QRectF(inner.left(), inner.top() + 32, inner.width(), 11), Qt::AlignLeft | Qt::AlignVCenter,
-               QString("shape %1  ·  true length %2 mm  ·  mandrel %3 mm  ·  %4 kg")
+    p.setFont(context.font(7));
+    p.drawText(QRectF(inner.left(), inner.top() + 31, inner.width(), 9), Qt::AlignLeft | Qt::AlignVCenter,
+               QString("shape %1  ·  mandrel %2 mm  ·  %3 kg")
                    .arg(q(row.bending.code))
-                   .arg(row.bending.trueLength)
                    .arg(row.bending.mandrel)
                    .arg(q(fixed(row.mass, 2))));
-    paintShape(p, context, QRectF(inner.left(), inner.top() + 44, inner.width() * 0.8, 30), row);
+    // Each length under its own name: the one cut, the true one, and the
+    // outside legs the symbol's record carries as its length.
+    p.drawText(QRectF(inner.left(), inner.top() + 40, inner.width(), 9), Qt::AlignLeft | Qt::AlignVCenter,
+               context.metrics(p.font()).elidedText(
+                   QString("cut length %1 cm  ·  true length %2 mm  ·  outside legs %3 mm (BVBS l)")
+                       .arg(row.cutLength)
+                       .arg(row.bending.trueLength)
+                       .arg(bvbsLength(row)),
+                   Qt::ElideRight, inner.width()));
+    paintShape(p, context, QRectF(inner.left(), inner.top() + 50, inner.width() * 0.8, 26), row);
     return paintPdf417(
         p, context, QRectF(inner.left(), inner.top() + 78, inner.width(), inner.bottom() - inner.top() - 78), record);
 }

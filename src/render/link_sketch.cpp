@@ -65,11 +65,23 @@ void paintLinkShape(QPainter& p, const RenderContext& context, const QRectF& cel
     if (r.height() - text - 3 - kLabelRoom < kLeastSketch) text = 0;
     const double sketchBottom = r.bottom() - (text > 0 ? text + 3 : 0);
 
-    // The section's outline, A high and B wide, in proportion within limits.
+    // The section's outline, A high and B wide, in proportion within limits,
+    // and never so wide that its caption beside it is cut: the caption's
+    // words go on lines of their own where one line does not fit.
     const int a = dim(row, 'A'), b = dim(row, 'B'), c = dim(row, 'C');
+    const int angle = row.angle.value_or(135);
+    const QString ends = angle == 90 ? QString("90° ends") : QString("%1° hooks").arg(angle);
+    const QFontMetricsF captions = context.metrics(context.font(6.5));
+    const double room = r.width() - 28 - 3 - 2;  // beside the numbers of A and the sketch
+    const double oneLine = std::max(captions.horizontalAdvance(QString("C %1").arg(c)),
+                                    captions.horizontalAdvance(ends));
+    const QString caption = QString("C %1\n").arg(c) + (room - oneLine >= 8 ? ends : QString(ends).replace(' ', '\n'));
+    const double captionWidth = captions.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, caption).width();
     const double height = std::min(sketchBottom - r.top() - kLabelRoom, kSketchHeight);
-    const double width = std::clamp(height * (a > 0 ? static_cast<double>(b) / a : 1.0), height * 0.5,
-                                    std::max(height * 0.5, std::min(height * 2, r.width() - 70)));
+    const double width = std::max(4.0,
+                                  std::min(std::clamp(height * (a > 0 ? static_cast<double>(b) / a : 1.0), height * 0.5,
+                                                      std::max(height * 0.5, std::min(height * 2, r.width() - 70))),
+                                           room - captionWidth));
     const QRectF box(r.left() + 28, sketchBottom - height, width, height);
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     p.setBrush(Qt::NoBrush);
@@ -91,10 +103,8 @@ void paintLinkShape(QPainter& p, const RenderContext& context, const QRectF& cel
                QString::number(a));
     p.drawText(QRectF(box.left() - 10, box.top() - kLabelRoom, box.width() + 20, kLabelRoom),
                Qt::AlignHCenter | Qt::AlignBottom, QString::number(b));
-    const int angle = row.angle.value_or(135);
-    p.drawText(QRectF(box.right() + 3, box.top(), r.right() - box.right() - 3, box.height()),
-               Qt::AlignLeft | Qt::AlignTop,
-               QString("C %1\n%2").arg(c).arg(angle == 90 ? QString("90° ends") : QString("%1° hooks").arg(angle)));
+    p.drawText(QRectF(box.right() + 3, box.top(), r.right() - box.right() - 3, box.height() + kLabelRoom),
+               Qt::AlignLeft | Qt::AlignTop, caption);
 
     if (text > 0) {
         p.setFont(context.font(kLinePoints));

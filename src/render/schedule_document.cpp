@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
@@ -22,14 +24,46 @@ namespace {
 
 // Page geometry in points.
 constexpr double kMargin = 36;
-constexpr double kTitleHeight = 34;
+constexpr double kTitleHeight = 46;  // the title, the drawing's line under it, the rule
 constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 32;               // three lines of a wrapped heading
+constexpr double kHeaderHeight = 42;               // four lines of a wrapped heading
 constexpr double kTableWidth = 595 - 2 * kMargin;  // the table's pages are portrait
+constexpr double kSummaryPoints = 8.5;             // a stock plan's summaries
 
 Qt::Alignment qtAlign(Align a)
 {
     return a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
+}
+
+// "drawing 1  ·  revision B  ·  grade B500B": what a page's title block says of the drawing.
+std::string drawingLine(const Project& project)
+{
+    return "drawing " + (project.drawing.empty() ? std::string("(none)") : project.drawing) + "  \u00b7  revision " +
+           (project.revision.empty() ? std::string("(none)") : project.revision) + "  \u00b7  grade " +
+           (project.grade.empty() ? std::string("(none)") : project.grade);
+}
+
+// Text laid out in lines of `width`: broken at spaces and after hyphens, and
+// inside a word only where the word alone is longer than a line.
+QTextOption wrapping(Qt::Alignment align)
+{
+    QTextOption o(align);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+double wrappedHeight(const RenderContext& context, const QFont& font, const QString& text, double width)
+{
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(context.device));
+    layout.setTextOption(wrapping(Qt::AlignLeft));
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 // Lays the document out page by page. Run once without painting to count the
@@ -43,6 +77,7 @@ public:
         startPage();
     }
 
+    CutAt cutAt = CutAt::calculator;  // which length the masses weigh, as their heading says
     int page() const { return page_; }
     bool painting() const { return p_ != nullptr; }
     QPainter& painter() { return *p_; }
@@ -93,14 +128,24 @@ private:
         if (p_) {
             const double w = width();
             p_->setPen(Qt::black);
-            p_->setFont(context_.font(13, true));
-            p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         "Bar schedule: " + q(project_.name));
+            const QString when =
+                QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_);
+            const double whenWidth = context_.metrics(context_.font(8)).horizontalAdvance(when) + 12;
+            // A long project name takes a smaller face rather than run into the date.
+            const QString title = "Bar schedule: " + q(project_.name);
+            double points = 13;
+            while (points > 7 && context_.metrics(context_.font(points, true)).horizontalAdvance(title) > w - whenWidth)
+                points -= 0.5;
+            p_->setFont(context_.font(points, true));
+            p_->drawText(QRectF(kMargin, y_, w - whenWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                         context_.metrics(p_->font()).elidedText(title, Qt::ElideMiddle, w - whenWidth));
             p_->setFont(context_.font(8));
-            p_->drawText(
-                QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter,
-                QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_));
-            p_->drawLine(QPointF(kMargin, y_ + 22), QPointF(kMargin + w, y_ + 22));
+            p_->drawText(QRectF(kMargin, y_, w, 18), Qt::AlignRight | Qt::AlignVCenter, when);
+            // Which drawing, revision and grade this is, on every page: revision B
+            // is told from A on site by any one sheet.
+            p_->drawText(QRectF(kMargin, y_ + 20, w, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                         context_.metrics(p_->font()).elidedText(q(drawingLine(project_)), Qt::ElideMiddle, w));
+            p_->drawLine(QPointF(kMargin, y_ + 34), QPointF(kMargin + w, y_ + 34));
         }
         y_ += kTitleHeight;
     }
@@ -216,7 +261,7 @@ std::vector<double> columnWidths(const RenderContext& context, const Schedule& s
     for (const RowColumn* c : shownColumns()) {
         double w = c->pageWidth;
         if (!isShape(c)) {
-            for (const QString& word : q(c->heading()).split(' '))
+            for (const QString& word : q(rowHeading(*c, s.cutAt)).split(' '))
                 w = std::max(w, heads.horizontalAdvance(word) + kCellPad);
             for (const ScheduleRow& r : s.rows) w = std::max(w, advance(c->text(r)) + kCellPad);
             if (isMember(c)) w = std::min(w, std::max(c->pageWidth, kMemberWidest));
@@ -239,6 +284,54 @@ std::vector<double> columnWidths(const RenderContext& context, const Schedule& s
     return widths;
 }
 
+}  // namespace
+
+double tableRowHeight(const RenderContext& context, const ScheduleRow& row, const std::vector<double>& widths)
+{
+    // A link's row is as tall as its positions need, a long name's as its lines.
+    double height = kRowHeight;
+    const QFont font = context.font(8);
+    for (std::size_t i = 0; i < shownColumns().size() && i < widths.size(); ++i) {
+        const RowColumn* c = shownColumns()[i];
+        if (isShape(c))
+            height = std::max(height, shapeRowHeight(context, row, widths[i], kRowHeight));
+        else
+            height = std::max(height, wrappedHeight(context, font, q(c->text(row)), widths[i] - kCellPad) + 8);
+    }
+    return height;
+}
+
+void paintTableRow(QPainter& p, const RenderContext& context, const QPointF& at, const std::vector<double>& widths,
+                   const ScheduleRow& row)
+{
+    const double height = tableRowHeight(context, row, widths);
+    double x = at.x();
+    for (std::size_t i = 0; i < shownColumns().size() && i < widths.size(); ++i) {
+        const RowColumn* c = shownColumns()[i];
+        const QRectF cell(x, at.y(), widths[i], height);
+        if (isShape(c)) {
+            paintShape(p, context, cell, row);
+        } else {
+            p.setPen(Qt::black);
+            p.setFont(context.font(8));
+            // Whole, never cut: a long member name wraps at its spaces and
+            // hyphens, and its row grows.
+            p.drawText(cell.adjusted(kCellPad / 2, 0, -kCellPad / 2, 0), q(c->text(row)),
+                       wrapping(qtAlign(c->align) | Qt::AlignVCenter));
+        }
+        x += widths[i];
+    }
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(QPointF(at.x(), at.y() + height), QPointF(x, at.y() + height));
+}
+
+std::vector<double> tableColumnWidths(const RenderContext& context, const Schedule& s)
+{
+    return columnWidths(context, s, kTableWidth);
+}
+
+namespace {
+
 void paintTableHeader(Flow& f)
 {
     const double top = f.take(kHeaderHeight);
@@ -250,7 +343,7 @@ void paintTableHeader(Flow& f)
     for (std::size_t i = 0; i < shownColumns().size(); ++i) {
         const RowColumn* c = shownColumns()[i];
         p.drawText(QRectF(x + 1, top, f.widths[i] - 2, kHeaderHeight),
-                   qtAlign(c->align) | Qt::AlignBottom | Qt::TextWordWrap, q(c->heading()));
+                   qtAlign(c->align) | Qt::AlignBottom | Qt::TextWordWrap, q(rowHeading(*c, f.cutAt)));
         x += f.widths[i];
     }
     p.drawLine(QPointF(f.left(), top + kHeaderHeight), QPointF(x, top + kHeaderHeight));
@@ -263,28 +356,10 @@ void paintRows(Flow& f, const Schedule& s)
     const auto shape = std::find_if(shownColumns().begin(), shownColumns().end(), isShape);
     const double shapeWidth = f.widths[static_cast<std::size_t>(shape - shownColumns().begin())];
     for (const ScheduleRow& r : s.rows) {
-        // A link's row is as tall as its positions need.
-        const double height = shapeRowHeight(f.context(), r, shapeWidth, kRowHeight);
+        const double height = tableRowHeight(f.context(), r, f.widths);
         const double top = f.take(height, [&f] { paintTableHeader(f); });
         if (!f.painting()) continue;
-        QPainter& p = f.painter();
-        double x = f.left();
-        for (std::size_t i = 0; i < shownColumns().size(); ++i) {
-            const RowColumn* c = shownColumns()[i];
-            const QRectF cell(x, top, f.widths[i], height);
-            if (isShape(c)) {
-                paintShape(p, f.context(), cell, r);
-            } else {
-                p.setPen(Qt::black);
-                p.setFont(f.font(8));
-                // Whole, never cut: a long member name wraps within its row.
-                p.drawText(cell.adjusted(kCellPad / 2, 0, -kCellPad / 2, 0),
-                           qtAlign(c->align) | Qt::AlignVCenter | Qt::TextWrapAnywhere, q(c->text(r)));
-            }
-            x += f.widths[i];
-        }
-        p.setPen(QColor(200, 200, 200));
-        p.drawLine(QPointF(f.left(), top + height), QPointF(x, top + height));
+        paintTableRow(f.painter(), f.context(), QPointF(f.left(), top), f.widths, r);
     }
 }
 
@@ -298,6 +373,16 @@ void paintHeading(Flow& f, const QString& text, double keepWith)
     f.painter().setPen(Qt::black);
     f.painter().setFont(f.font(11, true));
     f.painter().drawText(QRectF(f.left(), top, f.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// How tall paintText makes a paragraph.
+double textHeight(Flow& f, const QString& text, double points = 8.5)
+{
+    return f.context()
+               .metrics(f.font(points))
+               .boundingRect(QRectF(0, 0, f.width(), 1e6), Qt::TextWordWrap, text)
+               .height() +
+           3;
 }
 
 // A paragraph that wraps to the page width.
@@ -333,20 +418,39 @@ void paintTotals(Flow& f, const Schedule& s)
     paintText(f, q(wholeMassText(s)), 10);
 }
 
-void paintStockPlan(Flow& f, const std::vector<DiameterPlan>& plans, const std::vector<LeftOut>& leftOut)
+void paintStockPlan(Flow& f, const Schedule& s)
 {
-    paintHeading(f, kStockPlanHeading, 40);
+    const std::vector<DiameterPlan>& plans = *s.stockPlan;
     const int longest = longestStock(plans);
-    const std::vector<PlanLine> lines = planLines(plans, leftOut);
+    const std::vector<PlanLine> lines = planLines(plans, s.leftOut);
+    const auto height = [&](std::size_t i) { return planLineHeight(lines[i], f.width(), f.context()); };
+    // A diameter's summary and notes, kept on one page with its first pattern.
+    const auto opening = [&](std::size_t i) {
+        double h = 0;
+        for (; i < lines.size() && !lines[i].pattern; ++i) h += height(i);
+        return h + (i < lines.size() ? height(i) : 0);
+    };
+    const QString terms = q(planTermsText(s));
+    paintHeading(f, kStockPlanHeading, textHeight(f, terms) + (lines.empty() ? 0 : opening(0)));
+    paintText(f, terms);
+    // A page that goes on with a diameter's patterns says which diameter they are of.
+    int diameter = 0;
+    const auto continued = [&f, &diameter] {
+        const double top = f.take(16);
+        if (!f.painting()) return;
+        f.painter().setPen(Qt::black);
+        f.painter().setFont(f.font(kSummaryPoints, true));
+        f.painter().drawText(QRectF(f.left(), top, f.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString("\u00d8%1, continued").arg(diameter));
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlanLine& line = lines[i];
-        // A diameter's summary stays with its first pattern.
-        if (!line.pattern && i + 1 < lines.size())
-            f.keep(planLineHeight(line, f.width(), f.context()) + planLineHeight(lines[i + 1], f.width(), f.context()));
-        const double top = f.take(planLineHeight(line, f.width(), f.context()));
+        const bool opens = !line.pattern && (i == 0 || lines[i - 1].pattern || lines[i - 1].diameter != line.diameter);
+        if (opens) f.keep(opening(i));
+        diameter = line.diameter;
+        const double top = f.take(height(i), opens ? std::function<void()>() : std::function<void()>(continued));
         if (f.painting())
-            paintPlanLine(f.painter(), QRectF(f.left(), top, f.width(), planLineHeight(line, f.width(), f.context())),
-                          line, longest, f.context());
+            paintPlanLine(f.painter(), QRectF(f.left(), top, f.width(), height(i)), line, longest, f.context());
     }
 }
 
@@ -385,13 +489,14 @@ int layOut(QPagedPaintDevice* pdf, QPainter* p, const RenderContext& context, co
 {
     Flow f(pdf, p, context, project, date, pages);
     f.widths = widths;
+    f.cutAt = s.cutAt;
     paintRows(f, s);
     paintTotals(f, s);
     if (!s.warnings.empty()) {
-        paintHeading(f, kWarningsHeading, 24);
+        paintHeading(f, kWarningsHeading, textHeight(f, q(warningText(s.warnings.front()))));
         for (const ScheduleWarning& w : s.warnings) paintText(f, q(warningText(w)));
     }
-    if (s.stockPlan && (!s.stockPlan->empty() || !s.leftOut.empty())) paintStockPlan(f, *s.stockPlan, s.leftOut);
+    if (s.stockPlan && (!s.stockPlan->empty() || !s.leftOut.empty())) paintStockPlan(f, s);
     paintElevations(f, project, s);
     return f.page();
 }
@@ -407,7 +512,11 @@ double countWidth(const RenderContext& context)
 {
     return std::max(kCountWidth, context.metrics(context.font(8)).horizontalAdvance("99999 \u00d7") + 8);
 }
-constexpr double kSummaryPoints = 8.5;
+// The column of a pattern's stock length, "of 100000" at the widest.
+double stockWidth(const RenderContext& context)
+{
+    return context.metrics(context.font(8)).horizontalAdvance("of 100000") + 10;
+}
 
 // One stock bar of a pattern across `row`, scaled so that the longest stock
 // fills it: its pieces with their lengths, the offcut shaded.
@@ -471,7 +580,11 @@ void paintPlanLine(QPainter& p, const QRectF& box, const PlanLine& line, int lon
     const double count = countWidth(context);
     p.drawText(QRectF(r.left(), r.top(), count - 6, r.height()), Qt::AlignRight | Qt::AlignVCenter,
                QString("%1 ×").arg(line.pattern->count));
-    paintCutPattern(p, QRectF(r.left() + count, r.top() + 3, r.width() - count, r.height() - 6), *line.pattern,
+    // The stock length each bar is cut from, at the right end of every line.
+    const double of = stockWidth(context);
+    p.drawText(QRectF(r.right() - of + 6, r.top(), of - 6, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QString("of %1").arg(line.pattern->stock));
+    paintCutPattern(p, QRectF(r.left() + count, r.top() + 3, r.width() - count - of, r.height() - 6), *line.pattern,
                     longestStock, context);
 }
 
@@ -492,7 +605,7 @@ void printSchedule(QPagedPaintDevice& device, const Project& project, const Sche
     // Fonts are sized for the device's resolution; the painter's scale then maps them like the rest.
     const RenderContext context{&device, 72.0 / device.logicalDpiX()};
     // The table's columns are measured once, for both runs of the layout.
-    const std::vector<double> widths = columnWidths(context, schedule, kTableWidth);
+    const std::vector<double> widths = tableColumnWidths(context, schedule);
     const int pages = layOut(nullptr, nullptr, context, project, schedule, date, 0, widths);
     QPainter p(&device);
     p.scale(scale, scale);

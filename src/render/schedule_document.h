@@ -14,6 +14,7 @@
 #include "render/render_context.h"
 
 class QPainter;
+class QPointF;
 class QRectF;
 
 namespace vek::render {
@@ -30,6 +31,15 @@ inline constexpr double kShapePoints = 6.5;  // the sketch's lengths and caption
 // How tall the caption of a piece of a lapped bar is under its line, wrapped
 // to `width` points (0 for any other row).
 double pieceCaptionHeight(const RenderContext& context, const ScheduleRow& row, double width);
+
+// The schedule table's columns as the document sizes them for `s` (in points),
+// how tall a row is at those widths (a long name's lines, a link's positions),
+// and the row painted with its top left at `at`: each cell's text whole, a
+// long name broken at its spaces and hyphens.
+std::vector<double> tableColumnWidths(const RenderContext& context, const Schedule& s);
+double tableRowHeight(const RenderContext& context, const ScheduleRow& row, const std::vector<double>& widths);
+void paintTableRow(QPainter& p, const RenderContext& context, const QPointF& at, const std::vector<double>& widths,
+                   const ScheduleRow& row);
 
 // The stock plan's lines (a diameter's summary, or one pattern drawn as a stock
 // bar cut into its pieces, the offcut shaded) as the document and the Stock

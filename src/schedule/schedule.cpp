@@ -52,6 +52,7 @@ int cutPiece(const ScheduleRow& row, CutAt cutAt)
 void finishRow(ScheduleRow& row, CutAt cutAt)
 {
     if (!row.bent) row.bending = straightShape(row.diameter, row.length);
+    row.cutLength = cutPiece(row, cutAt);
     row.total = static_cast<long long>(row.barsEach) * row.members;
     row.massPerMetre = massPerMetre(row.diameter);
     row.mass = cutMetres(row, cutAt) * row.massPerMetre;
@@ -243,6 +244,17 @@ void addTotals(Schedule& s)
         s.totals.push_back(t);
         s.mass += t.mass;
     }
+}
+
+// A bar cut shorter than the project's least length, by its mark: too short
+// for the shear's or the bending machine's grip, and likely a slip of the design.
+void warnShort(Schedule& s)
+{
+    for (const ScheduleRow& row : s.rows)
+        if (row.cutLength < s.leastLength)
+            s.warnings.push_back({row.member, row.mark,
+                                  std::to_string(row.cutLength) + " cm is shorter than the project's least length (" +
+                                      std::to_string(s.leastLength) + " cm): check the bar before it is cut"});
 }
 
 }  // namespace
@@ -457,6 +469,9 @@ std::optional<SchedulePlan> planSchedule(const Schedule& s, const StockSource& s
     };
     SchedulePlan out;
     out.fromYard = fromYard;
+    out.kerf = source.kerf;
+    out.keepOffcut = source.keepOffcut;
+    if (fromYard) out.yardName = source.yardName;
     std::map<int, std::vector<Demand>> byDiameter;
     for (const ScheduleRow& row : s.rows) {
         const int piece = cutPiece(row, s.cutAt);
@@ -501,6 +516,9 @@ void setPlan(Schedule& s, SchedulePlan plan)
     s.warnings.insert(s.warnings.end(), plan.warnings.begin(), plan.warnings.end());
     s.stockPlan = std::move(plan.plans);
     s.fromYard = plan.fromYard;
+    s.kerf = plan.kerf;
+    s.keepOffcut = plan.keepOffcut;
+    s.yardName = std::move(plan.yardName);
     s.leftOut = std::move(plan.leftOut);
 }
 
@@ -583,6 +601,7 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
     Schedule out;
     out.project = project.name;
     out.cutAt = project.cutAt;
+    out.leastLength = project.leastLength;
     out.solved = solved;
     std::vector<MemberRows> members;
     for (std::size_t i = 0; i < project.members.size(); ++i)
@@ -628,6 +647,7 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
                                                        "are refused until one is renamed"});
         }
     }
+    warnShort(out);
     addTotals(out);
     return {std::move(out), {}, std::move(solved)};
 }

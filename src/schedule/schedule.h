@@ -52,7 +52,8 @@ struct ScheduleRow {
     int barsEach = 0;  // bars of this mark in one member
     int members = 1;
     long long total = 0;  // barsEach x members
-    int length = 0;       // cm, as cut
+    int length = 0;       // cm: the calculator's length (a bent bar's and a link's outside legs)
+    int cutLength = 0;    // cm: the piece the stock plan cuts (cutPiece; set by finishRow)
     bool bent = false;
     std::vector<int> segments;  // cm, from the left end; they add up to the length (links: none, see bending)
     std::optional<int> angle;   // bent bars: 45 or 60 degrees; links: their hooks, 135 or 90
@@ -78,7 +79,7 @@ double cutMetres(const ScheduleRow& row, CutAt cutAt);
 // up to the whole centimetre.
 int cutPiece(const ScheduleRow& row, CutAt cutAt);
 // Fills in what follows from a row's bar, counts and diameter: a straight bar's
-// shape, the total count, the mass per metre and the mass.
+// shape, the cut length, the total count, the mass per metre and the mass.
 void finishRow(ScheduleRow& row, CutAt cutAt);
 
 struct DiameterTotal {
@@ -113,6 +114,12 @@ struct LeftOut {
 struct Schedule {
     std::string project;
     CutAt cutAt = CutAt::calculator;
+    int leastLength = 0;  // cm: a bar cut shorter is warned of
+    // What the stock plan was cut with: the saw's kerf (mm), the shortest
+    // offcut kept (cm) and, from a yard, the yard's name (its file's).
+    int kerf = 0;
+    int keepOffcut = 0;
+    std::string yardName;
     std::vector<ScheduleRow> rows;
     std::vector<DiameterTotal> totals;  // ascending diameter
     double mass = 0;
@@ -141,6 +148,7 @@ struct StockSource {
     std::optional<Yard> yard;  // set: cut from the yard's bars
     int keepOffcut = 0;        // cm
     int kerf = 0;              // mm
+    std::string yardName;      // the yard's file name, as the plan names it
 
     // The project's own stock lengths, kept offcut and kerf; cut from `yard` where one is given.
     static StockSource of(const Project& project, std::optional<Yard> yard = std::nullopt);
@@ -231,6 +239,9 @@ std::vector<MemberMark> memberMarks(const Schedule& schedule);
 struct SchedulePlan {
     std::vector<DiameterPlan> plans;  // ascending diameter
     bool fromYard = false;
+    int kerf = 0;  // what it was planned with (StockSource)
+    int keepOffcut = 0;
+    std::string yardName;
     std::vector<LeftOut> leftOut;
     std::vector<ScheduleWarning> warnings;  // the plan's own
 };

@@ -1,5 +1,6 @@
 #include "schedule/yard_take.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -213,6 +214,14 @@ std::string loggedPath(const std::string& file)
     return plainEscaped(path);
 }
 
+std::string absolutePath(const std::string& file)
+{
+    if (file.empty()) return file;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.lexically_normal().string();
+}
+
 std::string takeName(const YardTake& t)
 {
     return "the take of " + t.project + " (" + t.file + ") at " + t.time + ", id " + t.id;
@@ -417,7 +426,9 @@ YardDone HeldYard::take(const Schedule& schedule, int keepOffcut, const std::str
     for (const DiameterPlan& plan : schedule.stockPlan.value_or(std::vector<DiameterPlan>{}))
         cuts = cuts || !plan.patterns.empty();
     if (!cuts) return {std::nullopt, "the plan cuts no bar: there is nothing to take", 2, {}};
-    YardTake who{newTakeId(), plainEscaped(project), plainEscaped(file), loggedPath(file), localTimeNow(), {}, {}};
+    // The file as an absolute path: a log read later, from another folder, still names it.
+    YardTake who{
+        newTakeId(), plainEscaped(project), plainEscaped(absolutePath(file)), loggedPath(file), localTimeNow(), {}, {}};
     YardChange change = takeFromYard(*read_.yard, schedule, keepOffcut, who);
     YardTake made = change.yard ? change.yard->takes.back() : who;
     if (!change.yard) change.error = "cannot be taken from: " + change.error;

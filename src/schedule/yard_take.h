@@ -142,6 +142,10 @@ std::string takeName(const YardTake& take);
 // path, as loggedPath gives it); none when the log holds none.
 std::optional<YardTake> takeOf(const Yard& yard, const std::string& file);
 
+// `file` made absolute from the working folder, its links kept ("floor3.vek"
+// as "/site/floor3.vek"): the project's file as a take's log names it.
+std::string absolutePath(const std::string& file);
+
 // The real path of a file as a take logs it: through links, or made absolute
 // where it cannot be resolved; escaped as plainEscaped.
 std::string loggedPath(const std::string& file);

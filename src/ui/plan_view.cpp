@@ -414,15 +414,19 @@ void PlanView::refresh()
     if (used == 0 && remnants == 0)
         lines.prepend(lines.empty() ? "Nothing to cut." : "No bar was cut.");
     else
-        lines.prepend(QString("%1 cm of stock%2 in all; no plan can use less than %3 cm%4: %5.")
-                          .arg(used)
-                          .arg(remnants ? QString(" and %1 cm of remnants").arg(remnants) : QString())
-                          .arg(bound)
+        lines.prepend(QString("%1 of stock%2 in all; no plan can use less than %3%4: %5.")
+                          .arg(QString::fromStdString(metresText(static_cast<double>(used))))
+                          .arg(remnants ? QString(" and %1 of remnants")
+                                              .arg(QString::fromStdString(metresText(static_cast<double>(remnants))))
+                                        : QString())
+                          .arg(QString::fromStdString(metresText(static_cast<double>(bound))))
                           .arg(remnants ? " of stock" : "")
                           .arg(above == 0 ? QString("optimal")
                                           : QString("at most %1 %2 above the best possible")
                                                 .arg(above)
                                                 .arg(above == 1 ? "bar" : "bars")));
+    // What the plan was cut with: the length cut at, the kerf, the yard.
+    lines.insert(1, QString::fromStdString(planTermsText(*doc_.planned())) + ".");
     shownSummary_ = lines.join("\n");
     showSummary(shownSummary_);
 }

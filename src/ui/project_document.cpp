@@ -227,6 +227,8 @@ void ProjectDocument::setProperties(const Project& settings)
     after.drawing = settings.drawing;
     after.revision = settings.revision;
     after.grade = settings.grade;
+    after.cutAt = settings.cutAt;
+    after.leastLength = settings.leastLength;
     const Project before = settingsOf(project_);
     if (after == before) return;
     // The step named by what changed: the one setting's own words, or the settings changed.
@@ -242,6 +244,11 @@ void ProjectDocument::setProperties(const Project& settings)
         {after.keepOffcut != before.keepOffcut,
          {"kept offcuts", QString("Keep offcuts from %1 cm").arg(after.keepOffcut)}},
         {after.kerf != before.kerf, {"saw kerf", QString("Set the saw kerf to %1 mm").arg(after.kerf)}},
+        {after.cutAt != before.cutAt,
+         {"length cut at",
+          QString("Cut at %1").arg(after.cutAt == CutAt::trueLength ? "the true length" : "the calculator's length")}},
+        {after.leastLength != before.leastLength,
+         {"least length", QString("Set the least length to %1 cm").arg(after.leastLength)}},
     };
     QStringList what;
     QString text;
@@ -323,10 +330,14 @@ void ProjectDocument::reschedule()
 void ProjectDocument::requestPlan()
 {
     planned_.reset();
-    if (schedule_)
-        planner_->request(*schedule_, StockSource::of(project_, yard_));
-    else
+    if (schedule_) {
+        StockSource source = StockSource::of(project_, yard_);
+        // The plan names its yard: a file by its name, a server's by its connection text (never a password).
+        if (yard_) source.yardName = (yardOnServer() ? yardPath_ : QFileInfo(yardPath_).fileName()).toStdString();
+        planner_->request(*schedule_, std::move(source));
+    } else {
         planner_->cancel();
+    }
     emit planChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/properties_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -42,6 +43,22 @@ PropertiesDialog::PropertiesDialog(ProjectDocument& doc, QWidget* parent) : QDia
     kerf_ = spin(Property::kerf, doc_.project().kerf, "propertiesKerf");
     kerf_->setToolTip("What each cut takes of the bar: 0 for bars sheared, the blade's width for a saw");
 
+    // Which length the plan cuts and the masses weigh, and the shortest bar cut without a warning.
+    cutAt_ = new QComboBox;
+    cutAt_->setObjectName("propertiesCutAt");
+    cutAt_->addItem("the true length", static_cast<int>(CutAt::trueLength));
+    cutAt_->addItem("the calculator's length", static_cast<int>(CutAt::calculator));
+    cutAt_->setCurrentIndex(doc_.project().cutAt == CutAt::trueLength ? 0 : 1);
+    cutAt_->setToolTip(
+        "The length the stock plan cuts and the masses weigh: along the bent bar's centre line, "
+        "or the calculator's sum of its outside legs");
+    leastLength_ = new QSpinBox;
+    leastLength_->setObjectName("propertiesLeastLength");
+    leastLength_->setRange(0, kMaxLeastLength);
+    leastLength_->setValue(doc_.project().leastLength);
+    leastLength_->setSuffix(" cm");
+    leastLength_->setToolTip("A bar cut shorter than this is warned of by its mark; 0 warns of none");
+
     auto* form = new QFormLayout(this);
     form->addRow("&Name", name_);
     form->addRow("&Drawing", drawing_);
@@ -50,6 +67,8 @@ PropertiesDialog::PropertiesDialog(ProjectDocument& doc, QWidget* parent) : QDia
     form->addRow("&Stock lengths (cm)", stock_);
     form->addRow("&Keep offcuts from", keepOffcut_);
     form->addRow("K&erf (mm)", kerf_);
+    form->addRow("C&ut at", cutAt_);
+    form->addRow("&Least length", leastLength_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -76,7 +95,10 @@ void PropertiesDialog::accepted()
         emit refused(q(edit.why));
         return;
     }
-    doc_.setProperties(*edit.settings);
+    Project settings = *edit.settings;
+    settings.cutAt = static_cast<CutAt>(cutAt_->currentData().toInt());
+    settings.leastLength = leastLength_->value();
+    doc_.setProperties(settings);
     accept();
 }
 

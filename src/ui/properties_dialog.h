@@ -1,6 +1,7 @@
 // Project › Properties: the project's name, its drawing, revision and steel
 // grade (they go into the bending machine's records and the PDF), the stock
-// lengths, the shortest offcut kept and the saw kerf. OK sets them all as one
+// lengths, the shortest offcut kept, the saw kerf, which length is cut and
+// the least length cut without a warning. OK sets them all as one
 // undo step, by the same rules the project reader follows: a project that
 // opened is taken back as it is, whatever else is changed.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "project/member_rules.h"
 
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -38,6 +40,8 @@ private:
     QLineEdit* stock_ = nullptr;
     QSpinBox* keepOffcut_ = nullptr;
     QSpinBox* kerf_ = nullptr;
+    QComboBox* cutAt_ = nullptr;
+    QSpinBox* leastLength_ = nullptr;
 };
 
 }  // namespace vek::ui

@@ -51,10 +51,11 @@ class ScheduleView::RowsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<ScheduleRow> rows)
+    void setRows(std::vector<ScheduleRow> rows, CutAt cutAt)
     {
         beginResetModel();
         rows_ = std::move(rows);
+        cutAt_ = cutAt;
         endResetModel();
     }
     const std::vector<ScheduleRow>& rows() const { return rows_; }
@@ -69,7 +70,7 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
-            return q(column(section).heading());
+            return q(rowHeading(column(section), cutAt_));
         return {};
     }
     // Display: the text (whole in the tooltip, for a cell too narrow for it);
@@ -91,6 +92,7 @@ public:
 private:
     static const RowColumn& column(int i) { return *shownColumns()[static_cast<std::size_t>(i)]; }
     std::vector<ScheduleRow> rows_;
+    CutAt cutAt_ = CutAt::calculator;  // which length the mass weighs, as its heading says
 };
 
 // The table with its first columns in a second view laid over its left edge:
@@ -349,7 +351,7 @@ void ScheduleView::refresh()
         const ScheduleRow& r = rows_->rows()[static_cast<std::size_t>(sorted->mapToSource(current).row())];
         chosen.emplace(r.member, r.mark);
     }
-    rows_->setRows(s ? s->rows : std::vector<ScheduleRow>{});
+    rows_->setRows(s ? s->rows : std::vector<ScheduleRow>{}, s ? s->cutAt : CutAt::calculator);
     if (s && wasEmpty && !s->rows.empty()) {
         table_->resizeColumnsToContents();
         const int widest = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(kWidestText)) + 12;

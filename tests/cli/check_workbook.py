@@ -31,9 +31,12 @@ def close(a, b):
 
 
 # The schedule sheet's headings and the JSON keys they show.
-KEYS = {"member": "member", "mark": "mark", "Ø": "diameter", "members": "members", "bars each": "barsEach",
-        "total": "total", "length (cm)": "length", "code": "shapeCode", "shape": "shape", "true length (mm)": "trueLength",
-        "kg/m": "massPerMetre", "mass (kg)": "mass"}
+# The mass's heading names the length it weighs: the project's cutAt.
+def keys(cut_at):
+    mass = "mass at true length (kg)" if cut_at == "trueLength" else "mass at calculator length (kg)"
+    return {"member": "member", "mark": "mark", "Ø": "diameter", "members": "members", "bars each": "barsEach",
+            "total": "total", "cut length (cm)": "cutLength", "calculator length (cm)": "length", "code": "shapeCode",
+            "shape": "shape", "true length (mm)": "trueLength", "kg/m": "massPerMetre", mass: "mass"}
 
 
 class Book:
@@ -166,6 +169,8 @@ def check_project(project, name, cut_at):
     # Schedule: every number as a number, equal to the JSON's; formulas give the stored values.
     ws, values = formulas["Schedule"], stored["Schedule"]
     heads = [c.value for c in ws[1]]
+    KEYS = keys(cut_at)
+    mass_head = next(h for h, k in KEYS.items() if k == "mass")
     check(set(heads) == set(KEYS), f"{name}: headings {heads}")
     check(ws.freeze_panes == "A2", f"{name}: frozen at {ws.freeze_panes}")
     check(ws.auto_filter.ref == f"A1:{get_column_letter(len(heads))}{len(want['rows']) + 1}",
@@ -186,8 +191,8 @@ def check_project(project, name, cut_at):
                 check(close(stored_value, row[key]), f"{name}: row {r} {key}: {stored_value!r} != {row[key]!r}")
                 check(close(book.value("Schedule", cell.coordinate), row[key]),
                       f"{name}: row {r} {key}: the formula {cell.value} gives {book.value('Schedule', cell.coordinate)}")
-        check(isinstance(ws.cell(r, col["mass (kg)"]).value, str), f"{name}: row {r}: the mass is not a formula")
-        check(ws.cell(r, col["mass (kg)"]).number_format == "0.00", f"{name}: mass format")
+        check(isinstance(ws.cell(r, col[mass_head]).value, str), f"{name}: row {r}: the mass is not a formula")
+        check(ws.cell(r, col[mass_head]).number_format == "0.00", f"{name}: mass format")
         check(ws.cell(r, col["kg/m"]).number_format == "0.000", f"{name}: kg/m format")
     for h, c in col.items():
         longest = max(len(shown(values.cell(r, c))) for r in range(1, ws.max_row + 1))

@@ -619,6 +619,30 @@ TEST(Take, TheLogNeverBreaksItsYard)
     EXPECT_EQ(readYardArchive(contents(dir / "yard.vekyard.archive")).takes.size(), archive.takes.size());
 }
 
+// A take logs the project's file by its absolute path, however it was named
+// (from another folder, through "..", by a link), so that a log read later
+// from anywhere still names it; the real path beside it follows the link.
+TEST(Take, TheLogNamesTheProjectByItsAbsolutePath)
+{
+    Folder dir;
+    std::ofstream(dir / "yard.vekyard") << writeYard(kYard);
+    fs::create_directory(dir / "sub");
+    const std::string real = project(dir, "floor", 1);
+    fs::create_symlink(real, dir / "link.vek");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "sub");
+    const int first = run(dir, {"../floor.vek", "--yard", "../yard.vekyard", "--take"});
+    const int second = run(dir, {"../link.vek", "--yard", "../yard.vekyard", "--take", "--again"});
+    fs::current_path(before);
+    ASSERT_EQ(first, 0) << contents(dir / "err.txt");
+    ASSERT_EQ(second, 0) << contents(dir / "err.txt");
+    const Yard y = readYardAt(dir / "yard.vekyard");
+    ASSERT_EQ(y.takes.size(), 2u);
+    EXPECT_EQ(y.takes[0].file, real);
+    EXPECT_EQ(y.takes[1].file, (dir / "link.vek").string());
+    EXPECT_EQ(y.takes[1].path, real);
+}
+
 // Only the take named, and only the last, is put back; any other call names the last take.
 TEST(Take, UndoPutsBackOnlyOnesOwnLastTake)
 {

@@ -306,3 +306,27 @@ TEST(StockList, ReadsWholeLengthsAndRefusesNamingTheEntry)
         }
     }
 }
+
+// The least length a bar is cut without a warning: 30 cm where the file has
+// no key, whole cm from 0 to 1000, and written only where it is not the
+// default, so that a file keeping it still opens in a Vek of before the key.
+TEST(ProjectFile, TheLeastLengthIsReadWrittenAndRefusedOutOfRange)
+{
+    const auto withLeastLength = [](const std::string& value) {
+        std::string text = kB1;
+        const std::string name = "\"name\": \"Block A\",";
+        return text.replace(text.find(name), name.size(), name + " \"leastLength\": " + value + ",");
+    };
+    EXPECT_EQ(readProject(kB1).project.value().leastLength, 30);
+    const std::string text = withLeastLength("45");
+    ASSERT_EQ(readProject(text).project.value().leastLength, 45);
+    Project p = readProject(text).project.value();
+    EXPECT_EQ(readProject(writeProject(p)).project.value(), p);
+    p.leastLength = 30;
+    EXPECT_EQ(writeProject(p).find("leastLength"), std::string::npos);
+    for (const char* bad : {"1001", "-1", "12.5", "\"30\""}) {
+        const ProjectRead r = readProject(withLeastLength(bad));
+        EXPECT_FALSE(r.project) << bad;
+        EXPECT_NE(r.error.find("leastLength"), std::string::npos) << r.error;
+    }
+}

@@ -339,8 +339,9 @@ TEST(Links, ScheduledAsMarksOfTheirOwn)
     EXPECT_EQ(row["positions"][1], "5 + 10@10 + 15@19.3 + 10@10");
     EXPECT_EQ(row["dims"], nlohmann::json({{"A", 440}, {"B", 240}, {"C", 74}}));
     EXPECT_EQ(json["rows"][0].count("perBay"), 0u) << "bars have no links";
-    EXPECT_NE(scheduleCsv(s, CsvDialect::point).find(",link,1 2,8,72,3,216,151,link,,135,99,A440 B240 C74,32,1460,"),
-              std::string::npos)
+    EXPECT_NE(
+        scheduleCsv(s, CsvDialect::point).find(",link,1 2,8,72,3,216,151,146,link,,135,99,A440 B240 C74,32,1460,"),
+        std::string::npos)
         << scheduleCsv(s, CsvDialect::point);
     EXPECT_NE(scheduleTable(s).find("link 135: 44 × 24"), std::string::npos);
 

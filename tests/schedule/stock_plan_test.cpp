@@ -442,6 +442,7 @@ Project hardDiameters(const std::vector<int>& diameters, int lengths)
         for (int k = 0; k < lengths; ++k)
             p.looseBars.push_back(
                 {"L" + std::to_string(d) + "-" + std::to_string(k), d, 1, static_cast<int>(rng() % 100000 + 1)});
+    p.leastLength = 0;  // some are a few cm long: no warning of them here
     return p;
 }
 

@@ -19,6 +19,7 @@
 #include "render/member_elevation.h"
 #include "render/link_sketch.h"
 #include "render/schedule_document.h"
+#include "render/text_recorder.h"
 #include "schedule/member_picture.h"
 #include "ui/elevation_view.h"
 #include "ui/schedulefrm.h"
@@ -160,68 +161,6 @@ TEST(ScheduleElevation, LabelsKeepClearOfEachOtherAndOfTheSupports)
     EXPECT_LT(longer, 100) << "a beam is drawn longer only where its labels crowd";
 }
 
-namespace {
-
-// A paint device that keeps where each piece of text is drawn and how wide it is.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Item {
-        QRectF box;
-        QString text;
-    };
-    std::vector<Item> items;
-
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight: return 2000;
-        case PdmWidthMM:
-        case PdmHeightMM: return 2000 * 254 / 720;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 72;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(TextRecorder& to) : QPaintEngine(AllFeatures), to_(to) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& s) override
-        {
-            if (s.state() & DirtyTransform) transform_ = s.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& t) override
-        {
-            to_.items.push_back(
-                {transform_.mapRect(QRectF(p.x(), p.y() - t.ascent(), t.width(), t.ascent() + t.descent())), t.text()});
-        }
-        Type type() const override { return User; }
-
-    private:
-        TextRecorder& to_;
-        QTransform transform_;
-    };
-    mutable Engine engine_{*this};
-};
-
-}  // namespace
-
 // The caption under a piece's line in the PDF's table says which piece and
 // where it lies, every word inside the cell's padding (where a cut would fall)
 // even at four-digit positions in the narrowest shape column the PDF gives.
@@ -243,7 +182,7 @@ TEST(SchedulePdf, APiecesCaptionIsNeverCut)
             row.length = 1160;
             row.segments = {row.length};
             row.lap = c.lap;
-            TextRecorder device;
+            vek::test::TextRecorder device;
             const render::RenderContext context{&device, 1};
             const QRectF cell(100, 100, width, render::shapeRowHeight(context, row, width, 30));
             {
@@ -251,7 +190,7 @@ TEST(SchedulePdf, APiecesCaptionIsNeverCut)
                 render::paintShape(p, context, cell, row);
             }
             QString all;  // each line drawn, the blanks left out
-            for (const TextRecorder::Item& item : device.items) {
+            for (const vek::test::TextRecorder::Item& item : device.items) {
                 all += item.text;
                 EXPECT_TRUE(cell.adjusted(5.5, 0, -5.5, 0).contains(item.box))
                     << width << ": \"" << item.text.toStdString() << "\" is cut";

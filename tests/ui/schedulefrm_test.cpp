@@ -624,6 +624,53 @@ TEST_F(ScheduleWindow, TheKerfIsAnUndoableProperty)
     EXPECT_EQ(window().project().kerf, 0);
 }
 
+// Which length is cut and the least length cut without a warning are set in
+// Project › Properties, both in one undo step; the table's mass heading, the
+// warnings and the plan's summary follow them.
+TEST_F(ScheduleWindow, CutAtAndTheLeastLengthAreOnePropertiesStep)
+{
+    addBeam(2, 4);
+    ASSERT_TRUE(waitForPlan());
+    ASSERT_EQ(window().project().cutAt, CutAt::trueLength);
+    const auto heading = [this](int column) {
+        return child<QTableView>(&window(), "scheduleTable")
+            ->model()
+            ->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+            .toString();
+    };
+    const int mass = static_cast<int>(shownColumns().size()) - 1;
+    EXPECT_EQ(heading(mass), "mass at true length (kg)");
+    EXPECT_EQ(heading(6), "cut length (cm)");
+    const QString summary = child<QLabel>(&window(), "planSummary")->text();
+    EXPECT_TRUE(summary.contains(" m of stock in all") && summary.contains("cut at the true length") &&
+                summary.contains("no kerf"))
+        << summary.toStdString();
+    for (QAction* a : window().findChildren<QAction*>())
+        if (a->text() == "&Properties…") a->trigger();
+    auto* dialog = window().findChild<QDialog*>("projectProperties");
+    ASSERT_TRUE(dialog);
+    auto* cutAt = child<QComboBox>(dialog, "propertiesCutAt");
+    auto* least = child<QSpinBox>(dialog, "propertiesLeastLength");
+    EXPECT_EQ(cutAt->currentText(), "the true length");
+    EXPECT_EQ(least->value(), 30);
+    cutAt->setCurrentIndex(cutAt->findText("the calculator's length"));
+    least->setValue(500);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(window().project().cutAt, CutAt::calculator);
+    EXPECT_EQ(window().project().leastLength, 500);
+    EXPECT_EQ(window().undoStack()->undoText(), "Set the project's length cut at, least length");
+    ASSERT_TRUE(waitForPlan());
+    EXPECT_EQ(heading(mass), "mass at calculator length (kg)");
+    EXPECT_TRUE(child<QLabel>(&window(), "planSummary")->text().contains("cut at the calculator's length"));
+    bool warned = false;
+    for (const ScheduleWarning& w : window().schedule()->warnings)
+        warned = warned || (w.mark && w.message.find("least length (500 cm)") != std::string::npos);
+    EXPECT_TRUE(warned) << "a bar shorter than 500 cm is warned of by its mark";
+    window().undoStack()->undo();
+    EXPECT_EQ(window().project().cutAt, CutAt::trueLength);
+    EXPECT_EQ(window().project().leastLength, 30);
+}
+
 // A project file has always taken any text as its drawing, revision and grade:
 // a project holding a control character there opens, and Properties takes it
 // back as it is, so OK sets the kerf; what is typed there is taken alike, and

@@ -246,7 +246,11 @@ TEST_F(YardServer, PlansAsFromTheSameFileAndRoundTripsTheLogThroughAFile)
     const Outcome fromFile = run({floor, "--yard", file});
     const Outcome fromServer = run({floor, "--yard", conn});
     EXPECT_EQ(fromServer.status, 0) << fromServer.err;
-    EXPECT_EQ(fromServer.out, fromFile.out);
+    // The plan names the yard it was cut from, and is otherwise the same.
+    std::string named = fromFile.out;
+    const std::string fileName = std::filesystem::path(file).filename().string();
+    named.replace(named.find("From the yard " + fileName), 14 + fileName.size(), "From the yard " + conn);
+    EXPECT_EQ(fromServer.out, named);
 
     // A take from each; the two yards and their logs then agree but for the ids and times.
     ASSERT_EQ(run({floor, "--yard", file, "--take"}).status, 0);
