@@ -13,12 +13,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "modules/module.h"
 
@@ -28,6 +32,27 @@ namespace {
 
 // The zoom steps of the preview, as fractions of the page's own size.
 constexpr double kZoomSteps[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 3.0, 4.0};
+
+// The page box: Return goes to the page typed and no further (the dialog's
+// default button would print).
+class PageBox : public QSpinBox {
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QSpinBox::keyPressEvent(e);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
+    }
+};
+
+// Each key once: a key given twice to one action is a shortcut Qt calls
+// ambiguous, and then it does nothing.
+QList<QKeySequence> distinct(const QList<QKeySequence>& keys)
+{
+    QList<QKeySequence> once;
+    for (const QKeySequence& k : keys)
+        if (!k.isEmpty() && !once.contains(k)) once.push_back(k);
+    return once;
+}
 
 void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function<void(QPrinter&)>& print)
 {
@@ -50,7 +75,7 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
     // Page by page: first, previous, the page's number (typed to go there), next, last.
     auto* bar = new QToolBar(&dialog);
     bar->setObjectName("previewBar");
-    auto* page = new QSpinBox;
+    auto* page = new PageBox;
     page->setObjectName("previewPage");
     page->setRange(1, pages);
     page->setSuffix(QString(" of %1").arg(pages));
@@ -63,7 +88,7 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
         QAction* a = icon == QStyle::SP_CustomBase ? bar->addAction(text)
                                                    : bar->addAction(dialog.style()->standardIcon(icon), text);
         a->setObjectName(name);
-        a->setShortcuts(keys);
+        a->setShortcuts(distinct(keys));
         a->setToolTip(keys.isEmpty() ? text
                                      : QString("%1 (%2)").arg(text, keys.front().toString(QKeySequence::NativeText)));
         QObject::connect(a, &QAction::triggered, &dialog, slot);
@@ -100,7 +125,16 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
                           ? "whole page"
                           : QString("%1%").arg(qRound(view->zoomFactor() * 100)));
     };
-    const auto step = [view](int direction) {
+    // A zoom keeps the place in the document in view: the same page, as far
+    // down it as before, wherever the pages now lie.
+    const auto keepingPlace = [view](const std::function<void()>& zoomed) {
+        QScrollBar* down = view->verticalScrollBar();
+        const double whole = down->maximum() + down->pageStep();
+        const double at = whole > 0 ? (down->value() + down->pageStep() / 2.0) / whole : 0;
+        zoomed();
+        down->setValue(qRound(at * (down->maximum() + down->pageStep()) - down->pageStep() / 2.0));
+    };
+    const auto step = [view, keepingPlace](int direction) {
         const double now = view->zoomFactor();
         double to = now;
         if (direction > 0) {
@@ -113,19 +147,23 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
             for (double z : kZoomSteps)
                 if (z < now - 0.01) to = z;
         }
-        view->setZoomMode(QPdfView::ZoomMode::Custom);
-        view->setZoomFactor(to);
+        keepingPlace([view, to] {
+            view->setZoomMode(QPdfView::ZoomMode::Custom);
+            view->setZoomFactor(to);
+        });
     };
     action("Zoom out", "zoomOut", QStyle::SP_CustomBase,
-           {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [step] { step(-1); });
+           {QKeySequence(QKeySequence::ZoomOut), QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [step] { step(-1); });
     bar->addWidget(zoom);
-    action("Zoom in", "zoomIn", QStyle::SP_CustomBase, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+    action("Zoom in", "zoomIn", QStyle::SP_CustomBase,
+           {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+            QKeySequence(Qt::CTRL | Qt::Key_Equal)},
            [step] { step(+1); });
     bar->addSeparator();
     action("Fit width", "fitWidth", QStyle::SP_CustomBase, {QKeySequence(Qt::CTRL | Qt::Key_2)},
-           [view] { view->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+           [view, keepingPlace] { keepingPlace([view] { view->setZoomMode(QPdfView::ZoomMode::FitToWidth); }); });
     action("Whole page", "fitPage", QStyle::SP_CustomBase, {QKeySequence(Qt::CTRL | Qt::Key_1)},
-           [view] { view->setZoomMode(QPdfView::ZoomMode::FitInView); });
+           [view, keepingPlace] { keepingPlace([view] { view->setZoomMode(QPdfView::ZoomMode::FitInView); }); });
     QObject::connect(view, &QPdfView::zoomFactorChanged, zoom, showZoom);
     QObject::connect(view, &QPdfView::zoomModeChanged, zoom, showZoom);
     showZoom();
