@@ -1,10 +1,13 @@
 #include "ui/loose_bars_view.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "project/member_rules.h"
 #include "render/qt_text.h"
@@ -15,6 +18,33 @@ namespace vek::ui {
 namespace {
 
 enum Column { mark, diameter, count, length, columns };
+
+// The diameter is chosen from the bar sizes: a list, never a number typed.
+class DiameterChoice : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(parent);
+        c->setObjectName("looseDiameter");
+        for (int d : kBarDiameters) c->addItem(QString("Ø%1").arg(d), d);
+        // A size picked from the list is taken at once.
+        connect(c, &QComboBox::activated, this, [this, c] {
+            emit const_cast<DiameterChoice*>(this)->commitData(c);
+            emit const_cast<DiameterChoice*>(this)->closeEditor(c);
+        });
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* c = static_cast<QComboBox*>(editor);
+        c->setCurrentIndex(std::max(0, c->findData(index.data().toString().toInt())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, QString::number(static_cast<QComboBox*>(editor)->currentData().toInt()));
+    }
+};
 
 }  // namespace
 
@@ -27,6 +57,7 @@ LooseBarsView::LooseBarsView(ProjectDocument& doc, QWidget* parent) : QWidget(pa
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setItemDelegateForColumn(diameter, new DiameterChoice(table_));
     v->addWidget(table_, 1);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton("&Add loose bar");

@@ -1,7 +1,9 @@
 #include "ui/member_editor.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -33,6 +36,113 @@ const char* roleCaption(Role r)
     }
     return "";
 }
+
+// Boxes, each after its label, in as many columns (up to `most`) as the
+// width holds: at the pane's narrowest a column of them, never cut, the rows
+// laid out in the order the boxes were added.
+class FlowGrid : public QWidget {
+public:
+    explicit FlowGrid(int most) : most_(most) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+
+    // `label` may be null: the box stands alone.
+    void add(QWidget* label, QWidget* box)
+    {
+        if (label) label->setParent(this);
+        box->setParent(this);
+        items_.push_back({label, box});
+    }
+    int columns() const { return columns_; }
+    QSize sizeHint() const override { return {measure(most_).width, heightFor(columns_)}; }
+    // As narrow as one column: a narrower pane takes the boxes under each other.
+    QSize minimumSizeHint() const override { return {measure(1).width, heightFor(columns_)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    static constexpr int kLabelGap = 6, kColumnGap = 14, kRowGap = 3;
+    struct Item {
+        QWidget* label;
+        QWidget* box;
+    };
+    struct Widths {
+        std::vector<int> label, box;
+        int width = 0;
+    };
+    Widths measure(int n) const
+    {
+        Widths w;
+        w.label.assign(static_cast<std::size_t>(n), 0);
+        w.box.assign(static_cast<std::size_t>(n), 0);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const std::size_t c = i % static_cast<std::size_t>(n);
+            if (items_[i].label) w.label[c] = std::max(w.label[c], items_[i].label->sizeHint().width());
+            w.box[c] = std::max(w.box[c], items_[i].box->sizeHint().width());
+        }
+        for (std::size_t c = 0; c < w.box.size(); ++c)
+            w.width += (c ? kColumnGap : 0) + w.label[c] + (w.label[c] ? kLabelGap : 0) + w.box[c];
+        return w;
+    }
+    int rowHeight(std::size_t first, int n) const
+    {
+        int h = 0;
+        for (std::size_t i = first; i < std::min(items_.size(), first + static_cast<std::size_t>(n)); ++i) {
+            h = std::max(h, items_[i].box->sizeHint().height());
+            if (items_[i].label) h = std::max(h, items_[i].label->sizeHint().height());
+        }
+        return h;
+    }
+    int heightFor(int n) const
+    {
+        int h = 0;
+        for (std::size_t first = 0; first < items_.size(); first += static_cast<std::size_t>(n))
+            h += (first ? kRowGap : 0) + rowHeight(first, n);
+        return h;
+    }
+    void place()
+    {
+        int n = most_;
+        while (n > 1 && measure(n).width > width()) --n;
+        if (n != columns_) {
+            columns_ = n;
+            updateGeometry();  // as many rows as the columns leave
+        }
+        Widths w = measure(n);
+        // The width to spare widens the boxes alike.
+        const int spare = std::max(0, width() - w.width) / n;
+        for (int& b : w.box) b += spare;
+        int y = 0;
+        for (std::size_t first = 0; first < items_.size(); first += static_cast<std::size_t>(n)) {
+            const int h = rowHeight(first, n);
+            int x = 0;
+            for (std::size_t c = 0; c < static_cast<std::size_t>(n) && first + c < items_.size(); ++c) {
+                const Item& it = items_[first + c];
+                if (it.label) {
+                    const QSize hint = it.label->sizeHint();
+                    it.label->setGeometry(x + w.label[c] - hint.width(), y + (h - hint.height()) / 2, hint.width(),
+                                          hint.height());
+                }
+                x += w.label[c] + (w.label[c] ? kLabelGap : 0);
+                const int bh = it.box->sizeHint().height();
+                it.box->setGeometry(x, y + (h - bh) / 2, w.box[c], bh);
+                x += w.box[c] + kColumnGap;
+            }
+            y += h + kRowGap;
+        }
+    }
+
+    std::vector<Item> items_;
+    int most_;
+    int columns_ = 1;
+};
 
 MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
@@ -60,7 +170,8 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     buildRoleRows(form);
     form->addRow(buildLinks());
 
-    auto* buttons = new QGridLayout;
+    auto* buttons = new FlowGrid(2);
+    buttons->setObjectName("memberButtons");
     showInCalculator_ = new QPushButton("S&how in calculator");
     showInCalculator_->setObjectName("showInCalculator");
     updateFromCalculator_ = new QPushButton("&Update from calculator");
@@ -75,10 +186,7 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
             [this] { emit updateFromCalculatorRequested(member_); });
     connect(duplicate_, &QPushButton::clicked, this, [this] { emit duplicateRequested(member_); });
     connect(remove_, &QPushButton::clicked, this, [this] { emit removeRequested(member_); });
-    buttons->addWidget(showInCalculator_, 0, 0);
-    buttons->addWidget(updateFromCalculator_, 0, 1);
-    buttons->addWidget(duplicate_, 1, 0);
-    buttons->addWidget(remove_, 1, 1);
+    for (QPushButton* b : {showInCalculator_, updateFromCalculator_, duplicate_, remove_}) buttons->add(nullptr, b);
     form->addRow(buttons);
     setMember(-1);
 }
@@ -227,14 +335,15 @@ QGroupBox* MemberEditor::buildLinks()
     // with links; without, the group is its check box alone.
     auto* outer = new QVBoxLayout(l.group);
     outer->setContentsMargins(6, 2, 6, 2);
-    l.fields = new QWidget;
+    // Three columns where the pane is wide enough, in the rows the fields name; fewer where it is not.
+    auto* grid = new FlowGrid(3);
+    grid->setObjectName("linksFields");
+    l.fields = grid;
     outer->addWidget(l.fields);
-    auto* grid = new QGridLayout(l.fields);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(3);
-    const auto put = [grid](int row, int column, const QString& label, QWidget* w) {
-        if (!label.isEmpty()) grid->addWidget(new QLabel(label), row, column * 2, Qt::AlignRight);
-        grid->addWidget(w, row, column * 2 + 1);
+    std::map<std::pair<int, int>, std::pair<QWidget*, QWidget*>> at;  // (row, column): the label and the box
+    const auto put = [&at](int row, int column, const QString& label, QWidget* w) {
+        QLabel* caption = label.isEmpty() ? nullptr : new QLabel(label);
+        at[{row, column}] = {caption, w};
     };
     put(1, 0, "Depth", l.depth);
     connect(l.group, &QGroupBox::toggled, this, [this] { linksEdited(kLinksOn); });
@@ -248,14 +357,14 @@ QGroupBox* MemberEditor::buildLinks()
         l.boxes.push_back(box);
         put(f.row, f.column, f.label, box);
         // The end zones' check box stands before their first value.
-        if (f.given == LinkGiven::endZone && !std::exchange(zonePut, true))
-            grid->addWidget(l.zone, f.row, f.column * 2, Qt::AlignRight);
+        if (f.given == LinkGiven::endZone && !std::exchange(zonePut, true)) at[{f.row, f.column}].first = l.zone;
         const int field = static_cast<int>(i);
         const auto edited = [this, field] { linksEdited(field); };
         if (auto* c = qobject_cast<QComboBox*>(box)) connect(c, &QComboBox::currentIndexChanged, this, edited);
         if (auto* d = qobject_cast<QDoubleSpinBox*>(box)) connect(d, &QDoubleSpinBox::valueChanged, this, edited);
         if (auto* n = qobject_cast<QSpinBox*>(box)) connect(n, &QSpinBox::valueChanged, this, edited);
     }
+    for (const auto& [where, item] : at) grid->add(item.first, item.second);
     return l.group;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/member_list.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <algorithm>
 
 #include "render/qt_text.h"
 #include "ui/natural_sort.h"
@@ -36,7 +38,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char* const titles[kColumns] = {"Name", "Count", "Detail", "Spans", "Span lengths (cm)"};
+        static const char* const titles[kColumns] = {"Name", "Members", "Detail", "Spans", "Span lengths (cm)"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
             return titles[section];
         return {};
@@ -98,6 +100,37 @@ MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
         }
     });
     connect(&doc_, &ProjectDocument::replaced, this, [this] { model_->reset(); });
+    // Sorted, the list still shows the member chosen.
+    connect(sorted_, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (const QModelIndexList rows = selectionModel()->selectedRows(); !rows.isEmpty()) scrollTo(rows.front());
+    });
+}
+
+QModelIndex MemberList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = model()->rowCount();
+    if ((action == MoveHome || action == MoveEnd) && rows > 0) {
+        const int column = std::max(0, currentIndex().column());
+        return model()->index(action == MoveHome ? 0 : rows - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void MemberList::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty()) return;
+    if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+    typing_.start();
+    typed_ += search;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex at = model()->index(row, 0);
+        if (at.data().toString().startsWith(typed_, Qt::CaseInsensitive)) {
+            setCurrentIndex(at);
+            selectRow(row);
+            scrollTo(at);
+            return;
+        }
+    }
 }
 
 int MemberList::current() const

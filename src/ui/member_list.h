@@ -4,6 +4,7 @@
 // Elevation tab follow it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 class QSortFilterProxyModel;
@@ -20,14 +21,23 @@ public:
     int current() const;  // -1: none
     void select(int index);
 
+    // Typed letters find the first member, from the top, whose name starts with them.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void currentChanged(int index);
+
+protected:
+    // Home and End go to the first and the last member.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class Model;
     ProjectDocument& doc_;
     Model* model_;
     QSortFilterProxyModel* sorted_;
+    QString typed_;         // the letters typed so far
+    QElapsedTimer typing_;  // since the last of them
 };
 
 }  // namespace vek::ui

@@ -467,6 +467,12 @@ QString ProjectDocument::takeFromYard()
     }
     HeldYard& held = *holding;
     if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
+    // What to do about a yard another take changed, in the window's words.
+    if (held.bytes() != yardBytes_)
+        return QString(
+                   "%1: the yard file changed since it was read (another take?): choose Yard… again to plan "
+                   "from it as it is now")
+            .arg(yardPath_);
     const std::string file = path_.isEmpty() ? std::string() : QFile::encodeName(path_).toStdString();
     YardDone done = held.take(*planned_, project_.keepOffcut, project_.name, file, yardBytes_);
     if (!done.yard && yardOnServer() && held.ready() && held.bytes() != yardBytes_) {

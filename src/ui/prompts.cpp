@@ -23,6 +23,7 @@ bool MessageBoxPrompts::ask(QWidget* parent, const Prompt& prompt)
     box.setText(prompt.text);
     box.setIcon(prompt.icon == Prompt::Icon::question      ? QMessageBox::Question
                 : prompt.icon == Prompt::Icon::information ? QMessageBox::Information
+                : prompt.icon == Prompt::Icon::warning     ? QMessageBox::Warning
                                                            : QMessageBox::NoIcon);
     if (prompt.yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -68,9 +69,14 @@ void rememberFolder(const QString& path)
 
 Prompts::Unsaved MessageBoxPrompts::unsavedChanges(QWidget* parent, const QString& text)
 {
-    const auto answer = QMessageBox::warning(parent, "Unsaved changes", text,
-                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                             QMessageBox::Save);
+    QMessageBox box(QMessageBox::Warning, "Unsaved changes", text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    // Each answer by its letter, as Yes and No have theirs.
+    box.button(QMessageBox::Save)->setText("&Save");
+    box.button(QMessageBox::Discard)->setText("&Discard");
+    box.button(QMessageBox::Cancel)->setText("&Cancel");
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     return answer == QMessageBox::Save      ? Unsaved::save
            : answer == QMessageBox::Discard ? Unsaved::discard
                                             : Unsaved::cancel;
@@ -132,11 +138,15 @@ bool mayReplace(Prompts& prompts, QWidget* parent, const QString& caption, const
 QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter, const QString& ending)
 {
-    const QString typed = prompts.saveFileName(parent, caption, suggested, filter);
-    if (typed.isEmpty()) return {};
-    const QString path = withEnding(typed, ending);
-    rememberFolder(path);
-    return mayReplace(prompts, parent, caption, path) ? path : QString();
+    // No to the replace question is another name: the file dialog again, at the name typed.
+    for (QString name = suggested;;) {
+        const QString typed = prompts.saveFileName(parent, caption, name, filter);
+        if (typed.isEmpty()) return {};
+        const QString path = withEnding(typed, ending);
+        rememberFolder(path);
+        if (mayReplace(prompts, parent, caption, path)) return path;
+        name = path;
+    }
 }
 
 Prompt errorPrompt(const QString& text) { return {"error", text, Prompt::Icon::none, false}; }

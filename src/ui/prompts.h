@@ -12,7 +12,7 @@ class QWidget;
 namespace vek::ui {
 
 struct Prompt {
-    enum class Icon { none, question, information };
+    enum class Icon { none, question, information, warning };
     QString title;
     QString text;
     Icon icon = Icon::none;
@@ -69,7 +69,7 @@ bool mayReplace(Prompts& prompts, QWidget* parent, const QString& caption, const
 
 // The file a save or export writes, asked for: the name typed with its ending
 // first ("lap1" is "lap1.vek"), then, when that file exists, the replace
-// question. Empty when the user cancels or keeps the file that is there.
+// question; No asks for the file again. Empty when the user cancels.
 QString chooseSaveFile(Prompts& prompts, QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter, const QString& ending);
 

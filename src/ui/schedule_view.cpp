@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 
 #include "outputs/schedule_columns.h"
 #include "render/qt_text.h"
@@ -161,6 +162,51 @@ public:
     }
 
     QTableView* frozen() const { return frozen_; }
+
+    // Every column as wide as its widest cell and its heading, so that no
+    // number is ever cut; the shape's at most the widest text a shape says
+    // (the rest elided, whole in its tooltip), and it takes the width to spare.
+    // `first`: the table was empty, and each column takes its own width;
+    // afterwards a column only grows, and keeps what the user gave it.
+    void fitColumns(bool first)
+    {
+        const int columns = model()->columnCount(), rows = model()->rowCount();
+        shape_ = -1;
+        for (int c = 0; c < columns; ++c)
+            if (std::string_view(shownColumns()[static_cast<std::size_t>(c)]->key) == "shape") shape_ = c;
+        const QFontMetrics metrics = fontMetrics();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int widest = metrics.horizontalAdvance(QString::fromUtf8(kWidestText)) + 12;
+        for (int c = 0; c < columns; ++c) {
+            // The cell of the widest text, measured as the view draws it.
+            int wide = -1, at = -1;
+            for (int r = 0; r < rows; ++r)
+                if (const int w = metrics.horizontalAdvance(model()->index(r, c).data().toString()); w > wide) {
+                    wide = w;
+                    at = r;
+                }
+            int need = horizontalHeader()->sectionSizeHint(c);
+            if (at >= 0) need = std::max(need, itemDelegate()->sizeHint(option, model()->index(at, c)).width() + 1);
+            if (c == shape_) {
+                shapeLeast_ = std::min(need, widest);
+                continue;
+            }
+            if (first || columnWidth(c) < need) setColumnWidth(c, need);
+        }
+        fillWidth();
+    }
+
+    // The shape column takes the width the others leave.
+    void fillWidth()
+    {
+        if (shape_ < 0 || shape_ >= model()->columnCount()) return;
+        int others = 0;
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (c != shape_ && !isColumnHidden(c)) others += columnWidth(c);
+        const int to = std::max(shapeLeast_, viewport()->width() - others);
+        if (columnWidth(shape_) != to) setColumnWidth(shape_, to);
+    }
     int frozenWidth() const
     {
         int w = 0;
@@ -178,6 +224,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
+        fillWidth();
         placeFrozen();
     }
     // Moving left past the frozen columns scrolls the hidden part into view.
@@ -214,6 +261,8 @@ private:
     }
 
     QTableView* frozen_ = nullptr;
+    int shape_ = -1;      // the shape column, which takes the width to spare
+    int shapeLeast_ = 0;  // its own width
 };
 
 ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
@@ -230,7 +279,6 @@ ScheduleView::ScheduleView(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideRight);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
         if (!now.isValid()) return;
         const QModelIndex source = static_cast<QSortFilterProxyModel*>(table_->model())->mapToSource(now);
@@ -352,12 +400,7 @@ void ScheduleView::refresh()
         chosen.emplace(r.member, r.mark);
     }
     rows_->setRows(s ? s->rows : std::vector<ScheduleRow>{}, s ? s->cutAt : CutAt::calculator);
-    if (s && wasEmpty && !s->rows.empty()) {
-        table_->resizeColumnsToContents();
-        const int widest = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(kWidestText)) + 12;
-        for (int c = kFrozenColumns; c < rows_->columnCount(); ++c)
-            table_->setColumnWidth(c, std::min(table_->columnWidth(c), widest));
-    }
+    if (s && !s->rows.empty()) table_->fitColumns(wasEmpty);
     {
         restoring_ = true;
         if (chosen) selectRowOf(chosen->second, chosen->first);

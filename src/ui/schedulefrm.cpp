@@ -344,13 +344,25 @@ void ScheduleForm::showEvent(QShowEvent* e)
     doc_->ensurePlan();
     if (placed_) return;
     placed_ = true;
+    QScreen* screen = calculator_ && calculator_->isVisible() ? calculator_->screen() : this->screen();
+    // No larger than the screen, at any scale: the window and its least size
+    // leave the frame its room on it.
+    const auto fitted = [this](const QRect& avail) {
+        const QSize frame = frameGeometry().size() - size();
+        const QSize room = (avail.size() - frame).expandedTo(QSize(200, 150));
+        setMinimumSize(minimumSize().boundedTo(room));
+        if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    };
     // Where the user left it, if that is still on a screen.
     const QByteArray geometry = QSettings("Vek", "Vek").value(QString(kLayoutGroup) + "/geometry").toByteArray();
-    if (!geometry.isEmpty() && restoreGeometry(geometry)) return;
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        if (this->screen()) fitted(this->screen()->availableGeometry());
+        return;
+    }
     // Centred over the calculator, or the screen, and wholly on that screen.
-    QScreen* screen = calculator_ && calculator_->isVisible() ? calculator_->screen() : this->screen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
+    fitted(avail);
     const QRect over = calculator_ && calculator_->isVisible() ? calculator_->frameGeometry() : avail;
     QSize size = frameGeometry().size().boundedTo(avail.size());
     QRect r(QPoint(0, 0), size);
@@ -448,7 +460,8 @@ void ScheduleForm::updateTaken()
 
 void ScheduleForm::message(const QString& text)
 {
-    prompts_.ask(this, {"Vek schedule", text, Prompt::Icon::information, false});
+    // Every message of this window refuses or says what failed.
+    prompts_.ask(this, {"Vek schedule", text, Prompt::Icon::warning, false});
 }
 
 std::optional<Schedule> ScheduleForm::plannedSchedule()

@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QUndoStack>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "ui/member_editor.h"
@@ -59,38 +61,58 @@ TEST(MemberEditorLinks, EachBoxStandsWhereItWasAndSetsItsValueAsOneNamedStep)
 
     const struct {
         const char* box;
-        int row, column;    // in the group's grid
+        int row, column;    // in the group's three columns, where the pane is wide enough
         const char* label;  // the label before it, or the object standing there
         const char* key;    // its value in the file
         double typed;
         const char* step;
     } cases[] = {
-        {"linksDiameter", 0, 1, "Bar", "diameter", 10, "Set B1 links to Ø10"},
-        {"linksHook", 0, 3, "", "hook", 90, "Set B1 link hooks to 90°"},
-        {"linksLegs", 0, 5, "", "legs", 2, "Set B1 links to 2 legs"},
-        {"linksWidth", 1, 3, "Width", "width", 30.5, "Set B1 link width to 30.5 cm"},
-        {"linksCover", 1, 5, "Cover", "cover", 2.5, "Set B1 link cover to 2.5 cm"},
-        {"linksSpacing", 2, 1, "Spacing", "spacing", 17.5, "Set B1 link spacing to 17.5 cm"},
-        {"linksFirstAt", 2, 3, "First at", "firstAt", 7.5, "Set B1 first link at 7.5 cm"},
-        {"linksInnerWidth", 2, 5, "Inner", "innerWidth", 12.5, "Set B1 inner link width to 12.5 cm"},
-        {"linksZoneLength", 3, 1, "linksZone", "endZone.length", 80, "Set B1 end zones to 80 cm"},
-        {"linksZoneSpacing", 3, 3, "at", "endZone.spacing", 7.5, "Set B1 end zone spacing to 7.5 cm"},
-        {"linksHookLength", 3, 5, "Hook end", "hookLength", 60, "Set B1 hook ends to 60 mm"},
+        {"linksDiameter", 0, 0, "Bar", "diameter", 10, "Set B1 links to Ø10"},
+        {"linksHook", 0, 1, "", "hook", 90, "Set B1 link hooks to 90°"},
+        {"linksLegs", 0, 2, "", "legs", 2, "Set B1 links to 2 legs"},
+        {"linksWidth", 1, 1, "Width", "width", 30.5, "Set B1 link width to 30.5 cm"},
+        {"linksCover", 1, 2, "Cover", "cover", 2.5, "Set B1 link cover to 2.5 cm"},
+        {"linksSpacing", 2, 0, "Spacing", "spacing", 17.5, "Set B1 link spacing to 17.5 cm"},
+        {"linksFirstAt", 2, 1, "First at", "firstAt", 7.5, "Set B1 first link at 7.5 cm"},
+        {"linksInnerWidth", 2, 2, "Inner", "innerWidth", 12.5, "Set B1 inner link width to 12.5 cm"},
+        {"linksZoneLength", 3, 0, "linksZone", "endZone.length", 80, "Set B1 end zones to 80 cm"},
+        {"linksZoneSpacing", 3, 1, "at", "endZone.spacing", 7.5, "Set B1 end zone spacing to 7.5 cm"},
+        {"linksHookLength", 3, 2, "Hook end", "hookLength", 60, "Set B1 hook ends to 60 mm"},
     };
     EXPECT_EQ(std::size(cases), linkFields().size()) << "a box for each value of the links";
     auto* depth = child<QDoubleSpinBox>(&editor, "linksDepth");
     ASSERT_TRUE(depth);
-    auto* grid = qobject_cast<QGridLayout*>(depth->parentWidget()->layout());
-    ASSERT_TRUE(grid);
+    // Wide enough for the three columns: each box in its row and column, as the
+    // rows and columns of the boxes' places on the screen count them.
+    editor.resize(900, 700);
+    editor.show();
+    QApplication::processEvents();
+    QWidget* grid = depth->parentWidget();
+    std::set<int> tops, lefts;
+    for (const auto& c : cases) {
+        tops.insert(child(&editor, c.box)->geometry().top());
+        lefts.insert(child(&editor, c.box)->geometry().left());
+    }
+    const auto indexIn = [](const std::set<int>& at, int v) {
+        return static_cast<int>(std::distance(at.begin(), at.find(v)));
+    };
     QUndoStack& undo = *doc.undoStack();
     for (const auto& c : cases) {
         QWidget* box = child(&editor, c.box);
         ASSERT_TRUE(box);
-        int row = -1, column = -1, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
-        EXPECT_EQ(std::pair(row, column), std::pair(c.row, c.column)) << c.box;
-        QLayoutItem* beside = grid->itemAtPosition(row, column - 1);
-        const QWidget* left = beside ? beside->widget() : nullptr;
+        EXPECT_EQ(std::pair(indexIn(tops, box->geometry().top()), indexIn(lefts, box->geometry().left())),
+                  std::pair(c.row, c.column))
+            << c.box;
+        // The label before it: the nearest on its left in its row.
+        const QWidget* left = nullptr;
+        for (QWidget* w : grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = w->geometry();
+            if (w->isVisible() && g.right() < box->geometry().left() && g.center().y() >= box->geometry().top() &&
+                g.center().y() <= box->geometry().bottom() && (!left || g.left() > left->geometry().left()))
+                left = w;
+        }
+        if (left && qobject_cast<const QLabel*>(left) == nullptr && qobject_cast<const QCheckBox*>(left) == nullptr)
+            left = nullptr;  // a box of the column before
         const auto* label = qobject_cast<const QLabel*>(left);
         EXPECT_EQ(label ? label->text() : left ? left->objectName() : QString(), c.label) << c.box;
 

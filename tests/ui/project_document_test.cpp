@@ -311,7 +311,9 @@ TEST(ProjectDocument, TakesAndPutsBackThroughTheHeldYardAndARefusalChangesNothin
              write(changed);
              return std::optional<files::FileLock>();
          },
-         "the yard changed since it was read: plan again", writeYard(changed)},
+         "the yard file changed since it was read (another take?): choose Yard\u2026 again to plan from it as it is "
+         "now",
+         writeYard(changed)},
         {"write-protected",
          [&] {
              ::chmod(yardFile.c_str(), 0444);

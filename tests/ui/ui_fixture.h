@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <utility>
 #include <vector>
 
 #include "ui/prompts.h"
@@ -24,17 +25,23 @@ public:
     bool ask(QWidget*, const Prompt& p) override
     {
         asked.push_back(p);
+        bool said = answer;
         if (!answers.empty()) {
-            const bool first = answers.front();
+            said = answers.front();
             answers.erase(answers.begin());
-            return first;
         }
-        return answer;
+        // No to Replace? shows the file dialog again, at that file: cancelled there,
+        // unless told what to answer.
+        if (const int in = p.text.indexOf(" already exists in "); in > 0 && p.text.endsWith("Replace it?") && !said)
+            refusedPath = p.text.mid(in + 19, p.text.indexOf('\n') - in - 20) + "/" + p.text.left(in);
+        return said;
     }
     QString saveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override
     {
         suggestedNames.push_back(suggested);
-        return fileName;
+        const bool again = std::exchange(refusedPath, QString()) == suggested;
+        if (!fileNames.isEmpty()) return fileNames.takeFirst();
+        return again ? QString() : fileName;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString& directory) override
     {
@@ -63,8 +70,9 @@ public:
         if (whilePreviewing) whilePreviewing();
         if (printer) print(*printer);
     }
-    QString fileName;  // what the save dialog answers; empty is Cancel
-    QString openName;  // what the open dialog answers
+    QStringList fileNames;  // what the next save dialogs answer, in turn; then `fileName`
+    QString fileName;       // what the save dialog answers; empty is Cancel
+    QString openName;       // what the open dialog answers
     Unsaved unsavedAnswer = Unsaved::cancel;
     QStringList unsavedAsked;
     ChangedOnDisk changedAnswer = ChangedOnDisk::cancel;
@@ -78,6 +86,7 @@ public:
     std::vector<Prompt> asked;
     std::vector<bool> answers;  // the next questions' answers, in turn; then `answer`
     bool answer = true;
+    QString refusedPath;  // the file the last replace question was answered No about
 };
 
 template <typename T = QWidget>

@@ -22,7 +22,8 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv)
 {
     standardHandler = qInstallMessageHandler(quietHandler);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, on a screen of the test's own when it names one (offscreen:configfile=...).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own application object: an event that runs out of memory is told, not fatal.
     vek::app::Application app(argc, argv);
     // Settings the windows keep (recent files, their layout) go to a test place, not the user's.

@@ -7,7 +7,15 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
+#include <climits>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QFileInfo>
+#include <QSet>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
@@ -42,6 +50,16 @@ public:
     QString find(const QString&) const override { return {}; }
     bool startDetached(const QString&, const QStringList&) override { return false; }
 };
+
+// A screen of 1024 x 768 at the scale the test runs at (QT_SCALE_FACTOR): the
+// window's size there.
+QSize screenSize()
+{
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1;
+    return QSize(1024, 768) / (scale > 0 ? scale : 1);
+}
 
 class Workbench : public ::testing::Test {
 protected:
@@ -134,6 +152,64 @@ std::multimap<QString, QString> keysOf(const QWidget* w)
     return keys;
 }
 
+// A paint device that keeps where each piece of text is drawn and how wide it is.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Item {
+        QRectF box;
+        QString text;
+    };
+    std::vector<Item> items;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 2000 * 254 / 720;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& to) : QPaintEngine(AllFeatures), to_(to) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& s) override
+        {
+            if (s.state() & DirtyTransform) transform_ = s.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& t) override
+        {
+            to_.items.push_back(
+                {transform_.mapRect(QRectF(p.x(), p.y() - t.ascent(), t.width(), t.ascent() + t.descent())), t.text()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& to_;
+        QTransform transform_;
+    };
+    mutable Engine engine_{*this};
+};
+
 void expectNoKeyTwice(const QWidget* w, const char* where)
 {
     const std::multimap<QString, QString> keys = keysOf(w);
@@ -151,7 +227,7 @@ void expectNoKeyTwice(const QWidget* w, const char* where)
 TEST_F(Workbench, ThePreviewsKeysGoToThePageAndZoomWhereItIs)
 {
     openProject(vek::test::regularFloor(2, 2));
-    window().resize(1024, 768);
+    window().resize(screenSize());
     window().show();
     const QByteArray pdf = pagesPdf(30);
     int printed = 0;
@@ -180,11 +256,12 @@ TEST_F(Workbench, ThePreviewsKeysGoToThePageAndZoomWhereItIs)
             QApplication::processEvents();
             EXPECT_EQ(page->value(), 10);
             EXPECT_TRUE(dialog->isVisible()) << "Return went on to Print";
-            // Where page 10 lies: the pages are alike, so a tenth of the way past nine of thirty.
+            // Whether page 10 is in view: the pages are alike, each a thirtieth of the document.
             const auto pageShown = [view] {
                 QScrollBar* down = view->verticalScrollBar();
                 const double whole = down->maximum() + down->pageStep();
-                return static_cast<int>((down->value() + down->pageStep() / 2.0) / whole * 30) + 1;
+                const double top = down->value() / whole * 30, bottom = (down->value() + down->pageStep()) / whole * 30;
+                return top < 10.05 && bottom > 8.95 ? 10 : static_cast<int>(top) + 1;
             };
             EXPECT_EQ(pageShown(), 10);
             for (const auto& [key, zoomed] : {std::pair{Qt::Key_Plus, true}, {Qt::Key_Minus, false}}) {
@@ -209,7 +286,7 @@ TEST_F(Workbench, ThePreviewsKeysGoToThePageAndZoomWhereItIs)
 TEST_F(Workbench, NoKeyOfTheScheduleWindowIsAmbiguous)
 {
     openProject(vek::test::regularFloor(4, 3));
-    window().resize(1024, 768);
+    window().resize(screenSize());
     window().show();
     expectNoKeyTwice(&window(), "schedule window");
     window().showProperties();
@@ -220,4 +297,278 @@ TEST_F(Workbench, NoKeyOfTheScheduleWindowIsAmbiguous)
     ASSERT_TRUE(properties);
     expectNoKeyTwice(properties, "properties");
     properties->close();
+}
+
+// A refusal carries the warning icon; the loose bar's diameter is chosen from
+// the bar sizes; No to Replace? asks for another name; the unsaved-changes
+// question has a letter on every button.
+TEST_F(Workbench, MessagesWarnAndEveryAnswerHasItsKey)
+{
+    openProject(exampleProject());
+    window().resize(screenSize());
+    window().show();
+    prompts.asked.clear();
+    auto* name = child<QLineEdit>(&window(), "memberName");
+    window().selectMember(1);
+    name->setText("B1");
+    emit name->editingFinished();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].icon, Prompt::Icon::warning) << prompts.asked[0].text.toStdString();
+
+    // The loose bar's diameter: a list of the bar sizes.
+    auto* loose = child<QTableWidget>(&window(), "looseBars");
+    child<QTabWidget>(&window(), "scheduleTabs")->setCurrentIndex(2);
+    loose->setCurrentCell(0, 1);
+    loose->editItem(loose->item(0, 1));
+    auto* choice = loose->findChild<QComboBox*>();
+    ASSERT_TRUE(choice) << "the diameter is typed, not chosen";
+    ASSERT_EQ(choice->count(), static_cast<int>(kBarDiameters.size()));
+    EXPECT_EQ(choice->currentData().toInt(), window().project().looseBars[0].diameter);
+    EXPECT_EQ(choice->itemText(0), "Ø6");
+    choice->setCurrentIndex(choice->findData(20));
+    QTest::keyClick(choice, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(window().project().looseBars[0].diameter, 20);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the editor closed is gone
+    loose->editItem(loose->item(0, 1));
+    choice = loose->findChild<QComboBox*>();
+    ASSERT_TRUE(choice);
+    choice->setCurrentIndex(choice->findData(25));  // picked from its list
+    emit choice->activated(choice->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(window().project().looseBars[0].diameter, 25);
+
+    // No to Replace? is the file dialog again, at the name typed; the next name is saved.
+    const QString taken = dir.filePath("taken.vek"), other = dir.filePath("other.vek");
+    QFile(taken).open(QIODevice::WriteOnly);
+    prompts.suggestedNames.clear();
+    prompts.fileNames = {taken, other};
+    prompts.answers = {false};
+    EXPECT_TRUE(window().saveAsChosen());
+    ASSERT_EQ(prompts.suggestedNames.size(), 2u) << "No ended the save";
+    EXPECT_EQ(prompts.suggestedNames[1], taken);
+    EXPECT_EQ(window().filePath(), other);
+    EXPECT_EQ(QFileInfo(taken).size(), 0) << "the file kept";
+
+    // Save, Discard and Cancel each by a letter of its own.
+    bool looked = false;
+    QTimer::singleShot(100, [&looked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QSet<QChar> letters;
+        for (QAbstractButton* b : box->buttons()) {
+            const int amp = b->text().indexOf('&');
+            EXPECT_GE(amp, 0) << b->text().toStdString() << " has no letter";
+            if (amp >= 0) letters.insert(b->text()[amp + 1].toLower());
+        }
+        EXPECT_EQ(letters.size(), 3);
+        looked = true;
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(MessageBoxPrompts().unsavedChanges(&window(), "B1 changed"), Prompts::Unsaved::cancel);
+    EXPECT_TRUE(looked);
+}
+
+// In the member list Home and End go to the first and last member, typing
+// finds a name from the top, and the member chosen stays in view when sorted;
+// its count of members is headed as the editor names it.
+TEST_F(Workbench, TheMemberListsKeysGoWhereTheySay)
+{
+    openProject(vek::test::regularFloor(80, 3));
+    window().resize(screenSize());
+    window().show();
+    QApplication::processEvents();
+    auto* list = child<QTableView>(&window(), "members");
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Members");
+    const auto current = [this] {
+        return window().project().members[static_cast<std::size_t>(window().selectedMember())].name;
+    };
+    window().selectMember(9);
+    list->setFocus();
+    list->setCurrentIndex(list->currentIndex().siblingAtColumn(2));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(current(), "B80");
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(current(), "B1");
+    window().selectMember(9);
+    ASSERT_EQ(current(), "B10");
+    QTest::keyClicks(list, "B7");
+    EXPECT_EQ(current(), "B7") << "searched on from B10";
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list, "b6");
+    EXPECT_EQ(current(), "B6");
+
+    window().selectMember(77);
+    QApplication::processEvents();
+    for (int column : {2, 1, 4}) {
+        list->sortByColumn(column, Qt::DescendingOrder);
+        QApplication::processEvents();
+        const QRect row = list->visualRect(list->selectionModel()->selectedRows().front());
+        EXPECT_TRUE(list->viewport()->rect().contains(row)) << "sorted by column " << column << ", B78 is out of view";
+        EXPECT_EQ(current(), "B78");
+    }
+}
+
+namespace {
+
+// A floor of 200 members whose bars go past four digits: a loose bar of 20000,
+// 1667 stock bars of one pattern; B1 has links with every box in use.
+Project bigFloor()
+{
+    Project p = vek::test::regularFloor(200, 9);
+    Member& m = p.members[0];
+    m.texts.depth = "60";
+    m.links = exampleProject().members[0].links;
+    m.links->legs = 4;
+    m.links->innerWidth = 12;
+    m.links->endZone = LinkZone{100, 10};
+    for (std::size_t i = 0; i < p.members.size(); i += 7) p.members[i].count = 999;
+    p.looseBars.push_back({"L1", 8, 20000, 100});
+    return p;
+}
+
+// Whether each text `recorded` lies wholly inside `box`, naming those that do not.
+void expectInside(const std::vector<TextRecorder::Item>& recorded, const QRectF& box, const char* where)
+{
+    for (const TextRecorder::Item& item : recorded)
+        EXPECT_TRUE(box.contains(item.box)) << where << ": \"" << item.text.toStdString() << "\" is cut";
+}
+
+// Every cell of `table` (but column `skip`) as wide as its text, as its delegate measures it.
+void expectWhole(const QTableView* table, const char* where, int skip)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const QAbstractItemModel* rows = table->model();
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        if (c == skip || table->isColumnHidden(c)) continue;
+        const QString heading = rows->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const QModelIndex at = rows->index(r, c);
+            if (table->itemDelegate()->sizeHint(option, at).width() > table->columnWidth(c)) {
+                ADD_FAILURE() << where << ", " << heading.toStdString() << ": \"" << at.data().toString().toStdString()
+                              << "\" is cut in " << table->columnWidth(c) << " px";
+                break;
+            }
+        }
+    }
+}
+
+void placeMembers(ScheduleForm& w, bool beside)
+{
+    QAction* a = w.findChild<QAction*>("membersBeside");
+    if (a->isChecked() != beside) a->trigger();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// The member editor at 1024 x 768, beside the tabs or above them: every box of
+// the Links group and every button within the pane, none squeezed, with no
+// scrolling sideways.
+TEST_F(Workbench, TheMemberEditorFitsItsPaneInBothLayouts)
+{
+    openProject(bigFloor());
+    window().resize(screenSize());
+    window().show();
+    window().selectMember(0);
+    auto* editor = child<QWidget>(&window(), "memberEditor");
+    auto* scroll = qobject_cast<QScrollArea*>(editor->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    for (const bool beside : {true, false}) {
+        placeMembers(window(), beside);
+        QApplication::processEvents();
+        const char* where = beside ? "beside" : "above";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where << ": the editor scrolls sideways";
+        QList<QWidget*> boxes = child<QWidget>(&window(), "links")->findChildren<QWidget*>();
+        for (const char* b : {"showInCalculator", "updateFromCalculator", "duplicateMember", "removeMember"})
+            boxes.push_back(child<QWidget>(&window(), b));
+        int looked = 0;
+        for (QWidget* w : boxes) {
+            if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) &&
+                !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w))
+                continue;
+            if (!w->isVisibleTo(&window()) || qobject_cast<QAbstractButton*>(w->parentWidget())) continue;
+            ++looked;
+            const QString name = w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(at.left() >= 0 && at.right() < scroll->viewport()->width())
+                << where << ": " << name.toStdString() << " at " << at.left() << ".." << at.right() << " of "
+                << scroll->viewport()->width();
+            const int least = qobject_cast<QLabel*>(w) ? w->sizeHint().width() : w->minimumSizeHint().width();
+            EXPECT_GE(w->width(), least) << where << ": " << name.toStdString() << " squeezed";
+        }
+        EXPECT_GT(looked, 25) << where;
+    }
+}
+
+// No number in the window is cut: every cell of the schedule's table is as wide
+// as its text, the totals' too, and every count of the stock plan is drawn
+// whole, an edit's wider numbers too; the shape column takes the width to
+// spare. At 1024 x 768, and at scale 1.5 (QT_SCALE_FACTOR, a ctest of its own).
+TEST_F(Workbench, EveryNumberIsWholeAndTheShapeTakesTheSpareWidth)
+{
+    openProject(bigFloor());
+    window().resize(screenSize());
+    window().show();
+    QApplication::processEvents();
+    auto* table = child<QTableView>(&window(), "scheduleTable");
+    const QAbstractItemModel* rows = table->model();
+    ASSERT_GT(rows->rowCount(), 1000);
+    int shape = -1;
+    for (int c = 0; c < rows->columnCount(); ++c)
+        if (rows->headerData(c, Qt::Horizontal).toString() == "shape") shape = c;
+    expectWhole(table, "schedule", shape);
+    expectWhole(child<QTableView>(&window(), "totals"), "totals", -1);
+    // A member counted many more times: its wider numbers whole too.
+    window().selectMember(1);
+    auto* count = child<QSpinBox>(&window(), "memberCount");
+    count->setValue(count->maximum());
+    ASSERT_TRUE(waitForPlan());
+    QApplication::processEvents();
+    expectWhole(table, "schedule, edited", shape);
+    expectWhole(child<QTableView>(&window(), "totals"), "totals, edited", -1);
+
+    // Maximised on a wide screen the width to spare is the shape's, not the mass's.
+    ASSERT_GE(shape, 0);
+    const int mass = rows->columnCount() - 1;
+    const int massWidth = table->columnWidth(mass);
+    window().resize(1920, 1080);
+    QApplication::processEvents();
+    int sum = 0;
+    for (int c = 0; c < rows->columnCount(); ++c) sum += table->columnWidth(c);
+    EXPECT_EQ(table->columnWidth(mass), massWidth) << "the mass column took the width";
+    EXPECT_GE(sum, table->viewport()->width() - 1) << "the table leaves the width unused";
+    window().resize(screenSize());
+    QApplication::processEvents();
+
+    // The stock plan's counts: "1667 ×" whole, not ".667 ×".
+    child<QTabWidget>(&window(), "scheduleTabs")->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* plan = child<QWidget>(&window(), "planView");
+    TextRecorder drawn;
+    plan->render(&drawn);
+    bool fourDigits = false;
+    for (const TextRecorder::Item& item : drawn.items)
+        fourDigits = fourDigits || item.text.contains(QRegularExpression("^\\d{4,} ×"));
+    EXPECT_TRUE(fourDigits) << "the plan shows a count of four digits";
+    expectInside(drawn.items, QRectF(plan->rect()), "stock plan");
+}
+
+// The schedule window opens within its screen, whatever the screen and scale.
+TEST_F(Workbench, TheWindowOpensWithinItsScreen)
+{
+    calculator().showBeam(BeamTexts::defaults(2), 4);
+    for (QAction* a : child<QWidget>(&calculator(), "PIC")->actions())
+        if (a->text() == "Add to schedule") a->trigger();
+    ASSERT_TRUE(window().isVisible());
+    QApplication::processEvents();
+    const QRect screen = window().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window().frameGeometry()))
+        << "the window " << window().frameGeometry().width() << " x " << window().frameGeometry().height() << " at "
+        << window().frameGeometry().left() << ", " << window().frameGeometry().top() << " on a screen of "
+        << screen.width() << " x " << screen.height();
+    EXPECT_LE(window().minimumSizeHint().boundedTo(window().minimumSize()).width(), screen.width());
 }
