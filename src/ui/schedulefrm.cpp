@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -264,9 +265,10 @@ void ScheduleForm::restoreLayout()
     QSettings settings("Vek", "Vek");
     settings.beginGroup(kLayoutGroup);
     // On a screen of little height the members go beside the tabs, so that the
-    // schedule shows a good many rows; the user's own choice is kept.
+    // schedule shows a good many rows, where it is wide enough for both (not
+    // 1024 x 768 at scale 1.5); the user's own choice is kept.
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-    const bool small = on && on->availableGeometry().height() < 900;
+    const bool small = on && on->availableGeometry().height() < 900 && on->availableGeometry().width() >= 1000;
     placePanel(settings.value("membersBeside", small).toBool());
     split_->restoreState(settings.value("mainSplitter").toByteArray());
     panel_->restoreState(settings.value("membersPanel").toByteArray());
@@ -348,7 +350,9 @@ void ScheduleForm::showEvent(QShowEvent* e)
     // No larger than the screen, at any scale: the window and its least size
     // leave the frame its room on it.
     const auto fitted = [this](const QRect& avail) {
-        const QSize frame = frameGeometry().size() - size();
+        // A frame not yet known (a window not yet on the screen) is given a title bar's height.
+        QSize frame = frameGeometry().size() - size();
+        if (frame.isNull()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
         const QSize room = (avail.size() - frame).expandedTo(QSize(200, 150));
         setMinimumSize(minimumSize().boundedTo(room));
         if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));

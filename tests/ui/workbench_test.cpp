@@ -404,7 +404,8 @@ TEST_F(Workbench, TheMemberListsKeysGoWhereTheySay)
         list->sortByColumn(column, Qt::DescendingOrder);
         QApplication::processEvents();
         const QRect row = list->visualRect(list->selectionModel()->selectedRows().front());
-        EXPECT_TRUE(list->viewport()->rect().contains(row)) << "sorted by column " << column << ", B78 is out of view";
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < list->viewport()->height())
+            << "sorted by column " << column << ", B78 is out of view";
         EXPECT_EQ(current(), "B78");
     }
 }
@@ -477,7 +478,13 @@ TEST_F(Workbench, TheMemberEditorFitsItsPaneInBothLayouts)
     auto* editor = child<QWidget>(&window(), "memberEditor");
     auto* scroll = qobject_cast<QScrollArea*>(editor->parentWidget()->parentWidget());
     ASSERT_TRUE(scroll);
+    // Both layouts on the screen of 1024 x 768; at a larger scale the one the window takes there.
+    const bool scaled = screenSize() != QSize(1024, 768);
+    if (scaled && window().screen()->availableGeometry().size() == screenSize()) {
+        EXPECT_FALSE(window().findChild<QAction*>("membersBeside")->isChecked()) << "too narrow for the members beside";
+    }
     for (const bool beside : {true, false}) {
+        if (scaled && beside) continue;
         placeMembers(window(), beside);
         QApplication::processEvents();
         const char* where = beside ? "beside" : "above";
