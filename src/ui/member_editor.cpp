@@ -16,11 +16,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "details/solution.h"
+#include "input/beam_input.h"
 #include "render/qt_text.h"
 #include "ui/project_document.h"
 
@@ -52,6 +56,12 @@ public:
         items_.push_back({label, box});
     }
     int columns() const { return columns_; }
+    // Laid out again, once boxes were shown or hidden.
+    void relayout()
+    {
+        place();
+        updateGeometry();
+    }
     QSize sizeHint() const override { return {measure(most_).width, heightFor(columns_)}; }
     // As narrow as one column: a narrower pane takes the boxes under each other.
     QSize minimumSizeHint() const override { return {measure(1).width, heightFor(columns_)}; }
@@ -77,8 +87,17 @@ private:
         std::vector<int> label, box;
         int width = 0;
     };
+    // The items whose box is not hidden.
+    std::vector<Item> shown() const
+    {
+        std::vector<Item> items;
+        for (const Item& it : items_)
+            if (!it.box->isHidden()) items.push_back(it);
+        return items;
+    }
     Widths measure(int n) const
     {
+        const std::vector<Item> items_ = shown();
         Widths w;
         w.label.assign(static_cast<std::size_t>(n), 0);
         w.box.assign(static_cast<std::size_t>(n), 0);
@@ -91,7 +110,7 @@ private:
             w.width += (c ? kColumnGap : 0) + w.label[c] + (w.label[c] ? kLabelGap : 0) + w.box[c];
         return w;
     }
-    int rowHeight(std::size_t first, int n) const
+    static int rowHeight(const std::vector<Item>& items_, std::size_t first, int n)
     {
         int h = 0;
         for (std::size_t i = first; i < std::min(items_.size(), first + static_cast<std::size_t>(n)); ++i) {
@@ -102,9 +121,10 @@ private:
     }
     int heightFor(int n) const
     {
+        const std::vector<Item> items_ = shown();
         int h = 0;
         for (std::size_t first = 0; first < items_.size(); first += static_cast<std::size_t>(n))
-            h += (first ? kRowGap : 0) + rowHeight(first, n);
+            h += (first ? kRowGap : 0) + rowHeight(items_, first, n);
         return h;
     }
     void place()
@@ -116,12 +136,13 @@ private:
             updateGeometry();  // as many rows as the columns leave
         }
         Widths w = measure(n);
+        const std::vector<Item> items_ = shown();
         // The width to spare widens the boxes alike.
         const int spare = std::max(0, width() - w.width) / n;
         for (int& b : w.box) b += spare;
         int y = 0;
         for (std::size_t first = 0; first < items_.size(); first += static_cast<std::size_t>(n)) {
-            const int h = rowHeight(first, n);
+            const int h = rowHeight(items_, first, n);
             int x = 0;
             for (std::size_t c = 0; c < static_cast<std::size_t>(n) && first + c < items_.size(); ++c) {
                 const Item& it = items_[first + c];
@@ -167,6 +188,7 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     detail_ = new QLabel;
     detail_->setObjectName("memberDetail");
     form->addRow("Detail", detail_);
+    form->addRow(buildBeam());
     buildRoleRows(form);
     form->addRow(buildLinks());
 
@@ -189,6 +211,156 @@ MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(pare
     for (QPushButton* b : {showInCalculator_, updateFromCalculator_, duplicate_, remove_}) buttons->add(nullptr, b);
     form->addRow(buttons);
     setMember(-1);
+}
+
+std::optional<std::string> beamLength(const QString& typed, bool zeroTaken)
+{
+    QString t = typed.trimmed();
+    const QString point = QLocale().decimalPoint();
+    if (point != "." && t.count(point) == 1 && !t.contains('.')) t.replace(point, ".");
+    static const QRegularExpression plain("^[0-9]+(\\.[0-9]+)?$");
+    if (!plain.match(t).hasMatch()) return std::nullopt;
+    const double v = t.toDouble();
+    if (v > kMaxLength || (v <= 0 && !(zeroTaken && v == 0))) return std::nullopt;
+    return t.toStdString();
+}
+
+// The member's beam: a box for each span, each support, the splice and, for a
+// bent-bar detail, the depth, each after the name the calculator gives it.
+QGroupBox* MemberEditor::buildBeam()
+{
+    BeamBoxes& b = beam_;
+    b.group = new QGroupBox("Beam (cm)");
+    b.group->setObjectName("beam");
+    b.group->setToolTip("The member's spans, supports, splice and depth, in cm; the calculator's boxes take the same");
+    auto* v = new QVBoxLayout(b.group);
+    v->setContentsMargins(6, 2, 6, 2);
+    const auto box = [this](const QString& name, const QString& tip, BeamBox which, int index) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        e->setToolTip(tip);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance("100000.0") + 16);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance("1000.0") + 12);
+        connect(e, &QLineEdit::editingFinished, this, [this, which, index] { beamEdited(which, index); });
+        return e;
+    };
+    b.spans = new FlowGrid(4);
+    b.spans->setObjectName("beamSpans");
+    for (int i = 0; i < kMaxSpans; ++i) {
+        b.span.push_back(
+            box(QString("beamSpan%1").arg(i + 1), "A span's length, support face to face", BeamBox::span, i));
+        b.spanLabel.push_back(new QLabel(QString("L%1").arg(i + 1)));
+        b.spans->add(b.spanLabel.back(), b.span.back());
+    }
+    b.supports = new FlowGrid(4);
+    b.supports->setObjectName("beamSupports");
+    for (int i = 0; i <= kMaxSpans; ++i) {
+        b.support.push_back(box(QString("beamSupport%1").arg(i + 1), "A support's width", BeamBox::support, i));
+        b.supportLabel.push_back(new QLabel(QString("X%1").arg(i + 1)));
+        b.supports->add(b.supportLabel.back(), b.support.back());
+    }
+    b.rest = new FlowGrid(2);
+    b.rest->setObjectName("beamRest");
+    b.splice = box("beamSplice", "The lap of the bars at a splice", BeamBox::splice, 0);
+    b.rest->add(new QLabel("Splice"), b.splice);
+    b.depth = box("beamDepth", "The beam's depth, which bends its bent bars", BeamBox::depth, 0);
+    b.depthLabel = new QLabel("Depth");
+    b.rest->add(b.depthLabel, b.depth);
+    v->addWidget(b.spans);
+    v->addWidget(b.supports);
+    v->addWidget(b.rest);
+    return b.group;
+}
+
+void MemberEditor::beamEdited(BeamBox which, int index)
+{
+    const Member* m = shown();
+    if (!m || filling_) return;
+    Member after = *m;
+    BeamTexts& t = after.texts;
+    const auto at = [index](std::vector<std::string>& v) -> std::string* {
+        return index >= 0 && index < static_cast<int>(v.size()) ? &v[static_cast<std::size_t>(index)] : nullptr;
+    };
+    std::string* text = nullptr;
+    QLineEdit* box = nullptr;
+    QString place;
+    switch (which) {
+    case BeamBox::span:
+        text = at(t.spans);
+        box = beam_.span[static_cast<std::size_t>(index)];
+        place = QString("span L%1").arg(index + 1);
+        break;
+    case BeamBox::support:
+        text = at(t.supports);
+        box = beam_.support[static_cast<std::size_t>(index)];
+        place = QString("support X%1").arg(index + 1);
+        break;
+    case BeamBox::splice:
+        text = &t.splice;
+        box = beam_.splice;
+        place = "splice";
+        break;
+    case BeamBox::depth:
+        text = &t.depth;
+        box = beam_.depth;
+        place = "depth";
+        break;
+    }
+    if (!text || !box) return;
+    const QString typed = box->text();
+    if (typed.trimmed() == q(*text)) return;
+    const QString name = q(m->name);
+    const bool zeroTaken = which == BeamBox::support || which == BeamBox::splice;
+    const std::optional<std::string> value = beamLength(typed, zeroTaken);
+    QString why;
+    if (!value) {
+        why = QString("The %1 of %2 is a plain number of cm %3 up to %4 (such as 412.5), not %5.")
+                  .arg(place, name, zeroTaken ? "from 0" : "above 0")
+                  .arg(kMaxLength)
+                  .arg(q(vek::quoted(typed.toStdString())));
+    } else {
+        *text = *value;
+        if (const SolveResult solved = solveBeam(t, after.detail, false); !solved.ok())
+            why = QString("The %1 of %2: %3").arg(place, name, q(refusalMessage(solved.refusal)));
+        else if (const std::optional<LinkFault> fault = linkFault(after))
+            why =
+                QString("The %1 of %2: with it, its links (%3) %4.").arg(place, name, q(fault->where), q(fault->what));
+    }
+    if (!why.isEmpty()) {
+        setMember(member_);  // the box as it was
+        emit refused(why);
+        return;
+    }
+    doc_.setMember(member_, after, QString("Set %1 %2 to %3 cm").arg(name, place, q(*value)),
+                   ProjectDocument::Field::beam);
+}
+
+void MemberEditor::showBeam(const Member* m)
+{
+    BeamBoxes& b = beam_;
+    b.group->setEnabled(m != nullptr);
+    const BeamTexts none;
+    const BeamTexts& t = m ? m->texts : none;
+    for (std::size_t i = 0; i < b.span.size(); ++i) {
+        const bool has = i < t.spans.size();
+        b.span[i]->setVisible(has);
+        b.spanLabel[i]->setVisible(has);
+        b.span[i]->setText(has ? q(t.spans[i]) : QString());
+    }
+    for (std::size_t i = 0; i < b.support.size(); ++i) {
+        const bool has = i < t.supports.size();
+        b.support[i]->setVisible(has);
+        b.supportLabel[i]->setVisible(has);
+        b.support[i]->setText(has ? q(t.supports[i]) : QString());
+    }
+    b.splice->setText(q(t.splice));
+    // A straight-bar detail reads no depth: its links' section is set with the links.
+    const bool depth = m && isBentDetail(m->detail);
+    b.depth->setVisible(depth);
+    b.depthLabel->setVisible(depth);
+    b.depth->setText(q(t.depth));
+    for (FlowGrid* g : {b.spans, b.supports, b.rest}) g->relayout();
 }
 
 // Per bar role: how many bars side by side and their diameter. Only the roles
@@ -510,6 +682,7 @@ void MemberEditor::setMember(int index)
         row.count->setValue(set.count);
         row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
     }
+    showBeam(m);
     showLinks(m);
     filling_ = false;
 }

@@ -1,10 +1,12 @@
-// The current member's name, count and bars per role, each change one named
-// undo step of the document; and the buttons that carry a member to and from
-// the calculator.
+// The current member's name, count, beam (its spans, supports, splice and
+// depth) and bars per role, each change one named undo step of the document;
+// and the buttons that carry a member to and from the calculator.
 #pragma once
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "project/member_rules.h"
@@ -22,7 +24,14 @@ class QSpinBox;
 
 namespace vek::ui {
 
+class FlowGrid;
 class ProjectDocument;
+
+// What a box of a member's beam takes: a plain decimal number of cm ("412.5",
+// or with the locale's decimal separator "412,5"), above 0 (a support or the
+// splice may be 0) up to 100000; the text as the project keeps it ("412.5"),
+// or none.
+std::optional<std::string> beamLength(const QString& typed, bool zeroTaken);
 
 class MemberEditor : public QWidget {
     Q_OBJECT
@@ -45,6 +54,12 @@ signals:
 
 private:
     void buildRoleRows(QFormLayout* form);
+    QGroupBox* buildBeam();
+    enum class BeamBox { span, support, splice, depth };
+    // A box of the beam typed (`index`: which span or support): one undo step,
+    // or refused with why and the box as it was.
+    void beamEdited(BeamBox box, int index);
+    void showBeam(const Member* m);
     QGroupBox* buildLinks();
     void nameEdited();
     void barsEdited(Role r, bool diameter);
@@ -72,6 +87,17 @@ private:
         QComboBox* diameter = nullptr;
     };
     std::array<RoleRow, 4> roles_{};
+    struct BeamBoxes {
+        QGroupBox* group = nullptr;
+        FlowGrid* spans = nullptr;
+        FlowGrid* supports = nullptr;
+        FlowGrid* rest = nullptr;  // the splice and, for a bent-bar detail, the depth
+        std::vector<QLineEdit*> span, support;
+        std::vector<QLabel*> spanLabel, supportLabel;
+        QLineEdit* splice = nullptr;
+        QLineEdit* depth = nullptr;
+        QLabel* depthLabel = nullptr;
+    } beam_;
     struct LinkBoxes {
         QGroupBox* group = nullptr;       // checkable: the member has links
         QWidget* fields = nullptr;        // the boxes below the check box, shown with links

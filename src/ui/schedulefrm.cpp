@@ -220,6 +220,11 @@ void ScheduleForm::buildMenus()
             message("Solve a beam in the calculator first: a member is added from its solve.");
     });
     addFromCalculator->setObjectName("addFromCalculator");
+    updateAction_ = add(memberMenu, "&Update from calculator", QKeySequence(), [this] {
+        const std::optional<CalculatorBeam> beam = calculatorBeam_ ? calculatorBeam_() : std::nullopt;
+        updateSelected(beam ? beam->texts : BeamTexts{}, beam ? std::optional<int>(beam->detail) : std::nullopt);
+    });
+    updateAction_->setObjectName("updateMemberFromCalculator");
     duplicateAction_ = add(memberMenu, "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
                            [this] { duplicate(selectedMember()); });
     // Delete removes the selected member; a text box keeps Delete for its text.
@@ -318,6 +323,7 @@ void ScheduleForm::currentChanged(int member)
     const bool some = editor_->member() >= 0;
     duplicateAction_->setEnabled(some);
     removeAction_->setEnabled(some);
+    updateAction_->setEnabled(some);
 }
 
 void ScheduleForm::setCalculator(std::function<std::optional<CalculatorBeam>()> solvedBeam, QWidget* window)

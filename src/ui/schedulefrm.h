@@ -173,7 +173,8 @@ private:
     QLabel* takenStatus_ = nullptr;
     QAction* duplicateAction_ = nullptr;
     QAction* removeAction_ = nullptr;
-    DocumentWriter documents_;  // this process's renderer: the PDF and the bar tags
+    QAction* updateAction_ = nullptr;  // Member › Update from calculator
+    DocumentWriter documents_;         // this process's renderer: the PDF and the bar tags
     int exporting_ = 0;
     QThreadPool exportPool_;  // declared last: gone first, waiting for an export still being written
 };

@@ -492,10 +492,11 @@ TEST_F(Workbench, TheMemberEditorFitsItsPaneInBothLayouts)
         QList<QWidget*> boxes = child<QWidget>(&window(), "links")->findChildren<QWidget*>();
         for (const char* b : {"showInCalculator", "updateFromCalculator", "duplicateMember", "removeMember"})
             boxes.push_back(child<QWidget>(&window(), b));
+        boxes += child<QWidget>(&window(), "beam")->findChildren<QWidget*>();
         int looked = 0;
         for (QWidget* w : boxes) {
             if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) &&
-                !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w))
+                !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w))
                 continue;
             if (!w->isVisibleTo(&window()) || qobject_cast<QAbstractButton*>(w->parentWidget())) continue;
             ++looked;
@@ -578,4 +579,90 @@ TEST_F(Workbench, TheWindowOpensWithinItsScreen)
         << window().frameGeometry().left() << ", " << window().frameGeometry().top() << " on a screen of "
         << screen.width() << " x " << screen.height();
     EXPECT_LE(window().minimumSizeHint().boundedTo(window().minimumSize()).width(), screen.width());
+}
+
+// The member editor edits the beam where it is listed: a span, a support, the
+// splice and the depth each a box of its own, each change one named step; a
+// text that is not a plain number of cm is refused with the box as it was.
+// Member › Update from calculator takes the calculator's beam.
+TEST_F(Workbench, ABeamIsEditedWhereItIsListed)
+{
+    openProject(exampleProject());
+    window().resize(screenSize());
+    window().show();
+    window().selectMember(1);  // B2: detail 1, spans 450, 500, 450
+    QUndoStack& undo = *window().undoStack();
+    const auto type = [this](const char* box, const QString& text) {
+        auto* e = child<QLineEdit>(&window(), box);
+        EXPECT_TRUE(e && e->isVisibleTo(&window())) << box;
+        if (!e) return;
+        e->setText(text);
+        emit e->editingFinished();
+        QApplication::processEvents();
+    };
+    const int rowsBefore = static_cast<int>(window().schedule()->rows.size());
+    const std::vector<int> before = [this] {
+        std::vector<int> l;
+        for (const ScheduleRow& r : window().schedule()->rows)
+            if (r.member == "B2") l.push_back(r.length);
+        return l;
+    }();
+    EXPECT_FALSE(child<QWidget>(&window(), "beamSpan4")->isVisibleTo(&window())) << "B2 has three spans";
+    EXPECT_FALSE(child<QWidget>(&window(), "beamDepth")->isVisibleTo(&window())) << "detail 1 reads no depth";
+    type("beamSpan2", " 512.5 ");
+    EXPECT_EQ(window().project().members[1].texts.spans, (std::vector<std::string>{"450", "512.5", "450"}));
+    EXPECT_EQ(undo.undoText(), "Set B2 span L2 to 512.5 cm");
+    std::vector<int> after;
+    for (const ScheduleRow& r : window().schedule()->rows)
+        if (r.member == "B2") after.push_back(r.length);
+    EXPECT_NE(after, before) << "rescheduled at once";
+    EXPECT_EQ(static_cast<int>(window().schedule()->rows.size()), rowsBefore);
+
+    const int steps = undo.count();
+    prompts.asked.clear();
+    for (const char* typed : {"4x", "-5", "1e3", "", "0", "200000", "5 00", "=1+2", "12.5.1"}) {
+        type("beamSpan2", typed);
+        EXPECT_EQ(window().project().members[1].texts.spans[1], "512.5") << typed;
+        EXPECT_EQ(child<QLineEdit>(&window(), "beamSpan2")->text(), "512.5") << typed << ": the box as it was";
+    }
+    EXPECT_EQ(undo.count(), steps);
+    ASSERT_EQ(prompts.asked.size(), 9u);
+    EXPECT_TRUE(prompts.asked[0].text.startsWith("The span L2 of B2 is a plain number of cm"))
+        << prompts.asked[0].text.toStdString();
+    EXPECT_EQ(prompts.asked[0].icon, Prompt::Icon::warning);
+
+    type("beamSupport1", "45");
+    type("beamSplice", "0");
+    EXPECT_EQ(window().project().members[1].texts.supports[0], "45");
+    EXPECT_EQ(window().project().members[1].texts.splice, "0");
+    EXPECT_EQ(undo.count(), steps + 2) << "a step each";
+    undo.undo();
+    EXPECT_EQ(window().project().members[1].texts.splice, "100");
+    EXPECT_EQ(window().project().members[1].texts.supports[0], "45");
+    EXPECT_EQ(child<QLineEdit>(&window(), "beamSplice")->text(), "100") << "the box follows the undo";
+
+    // B1 is bent: its depth bends its bars, a box of the beam's.
+    window().selectMember(0);
+    type("beamDepth", "65");
+    EXPECT_EQ(window().project().members[0].texts.depth, "65");
+    EXPECT_EQ(undo.undoText(), "Set B1 depth to 65 cm");
+
+    // In a comma-decimal locale the locale's separator is taken too, and kept as a point.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    type("beamSpan1", "412,5");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(window().project().members[0].texts.spans[0], "412.5");
+
+    // Member › Update from calculator: the calculator's beam, after asking (it came from no member of these).
+    calculator().showBeam(BeamTexts::defaults(3), 2);
+    QApplication::processEvents();
+    QAction* update = window().findChild<QAction*>("updateMemberFromCalculator");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->text(), "&Update from calculator");
+    EXPECT_TRUE(window().menuBar()->actions()[2]->menu()->actions().contains(update)) << "in the Member menu";
+    prompts.answers = {true};
+    update->trigger();
+    EXPECT_EQ(window().project().members[0].texts.spans, BeamTexts::defaults(3).spans);
+    EXPECT_EQ(window().project().members[0].texts.supports, BeamTexts::defaults(3).supports);
+    EXPECT_EQ(window().project().members[0].detail, 2);
 }
