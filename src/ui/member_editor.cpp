@@ -104,7 +104,8 @@ private:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const std::size_t c = i % static_cast<std::size_t>(n);
             if (items_[i].label) w.label[c] = std::max(w.label[c], items_[i].label->sizeHint().width());
-            w.box[c] = std::max(w.box[c], items_[i].box->sizeHint().width());
+            const QWidget* box = items_[i].box;
+            w.box[c] = std::max(w.box[c], std::min(box->sizeHint().width(), box->maximumWidth()));
         }
         for (std::size_t c = 0; c < w.box.size(); ++c)
             w.width += (c ? kColumnGap : 0) + w.label[c] + (w.label[c] ? kLabelGap : 0) + w.box[c];
