@@ -366,7 +366,14 @@ void ScheduleForm::showEvent(QShowEvent* e)
     // Where the user left it, if that is still on a screen.
     const QByteArray geometry = QSettings("Vek", "Vek").value(QString(kLayoutGroup) + "/geometry").toByteArray();
     if (!geometry.isEmpty() && restoreGeometry(geometry)) {
-        if (this->screen()) fitted(this->screen()->availableGeometry());
+        if (!this->screen()) return;
+        // Left at another scale, it may now be larger than its screen, or off it.
+        const QRect avail = this->screen()->availableGeometry();
+        fitted(avail);
+        QRect r = frameGeometry();
+        r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
+        if (r.topLeft() != frameGeometry().topLeft()) move(r.topLeft());
         return;
     }
     // Centred over the calculator, or the screen, and wholly on that screen.
