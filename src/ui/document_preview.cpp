@@ -125,14 +125,22 @@ void documentPreview(QWidget* parent, const QByteArray& pdf, const std::function
                           ? "whole page"
                           : QString("%1%").arg(qRound(view->zoomFactor() * 100)));
     };
-    // A zoom keeps the place in the document in view: the same page, as far
-    // down it as before, wherever the pages now lie.
-    const auto keepingPlace = [view](const std::function<void()>& zoomed) {
+    // A zoom keeps the page shown in view: the view keeps its place in the
+    // document as near as the pages' new sizes allow (the gaps between them
+    // keep theirs, and pages across and upright scale apart when fitted), and
+    // where that is another page, the page shown before is put at the top.
+    const auto keepingPlace = [view, navigator, pages](const std::function<void()>& zoomed) {
         QScrollBar* down = view->verticalScrollBar();
+        const int shown = navigator->currentPage();
         const double whole = down->maximum() + down->pageStep();
-        const double at = whole > 0 ? (down->value() + down->pageStep() / 2.0) / whole : 0;
+        const double at = whole > 0 ? (down->value() + down->pageStep() * 0.4) / whole : 0;
         zoomed();
-        down->setValue(qRound(at * (down->maximum() + down->pageStep()) - down->pageStep() / 2.0));
+        down->setValue(qRound(at * (down->maximum() + down->pageStep()) - down->pageStep() * 0.4));
+        if (navigator->currentPage() != shown && pages > 1) {
+            // The view goes to a page's top when the navigator changes its page.
+            navigator->jump(shown == 0 ? 1 : 0, QPointF(), 0);
+            navigator->jump(shown, QPointF(), 0);
+        }
     };
     const auto step = [view, keepingPlace](int direction) {
         const double now = view->zoomFactor();
