@@ -467,8 +467,9 @@ QString ProjectDocument::takeFromYard()
     }
     HeldYard& held = *holding;
     if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
-    // What to do about a yard another take changed, in the window's words.
-    if (held.bytes() != yardBytes_)
+    // What to do about a yard file another take changed, in the window's words
+    // (a server's yard is planned again from as it stands, below).
+    if (!yardOnServer() && held.bytes() != yardBytes_)
         return QString(
                    "%1: the yard file changed since it was read (another take?): choose Yard… again to plan "
                    "from it as it is now")
