@@ -364,6 +364,13 @@ void MemberEditor::showBeam(const Member* m)
     for (FlowGrid* g : {b.spans, b.supports, b.rest}) g->relayout();
 }
 
+MemberEditor::~MemberEditor()
+{
+    // A box losing the focus as the window goes finishes its editing: nothing
+    // here hears it any more.
+    for (QObject* box : findChildren<QObject*>()) box->disconnect(this);
+}
+
 // Per bar role: how many bars side by side and their diameter. Only the roles
 // of the member's detail show.
 void MemberEditor::buildRoleRows(QFormLayout* form)

@@ -37,6 +37,7 @@ class MemberEditor : public QWidget {
     Q_OBJECT
 public:
     explicit MemberEditor(ProjectDocument& doc, QWidget* parent = nullptr);
+    ~MemberEditor() override;
 
     int member() const { return member_; }
     // Shows member `index` (-1: none) as the document holds it.
