@@ -21,14 +21,14 @@ public:
         endResetModel();
     }
     void changed(int row) { emit dataChanged(index(row, 0), index(row, kColumns - 1)); }
-    void inserted(int row)
+    void inserted(int row, int count)
     {
-        beginInsertRows({}, row, row);
+        beginInsertRows({}, row, row + count - 1);
         endInsertRows();
     }
-    void removed(int row)
+    void removed(int row, int count)
     {
-        beginRemoveRows({}, row, row);
+        beginRemoveRows({}, row, row + count - 1);
         endRemoveRows();
     }
     int rowCount(const QModelIndex& parent = {}) const override
@@ -91,8 +91,9 @@ MemberList::MemberList(ProjectDocument& doc, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
         emit currentChanged(now.isValid() ? sorted_->mapToSource(now).row() : -1);
     });
-    connect(&doc_, &ProjectDocument::membersInserted, this, [this](int row) { model_->inserted(row); });
-    connect(&doc_, &ProjectDocument::membersRemoved, this, [this](int row) { model_->removed(row); });
+    connect(&doc_, &ProjectDocument::membersInserted, this,
+            [this](int row, int count) { model_->inserted(row, count); });
+    connect(&doc_, &ProjectDocument::membersRemoved, this, [this](int row, int count) { model_->removed(row, count); });
     connect(&doc_, &ProjectDocument::changed, this, [this](int row) {
         if (row >= 0 && row < model_->rowCount()) {
             model_->changed(row);

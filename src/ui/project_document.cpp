@@ -168,14 +168,21 @@ void ProjectDocument::setMember(int index, const Member& after, const QString& t
 void ProjectDocument::insertMember(int index, const Member& m, const QString& text)
 {
     index = std::clamp(index, 0, static_cast<int>(project_.members.size()));
-    undo_.push(new InsertMember(*this, index, m, InsertMember::Way::insert, text));
+    insertMembers(index, {m}, text);
+}
+
+void ProjectDocument::insertMembers(int index, std::vector<Member> members, const QString& text)
+{
+    if (members.empty()) return;
+    index = std::clamp(index, 0, static_cast<int>(project_.members.size()));
+    undo_.push(new InsertMember(*this, index, std::move(members), InsertMember::Way::insert, text));
 }
 
 void ProjectDocument::removeMember(int index)
 {
     if (index < 0 || index >= static_cast<int>(project_.members.size())) return;
     const Member& m = project_.members[static_cast<std::size_t>(index)];
-    undo_.push(new InsertMember(*this, index, m, InsertMember::Way::remove,
+    undo_.push(new InsertMember(*this, index, {m}, InsertMember::Way::remove,
                                 QString("Remove %1").arg(QString::fromStdString(m.name))));
 }
 
@@ -274,19 +281,19 @@ void ProjectDocument::applyMember(int index, const Member& m)
     emit changed(index);
 }
 
-void ProjectDocument::applyInsert(int index, const Member& m)
+void ProjectDocument::applyInsert(int index, const std::vector<Member>& members)
 {
-    project_.members.insert(project_.members.begin() + index, m);
+    project_.members.insert(project_.members.begin() + index, members.begin(), members.end());
     reschedule();
-    emit membersInserted(index);
+    emit membersInserted(index, static_cast<int>(members.size()));
     emit changed(index);
 }
 
-void ProjectDocument::applyRemove(int index)
+void ProjectDocument::applyRemove(int index, int count)
 {
-    project_.members.erase(project_.members.begin() + index);
+    project_.members.erase(project_.members.begin() + index, project_.members.begin() + index + count);
     reschedule();
-    emit membersRemoved(index);
+    emit membersRemoved(index, count);
     emit changed(std::min(index, static_cast<int>(project_.members.size()) - 1));
 }
 

@@ -85,6 +85,8 @@ public:
     enum class Field { name, count, bars, beam, detail, whole, links };
     void setMember(int index, const Member& after, const QString& text, Field field, int role = 0);
     void insertMember(int index, const Member& m, const QString& text);
+    // Members added at `index` as one step, scheduled once (an import).
+    void insertMembers(int index, std::vector<Member> members, const QString& text);
     void removeMember(int index);
     enum class Setting { name, stock, keepOffcut, kerf, properties };
     void setName(const std::string& name);
@@ -162,8 +164,9 @@ signals:
     // The project value changed; `member` is the member a step touched (-1: none).
     void changed(int member);
     // A member was inserted or removed at `index`.
-    void membersInserted(int index);
-    void membersRemoved(int index);
+    // `count` members added at `index`, or taken away from it.
+    void membersInserted(int index, int count);
+    void membersRemoved(int index, int count);
     void scheduleChanged();
     void planChanged();
     void fileChanged();  // path, modified mark
@@ -180,8 +183,8 @@ private:
     friend class ChangeLooseBars;
     friend class InsertMember;
     void applyMember(int index, const Member& m);
-    void applyInsert(int index, const Member& m);
-    void applyRemove(int index);
+    void applyInsert(int index, const std::vector<Member>& members);
+    void applyRemove(int index, int count);
     void applySetting(Setting s, const Project& from);
     void applyLooseBars(const std::vector<LooseBar>& bars);
 

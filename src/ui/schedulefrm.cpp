@@ -109,14 +109,14 @@ ScheduleForm::ScheduleForm(Prompts& prompts, QWidget* parent)
         members_->select(-1);
     });
     // The calculator's member is followed as members come and go before it.
-    connect(doc_, &ProjectDocument::membersInserted, this, [this](int index) {
-        if (calculatorMember_ >= index) ++calculatorMember_;
+    connect(doc_, &ProjectDocument::membersInserted, this, [this](int index, int count) {
+        if (calculatorMember_ >= index) calculatorMember_ += count;
     });
-    connect(doc_, &ProjectDocument::membersRemoved, this, [this](int index) {
-        if (calculatorMember_ == index)
+    connect(doc_, &ProjectDocument::membersRemoved, this, [this](int index, int count) {
+        if (calculatorMember_ >= index && calculatorMember_ < index + count)
             calculatorMember_ = -1;
-        else if (calculatorMember_ > index)
-            --calculatorMember_;
+        else if (calculatorMember_ >= index + count)
+            calculatorMember_ -= count;
         // The last member gone: nothing is selected, and the editor is empty.
         if (project().members.empty()) members_->select(-1);
     });

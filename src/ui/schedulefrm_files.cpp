@@ -106,8 +106,7 @@ void ScheduleForm::importMembers()
                              .arg(QFileInfo(path).fileName());
     QUndoStack* undo = doc_->undoStack();
     undo->beginMacro(text);
-    int at = static_cast<int>(project().members.size());
-    for (const Member& m : got.members) doc_->insertMember(at++, m, text);
+    doc_->insertMembers(static_cast<int>(project().members.size()), got.members, text);
     if (!got.looseBars.empty()) {
         std::vector<LooseBar> bars = project().looseBars;
         bars.insert(bars.end(), got.looseBars.begin(), got.looseBars.end());

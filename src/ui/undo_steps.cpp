@@ -41,12 +41,20 @@ ChangeLooseBars::ChangeLooseBars(ProjectDocument& doc, std::vector<LooseBar> bef
 
 void ChangeLooseBars::apply(const std::vector<LooseBar>& bars) { doc_.applyLooseBars(bars); }
 
-InsertMember::InsertMember(ProjectDocument& doc, int index, Member m, Way way, const QString& text)
-    : QUndoCommand(text), doc_(doc), index_(index), member_(std::move(m)), way_(way)
+InsertMember::InsertMember(ProjectDocument& doc, int index, std::vector<Member> members, Way way, const QString& text)
+    : QUndoCommand(text), doc_(doc), index_(index), members_(std::move(members)), way_(way)
 {}
 
-void InsertMember::undo() { way_ == Way::insert ? doc_.applyRemove(index_) : doc_.applyInsert(index_, member_); }
+void InsertMember::undo()
+{
+    way_ == Way::insert ? doc_.applyRemove(index_, static_cast<int>(members_.size()))
+                        : doc_.applyInsert(index_, members_);
+}
 
-void InsertMember::redo() { way_ == Way::insert ? doc_.applyInsert(index_, member_) : doc_.applyRemove(index_); }
+void InsertMember::redo()
+{
+    way_ == Way::insert ? doc_.applyInsert(index_, members_)
+                        : doc_.applyRemove(index_, static_cast<int>(members_.size()));
+}
 
 }  // namespace vek::ui

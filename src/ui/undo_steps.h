@@ -83,18 +83,19 @@ private:
     void apply(const std::vector<LooseBar>& bars) override;
 };
 
-// A member added (undone: taken away again), or removed (undone: put back where it was).
+// A run of members added (undone: taken away again), or a member removed
+// (undone: put back where it was).
 class InsertMember : public QUndoCommand {
 public:
     enum class Way { insert, remove };
-    InsertMember(ProjectDocument& doc, int index, Member m, Way way, const QString& text);
+    InsertMember(ProjectDocument& doc, int index, std::vector<Member> members, Way way, const QString& text);
     void undo() override;
     void redo() override;
 
 private:
     ProjectDocument& doc_;
     int index_;
-    Member member_;
+    std::vector<Member> members_;
     Way way_;
 };
 

@@ -70,6 +70,10 @@ TEST_F(ImportWindow, PreviewThenOneUndoStepCollisionsSkippedOrRenamed)
                                "20\n");
     const std::size_t before = window.project().members.size();
     const int steps = window.undoStack()->count();
+    // The floor is scheduled once for the whole import, never once a member:
+    // a sheet of 2,000 rows would otherwise freeze the window for minutes.
+    int schedules = 0;
+    QObject::connect(&window.document(), &ProjectDocument::scheduleChanged, [&] { ++schedules; });
     importWith(path, [](ImportDialog& d) {
         EXPECT_EQ(d.collisions(), QStringList{"B1"});
         EXPECT_TRUE(d.problems().isEmpty());
@@ -81,6 +85,7 @@ TEST_F(ImportWindow, PreviewThenOneUndoStepCollisionsSkippedOrRenamed)
         EXPECT_TRUE(d.canAdd());
     });
     ASSERT_EQ(window.project().members.size(), before + 2);
+    EXPECT_EQ(schedules, 1);
     EXPECT_EQ(window.project().members[before].name, "C1");
     EXPECT_EQ(window.project().members[before].texts.spans[0], "450");
     EXPECT_EQ(window.project().members[before + 1].name, "B1 (2)");
