@@ -5,8 +5,6 @@
 
 namespace vek {
 
-int mandrelDiameter(int diameter) { return (diameter <= 16 ? 4 : 7) * diameter; }
-
 double bendDeduction(double degrees, double r, double d)
 {
     const double theta = degrees * std::numbers::pi / 180.0;
@@ -14,32 +12,32 @@ double bendDeduction(double degrees, double r, double d)
     return 2.0 * (r + d) * std::tan(theta / 2.0) - theta * (r + d / 2.0);
 }
 
-int trueLength(const BentLegs& bar, int diameter)
+int trueLength(const BentLegs& bar, int diameter, int mandrel, int step)
 {
-    const double r = mandrelDiameter(diameter) / 2.0;
+    const double r = mandrel / 2.0;
     double length = 0;
     for (int leg : bar.legs) length += leg;
     for (int turn : bar.turns) length -= bendDeduction(std::abs(turn), r, diameter);
-    // Up to the next 5 mm; a hair of floating-point noise does not cost 5 mm.
-    return static_cast<int>(std::ceil(length / 5.0 - 1e-9)) * 5;
+    // Up to the next step; a hair of floating-point noise does not cost a step.
+    return static_cast<int>(std::ceil(length / step - 1e-9)) * step;
 }
 
-BarShape straightShape(int diameter, int lengthCm)
+BarShape straightShape(const Standard& standard, int diameter, int lengthCm)
 {
     BarShape s;
-    s.code = "00";
+    s.code = standard.codes.straight.empty() ? standard.codes.other : standard.codes.straight;
     s.bar.legs = {lengthCm * 10};
     s.dims = {{'A', lengthCm * 10}};
-    s.mandrel = mandrelDiameter(diameter);
-    s.trueLength = trueLength(s.bar, diameter);
+    s.mandrel = leastMandrel(standard, diameter, BendUse::hook);
+    s.trueLength = trueLength(s.bar, diameter, s.mandrel, standard.trueLengthStep);
     return s;
 }
 
-BarShape bentShape(int diameter, const std::vector<int>& segmentsCm, int angle, bool hookFirst, bool hookLast,
-                   double riseCm)
+BarShape bentShape(const Standard& standard, int diameter, const std::vector<int>& segmentsCm, int angle,
+                   bool hookFirst, bool hookLast, double riseCm, std::optional<int> coverMm)
 {
     BarShape s;
-    s.mandrel = mandrelDiameter(diameter);
+    s.mandrel = leastMandrel(standard, diameter, BendUse::bentUp, coverMm);
     for (int cm : segmentsCm) s.bar.legs.push_back(cm * 10);
     // Walking from the left end: a hook turns down out of the top run (clockwise),
     // the leg leaves a top run downwards (clockwise) and a bottom run upwards
@@ -54,14 +52,14 @@ BarShape bentShape(int diameter, const std::vector<int>& segmentsCm, int angle, 
         else
             s.bar.turns.push_back(runStep == 1 || runStep == 2 ? angle : -angle);
     }
-    s.trueLength = trueLength(s.bar, diameter);
+    s.trueLength = trueLength(s.bar, diameter, s.mandrel, standard.trueLengthStep);
     const std::vector<int>& l = s.bar.legs;
-    if (!hookFirst && !hookLast && angle == 45 && l.size() == 5) {
-        s.code = "46";
+    if (!standard.codes.crank45.empty() && !hookFirst && !hookLast && angle == 45 && l.size() == 5) {
+        s.code = standard.codes.crank45;
         s.dims = {
             {'A', l[0]}, {'B', l[1]}, {'C', l[2]}, {'D', static_cast<int>(std::lround(riseCm * 10))}, {'E', l[4]}};
     } else {
-        s.code = "99";
+        s.code = standard.codes.other;
         for (std::size_t i = 0; i < l.size(); ++i) s.dims.emplace_back(static_cast<char>('A' + i), l[i]);
     }
     return s;

@@ -4,14 +4,14 @@
 // cut lengths stay as they are; this is read from them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace vek {
+#include "bending/standard.h"
 
-// Mandrel diameter (mm) for bends and hooks: 4 d up to 16 mm bars, 7 d above.
-int mandrelDiameter(int diameter);
+namespace vek {
 
 // How much shorter the centre line of a bend of `degrees` is than its two legs
 // measured to the intersection of their outer faces, for a bar of diameter d
@@ -31,12 +31,13 @@ struct BentLegs {
     std::vector<int> turns;  // legs.size() - 1 entries
 };
 
-// The centre line of the legs: the sum of the legs less the bends' deductions,
-// rounded up to the next 5 mm.
-int trueLength(const BentLegs& bar, int diameter);
+// The centre line of the legs bent round `mandrel` (mm): the sum of the legs
+// less the bends' deductions, rounded up to the next multiple of `step` mm
+// (the standard's rounding, 5 mm).
+int trueLength(const BentLegs& bar, int diameter, int mandrel, int step);
 
 struct BarShape {
-    std::string code;                        // "00" straight, "46" cranked at 45 degrees, "99" any other
+    std::string code;  // the standard's: "00" straight, "46" cranked at 45 degrees, "99" any other
     std::vector<std::pair<char, int>> dims;  // A, B, ... in mm, outside
     int mandrel = 0;                         // mm
     int trueLength = 0;                      // mm, along the centre line
@@ -45,16 +46,19 @@ struct BarShape {
     bool operator==(const BarShape&) const = default;
 };
 
-// A straight bar of `lengthCm`.
-BarShape straightShape(int diameter, int lengthCm);
+// A straight bar of `lengthCm`; its mandrel is the least of a hook of its size.
+BarShape straightShape(const Standard& standard, int diameter, int lengthCm);
 
 // A bent-up bar from its segments as the schedule gives them (cm, from its left
 // end: [hook,] top run, inclined leg, bottom run, inclined leg, top run[, hook]);
 // hooks are bent 90 degrees down, the legs meet the runs at `angle`, `riseCm` is
-// the height the leg climbs. Without hooks and at 45 degrees it is shape 46
-// (A top run, B inclined leg, C bottom run, D rise, E the other top run); any
-// other is 99 with every leg dimensioned in order.
-BarShape bentShape(int diameter, const std::vector<int>& segmentsCm, int angle, bool hookFirst, bool hookLast,
-                   double riseCm);
+// the height the leg climbs. Without hooks and at 45 degrees it is the
+// standard's crank (BS 8666's 46: A top run, B inclined leg, C bottom run, D
+// rise, E the other top run); any other is its `other` code (99) with every leg
+// dimensioned in order. The whole bar is bent round the least mandrel of a
+// bent-up bar, with `coverMm` the cover normal to the bend plane where given
+// (never less than its hooks need).
+BarShape bentShape(const Standard& standard, int diameter, const std::vector<int>& segmentsCm, int angle,
+                   bool hookFirst, bool hookLast, double riseCm, std::optional<int> coverMm = std::nullopt);
 
 }  // namespace vek

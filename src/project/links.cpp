@@ -97,25 +97,21 @@ std::string positionsText(const BayLinks& bay)
     return s;
 }
 
-int leastHookEnd(int diameter, int hook)
-{
-    return hook == 90 ? std::max(10 * diameter, 70) : std::max(5 * diameter, 50);
-}
-
-BarShape linkShape(int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength)
+BarShape linkShape(const Standard& standard, int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength)
 {
     BarShape s;
-    s.mandrel = mandrelDiameter(diameter);
+    s.mandrel = leastMandrel(standard, diameter, BendUse::hook);
     const double r = s.mandrel / 2.0;
-    const int end = std::max(leastHookEnd(diameter, hook), hookLength.value_or(0));
+    const int end = std::max(leastLinkEnd(standard, diameter, hook), hookLength.value_or(0));
     // The hook leg from the outer face of the side it leaves to its end.
     const int c = static_cast<int>(std::ceil(end + r + diameter - kSlack));
     // Round the section the same way: hook, four sides, hook.
     s.bar.legs = {c, aMm, bMm, aMm, bMm, c};
     s.bar.turns = {hook, 90, 90, 90, hook};
-    s.code = hook == 90 ? "51" : "99";
+    const std::string_view code = hook == 90 ? standard.codes.link90 : standard.codes.link135;
+    s.code = code.empty() ? standard.codes.other : code;
     s.dims = {{'A', aMm}, {'B', bMm}, {'C', c}};
-    s.trueLength = trueLength(s.bar, diameter);
+    s.trueLength = trueLength(s.bar, diameter, s.mandrel, standard.trueLengthStep);
     return s;
 }
 
@@ -271,7 +267,7 @@ const LinkField* linkField(std::string_view key)
     return nullptr;
 }
 
-std::optional<LinkFault> linkFault(const Member& m)
+std::optional<LinkFault> linkFault(const Member& m, const Standard& standard)
 {
     if (!m.links) return std::nullopt;
     const Links& l = *m.links;
@@ -290,7 +286,7 @@ std::optional<LinkFault> linkFault(const Member& m)
 
     // Each side holds two bends round the mandrel.
     const int d = l.diameter;
-    const int mandrel = mandrelDiameter(d);
+    const int mandrel = leastMandrel(standard, d, BendUse::hook);
     const int leastSide = mandrel + 2 * d;
     const double depth = textValue(m.texts.depth);
     if (!(depth > 0 && depth <= kMaxLinkCm))
@@ -312,7 +308,7 @@ std::optional<LinkFault> linkFault(const Member& m)
                                  std::to_string(outer.b - 2 * d) + " mm at most) and each side needs " +
                                  std::to_string(leastSide) + " mm for its two bends"};
     }
-    const int c = linkShape(d, outer.a, outer.b, l.hook, l.hookLength).dims.back().second;
+    const int c = linkShape(standard, d, outer.a, outer.b, l.hook, l.hookLength).dims.back().second;
     for (const LinkSize& s : sizes)
         if (c > std::min(s.a, s.b))
             return LinkFault{l.hookLength ? "links.hookLength" : "links",

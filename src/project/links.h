@@ -152,13 +152,12 @@ BayLinks linksInBay(double clearSpan, const Links& links);
 // to one decimal); "none" for a bay without links.
 std::string positionsText(const BayLinks& bay);
 
-// The straight end after a hook at least: max(5 d, 50 mm) at 135 degrees,
-// max(10 d, 70 mm) at 90 degrees.
-int leastHookEnd(int diameter, int hook);
-
 // A closed link of outside dimensions a x b mm: legs C, A, B, A, B, C bent the
-// same way round, 135 or 90 degrees at the hooks and 90 degrees at the corners.
-BarShape linkShape(int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength);
+// same way round, 135 or 90 degrees at the hooks and 90 degrees at the corners,
+// round the standard's least mandrel of a link, each hook's straight end the
+// standard's least (leastLinkEnd: 5 d and 50 mm at 135 degrees, 10 d and 70 mm
+// at 90, in both standards) or `hookLength` where longer.
+BarShape linkShape(const Standard& standard, int diameter, int aMm, int bMm, int hook, std::optional<int> hookLength);
 
 // Outside dimensions (mm) of a member's links: the outer link, then the inner
 // one when there are four legs. Rounded down to whole mm.
@@ -175,6 +174,6 @@ struct LinkFault {
     std::string where;
     std::string what;
 };
-std::optional<LinkFault> linkFault(const Member& m);
+std::optional<LinkFault> linkFault(const Member& m, const Standard& standard);
 
 }  // namespace vek

@@ -167,6 +167,7 @@ LooseEdit editLooseBar(const Project& p, int row, LooseField field, std::string_
         const std::string_view digits = text.rfind(kSign, 0) == 0 ? std::string_view(text).substr(kSign.size()) : text;
         const std::optional<int> d = whole(digits, 1, 100);
         if (!d || !isBarDiameter(*d)) return {std::nullopt, text + " is not a bar diameter."};
+        if (!barSize(standardOf(p), *d)) return {std::nullopt, sizeLackedText(standardOf(p), *d) + "."};
         b.diameter = *d;
         break;
     }

@@ -29,6 +29,60 @@ std::string_view cutAtKey(CutAt c) { return c == CutAt::trueLength ? "trueLength
 
 bool isBarDiameter(int d) { return std::find(kBarDiameters.begin(), kBarDiameters.end(), d) != kBarDiameters.end(); }
 
+const Standard& standardOf(const Project& p)
+{
+    const Standard* s = findStandard(p.standard);
+    return s ? *s : defaultStandard();
+}
+
+std::string sizeLackedText(const Standard& standard, int diameter)
+{
+    return std::to_string(diameter) + " is not a bar size of " + std::string(standard.name) + " (" +
+           sizeList(standard) + ")";
+}
+
+std::vector<SizeLacked> sizesLacked(const Project& p, const Standard& standard)
+{
+    std::vector<SizeLacked> out;
+    const auto check = [&](const std::string& where, int d) {
+        if (!barSize(standard, d)) out.push_back({where, d, nearestSize(standard, d)});
+    };
+    for (std::size_t i = 0; i < p.members.size(); ++i) {
+        const Member& m = p.members[i];
+        const std::string at = "members[" + std::to_string(i) + "]";
+        for (Role r : kRoles)
+            if (const auto& set = m.barsOf(r))
+                check(at + ".bars." + std::string(roleKey(r)) + ".diameter", set->diameter);
+        if (m.links) check(at + ".links.diameter", m.links->diameter);
+    }
+    for (std::size_t i = 0; i < p.looseBars.size(); ++i)
+        check("looseBars[" + std::to_string(i) + "].diameter", p.looseBars[i].diameter);
+    return out;
+}
+
+Project withNearestSizes(Project p, const std::vector<SizeLacked>& lacked)
+{
+    const auto index = [](const std::string& where, std::size_t from) {
+        return static_cast<std::size_t>(std::stoul(where.substr(from)));
+    };
+    for (const SizeLacked& l : lacked) {
+        if (!l.nearest) continue;
+        if (l.where.rfind("looseBars[", 0) == 0) {
+            p.looseBars.at(index(l.where, 10)).diameter = *l.nearest;
+            continue;
+        }
+        Member& m = p.members.at(index(l.where, 8));
+        if (l.where.find(".links.") != std::string::npos) {
+            if (m.links) m.links->diameter = *l.nearest;
+            continue;
+        }
+        for (Role r : kRoles)
+            if (l.where.find(".bars." + std::string(roleKey(r)) + ".") != std::string::npos && m.barsOf(r))
+                m.barsOf(r)->diameter = *l.nearest;
+    }
+    return p;
+}
+
 Project exampleProject()
 {
     Project p;
@@ -70,6 +124,8 @@ void copySettings(const Project& from, Project& to)
     to.keepOffcut = from.keepOffcut;
     to.kerf = from.kerf;
     to.leastLength = from.leastLength;
+    to.standard = from.standard;
+    to.bendCover = from.bendCover;
 }
 
 Project settingsOf(const Project& project)

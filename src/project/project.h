@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bending/standard.h"
 #include "input/beam_input.h"
 #include "project/links.h"
 
@@ -22,7 +23,8 @@ inline constexpr std::array<Role, 4> kRoles = {Role::bottom, Role::support, Role
 std::string_view roleKey(Role r);
 bool detailHasRole(int detail, Role r);
 
-// The bar diameters (mm) a project may use, ascending.
+// The bar diameters (mm) of every standard, ascending: what a file may hold at
+// all. A project's bars are the sizes of its standard (Project::standard).
 inline constexpr std::array<int, 15> kBarDiameters = {6, 8, 10, 12, 14, 16, 18, 20, 22, 25, 28, 32, 36, 40, 50};
 bool isBarDiameter(int d);
 
@@ -71,17 +73,37 @@ struct Project {
     std::string name;
     std::string drawing = "1";  // drawing number and revision, for the bending machine's records
     std::string revision;
-    std::string grade = "B500B";            // steel grade
-    CutAt cutAt = CutAt::calculator;        // a file without the key was scheduled at the calculator's lengths
-    std::vector<int> stock = {1200};        // cm
-    int keepOffcut = 100;                   // cm
-    int kerf = 0;                           // mm each cut takes of the bar: 0 for bars sheared, more for a saw
-    int leastLength = kDefaultLeastLength;  // cm: a bar cut shorter is warned of, by its mark
+    std::string grade = "B500B";                   // steel grade
+    CutAt cutAt = CutAt::calculator;               // a file without the key was scheduled at the calculator's lengths
+    std::vector<int> stock = {1200};               // cm
+    int keepOffcut = 100;                          // cm
+    int kerf = 0;                                  // mm each cut takes of the bar: 0 for bars sheared, more for a saw
+    int leastLength = kDefaultLeastLength;         // cm: a bar cut shorter is warned of, by its mark
+    std::string standard{defaultStandard().name};  // the standard's name (bending/standard.h)
+    std::optional<int> bendCover;  // mm: the concrete cover normal to the bend plane of the bent-up bars
     std::vector<Member> members;
     std::vector<LooseBar> looseBars;
 
     bool operator==(const Project&) const = default;
 };
+
+// The project's standard; the default for a name no standard has (the file
+// refuses such a name, so that only a value built by hand has one).
+const Standard& standardOf(const Project& p);
+// The project's bars (and links and loose bars) whose size its standard
+// lacks, each by its file path, its diameter and the size of no smaller
+// section the standard offers (none when it has none): what a change of
+// standard asks about.
+struct SizeLacked {
+    std::string where;  // "members[3].bars.bottom.diameter", "members[0].links.diameter", "looseBars[2].diameter"
+    int diameter = 0;
+    std::optional<int> nearest;
+};
+std::vector<SizeLacked> sizesLacked(const Project& p, const Standard& standard);
+// `p` with each bar `lacked` names at its nearest size.
+Project withNearestSizes(Project p, const std::vector<SizeLacked>& lacked);
+// "18 is not a bar size of EN1992-DE (6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40)"
+std::string sizeLackedText(const Standard& standard, int diameter);
 
 // The project's settings (all but its members and loose bars) copied onto
 // `to`, whose members and loose bars stay; and a project of those settings alone.
@@ -92,8 +114,9 @@ Project settingsOf(const Project& project);
 inline constexpr int kMaxMemberCount = 9999;
 inline constexpr int kMaxBarsPerRole = 99;
 inline constexpr int kMaxLooseCount = 99999;
-inline constexpr int kMaxLength = 100000;  // cm, for stock and loose bars
-inline constexpr int kMaxKerf = 50;        // mm
+inline constexpr int kMaxLength = 100000;   // cm, for stock and loose bars
+inline constexpr int kMaxKerf = 50;         // mm
+inline constexpr int kMaxBendCover = 1000;  // mm
 
 struct ProjectRead {
     std::optional<Project> project;

@@ -17,17 +17,25 @@ using namespace json_reading;
 
 namespace {
 
-BarSet readBarSet(const Json& j, const std::string& where)
+// A bar diameter that is a size of the project's standard.
+int sizeOf(const Standard& standard, const Json& j, const std::string& where)
+{
+    const int d = diameter(j, where);
+    if (!barSize(standard, d)) throw Refused{where, sizeLackedText(standard, d)};
+    return d;
+}
+
+BarSet readBarSet(const Json& j, const std::string& where, const Standard& standard)
 {
     ObjectReader o(j, where);
     BarSet b;
     b.count = wholeNumber(o.require("count"), o.at("count"), 0, kMaxBarsPerRole);
-    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    b.diameter = sizeOf(standard, o.require("diameter"), o.at("diameter"));
     o.finish();
     return b;
 }
 
-Member readMember(const Json& j, const std::string& where)
+Member readMember(const Json& j, const std::string& where, const Standard& standard)
 {
     ObjectReader o(j, where);
     Member m;
@@ -48,29 +56,54 @@ Member readMember(const Json& j, const std::string& where)
             if (!detailHasRole(m.detail, r))
                 throw Refused{b.at(roleKey(r)), "detail " + std::to_string(m.detail) + " has no " +
                                                     (r == Role::support ? "support" : "bent") + " bars"};
-            m.barsOf(r) = readBarSet(*set, b.at(roleKey(r)));
+            m.barsOf(r) = readBarSet(*set, b.at(roleKey(r)), standard);
         }
         b.finish();
     }
     if (const Json* links = o.find("links")) {
         m.links = readLinks(*links, o.at("links"));
-        if (const auto fault = linkFault(m)) throw Refused{o.at(fault->where), fault->what};
+        if (!barSize(standard, m.links->diameter))
+            throw Refused{o.at("links") + ".diameter", sizeLackedText(standard, m.links->diameter)};
+        if (const auto fault = linkFault(m, standard)) throw Refused{o.at(fault->where), fault->what};
     }
     o.finish();
     return m;
 }
 
-LooseBar readLooseBar(const Json& j, const std::string& where)
+LooseBar readLooseBar(const Json& j, const std::string& where, const Standard& standard)
 {
     ObjectReader o(j, where);
     LooseBar b;
     b.mark = plainText(o.require("mark"), o.at("mark"));
     if (b.mark.empty()) throw Refused{o.at("mark"), "must not be empty"};
-    b.diameter = diameter(o.require("diameter"), o.at("diameter"));
+    b.diameter = sizeOf(standard, o.require("diameter"), o.at("diameter"));
     b.count = wholeNumber(o.require("count"), o.at("count"), 1, kMaxLooseCount);
     b.length = wholeNumber(o.require("length"), o.at("length"), 1, kMaxLength, "cm");
     o.finish();
     return b;
+}
+
+// The standards' names as a refusal lists them: "\"EN1992-BS8666\" or \"EN1992-DE\"".
+std::string standardNames()
+{
+    std::string out;
+    const auto all = standards();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + ("\"" + std::string(all[i]->name) + "\"");
+    return out;
+}
+
+// The cover in cm, to whole millimetres, above 0 up to kMaxBendCover mm.
+int bendCoverMm(const Json& j, const std::string& where)
+{
+    const std::string range = "must be a cover in cm above 0 up to " + std::to_string(kMaxBendCover / 10) +
+                              ", to whole millimetres";
+    if (!j.is_number()) throw Refused{where, describe(j) + " " + range};
+    const double cm = j.get<double>();
+    const double mm = std::round(cm * 10);
+    if (!(mm >= 1 && mm <= kMaxBendCover) || std::abs(cm * 10 - mm) > 1e-6)
+        throw Refused{where, describe(j) + " " + range, true};
+    return static_cast<int>(mm);
 }
 
 Project readProjectJson(const Json& j)
@@ -119,13 +152,21 @@ Project readProjectJson(const Json& j)
     wholeProperty(Property::keepOffcut, p.keepOffcut);
     wholeProperty(Property::kerf, p.kerf);
     if (const Json* v = o.find("leastLength")) p.leastLength = wholeNumber(*v, "leastLength", 0, kMaxLeastLength, "cm");
+    if (const Json* s = o.find("standard")) {
+        const std::string name = text(*s, "standard");
+        if (!findStandard(name))
+            throw Refused{"standard", describe(*s) + " is not a standard of Vek (" + standardNames() + ")"};
+        p.standard = name;
+    }
+    const Standard& standard = standardOf(p);
+    if (const Json* c = o.find("bendCover")) p.bendCover = bendCoverMm(*c, "bendCover");
 
     const Json& members = o.require("members");
     if (!members.is_array()) throw Refused{"members", "must be a list, not " + describe(members)};
     std::set<std::string> names;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string where = "members[" + std::to_string(i) + "]";
-        p.members.push_back(readMember(members[i], where));
+        p.members.push_back(readMember(members[i], where, standard));
         if (!names.insert(p.members.back().name).second)
             throw Refused{where + ".name", "\"" + p.members.back().name + "\" names another member too"};
     }
@@ -134,7 +175,7 @@ Project readProjectJson(const Json& j)
         std::set<std::string> marks;
         for (std::size_t i = 0; i < loose->size(); ++i) {
             const std::string where = "looseBars[" + std::to_string(i) + "]";
-            p.looseBars.push_back(readLooseBar((*loose)[i], where));
+            p.looseBars.push_back(readLooseBar((*loose)[i], where, standard));
             if (!marks.insert(p.looseBars.back().mark).second)
                 throw Refused{where + ".mark", "\"" + p.looseBars.back().mark + "\" marks another loose bar too"};
         }
@@ -173,6 +214,9 @@ std::string writeProject(const Project& p)
     if (p.kerf) j["kerf"] = p.kerf;  // sheared bars lose nothing: no key
     // The default needs no key, so a file that keeps it opens in a Vek of before the key.
     if (p.leastLength != kDefaultLeastLength) j["leastLength"] = p.leastLength;
+    // The default standard and a cover not given: no key, as every file before them.
+    if (p.standard != defaultStandard().name) j["standard"] = p.standard;
+    if (p.bendCover) j["bendCover"] = *p.bendCover / 10.0;
     j["members"] = Json::array();
     for (const Member& m : p.members) {
         Json jm;

@@ -58,7 +58,7 @@ std::string noLapText(NoLap why, double splice, int lap, int longest, bool stagg
 // centimetres up), each piece a mark of its own after the bar's. Nothing when
 // no lap can join its pieces, and `why` says why.
 std::optional<Laps> lapped(const ScheduleRow& bar, double spliceCm, int sideBySide, const LapStock& against,
-                           CutAt cutAt, std::string& why)
+                           CutAt cutAt, const Standard& standard, std::string& why)
 {
     const double splice = std::ceil(spliceCm);
     const int lap = !(splice > 0) ? 0 : splice >= against.length ? against.length : static_cast<int>(splice);
@@ -82,7 +82,7 @@ std::optional<Laps> lapped(const ScheduleRow& bar, double spliceCm, int sideBySi
             row.segments = {row.length};
             row.lap = LapPiece{bar.mark, static_cast<int>(i) + 1, static_cast<int>(pieces.size()),
                                lap,      pieces[i].from,          pieces[i].to};
-            finishRow(row, cutAt);
+            finishRow(row, cutAt, standard);
             marks += (i ? " + " : "") + row.mark + " " + std::to_string(row.length);
             out.rows.push_back(std::move(row));
         }
@@ -110,7 +110,7 @@ void addMemberRow(const MemberRows& rows, const MemberRows::Row& r, const Member
     ScheduleRow row = r.row;
     if (needsLap(r, against.length, cutAt)) {
         std::string why;
-        if (std::optional<Laps> laps = lapped(row, rows.splice, r.sideBySide, against, cutAt, why)) {
+        if (std::optional<Laps> laps = lapped(row, rows.splice, r.sideBySide, against, cutAt, *rows.standard, why)) {
             for (ScheduleRow& piece : laps->rows) out.rows.push_back(std::move(piece));
             out.warnings.push_back({m.name, row.mark, laps->message});
             return;
@@ -175,7 +175,7 @@ int lapLengthFromYard(int diameter, const std::vector<YardStock>& bars, const st
                 std::string why;
                 if (needsLap(r, length, cutAt))
                     if (const std::optional<Laps> laps = lapped(r.row, members[i].splice, r.sideBySide, against, cutAt,
-                                                                why)) {
+                                                                *members[i].standard, why)) {
                         for (const ScheduleRow& piece : laps->rows)
                             demands.push_back({cutPiece(piece, cutAt), piece.total});
                         continue;

@@ -56,7 +56,8 @@ struct MemberRows {
     };
     std::vector<ScheduleWarning> warnings;
     std::vector<Row> rows;
-    double splice = 0;  // cm: the member's splice as its solve read it, the length of a lap
+    double splice = 0;                              // cm: the member's splice as its solve read it, the length of a lap
+    const Standard* standard = &defaultStandard();  // what its bars are bent and weighed by
 };
 
 // A row of a member's `rows` into the schedule: lapped where it needs and

@@ -8,7 +8,7 @@
 
 namespace vek {
 
-std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution)
+std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution, const Standard& standard)
 {
     std::vector<ScheduleRow> rows;
     if (!m.links) return rows;
@@ -35,7 +35,7 @@ std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution)
         row.members = m.count;
         row.bent = true;
         row.angle = l.hook;
-        row.bending = linkShape(l.diameter, size.a, size.b, l.hook, l.hookLength);
+        row.bending = linkShape(standard, l.diameter, size.a, size.b, l.hook, l.hookLength);
         int legs = 0;
         for (int leg : row.bending.bar.legs) legs += leg;
         row.length = (legs + 9) / 10;  // the outside legs, up to the whole cm
@@ -63,7 +63,7 @@ std::vector<std::string> spreadLines(const LinkSpread& spread)
 Drawing linkTicks(const Member& m, const Solution& solution)
 {
     Drawing out;
-    if (!m.links || linkFault(m)) return out;
+    if (!m.links) return out;
     const BeamInput& beam = solution.beam;
     const Faces faces(beam);
     DrawingBuilder b(out, solution.totalLength);

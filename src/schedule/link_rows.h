@@ -18,7 +18,7 @@ struct ScheduleRow;
 // (the outer, then the inner one), without mark, total or mass: the schedule
 // numbers and weighs them, over the bays of the member's `solution`. None when
 // the member has no links or no bay holds one.
-std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution);
+std::vector<ScheduleRow> linkRows(const Member& m, const Solution& solution, const Standard& standard);
 
 // Where the links of a scheduled row stand: the count and the positions per bay.
 struct LinkSpread {
@@ -35,7 +35,7 @@ std::vector<std::string> spreadLines(const LinkSpread& spread);
 // The links as ticks over the member's elevation, in the elevation's user units:
 // one short line per link, the end zones' links in crimson and the others in
 // dark blue, with each bay's count above them, over the bays of the `solution`
-// drawn. Empty when the member has none.
+// drawn. Empty when the member has none; drawn only for links the schedule holds.
 Drawing linkTicks(const Member& m, const Solution& solution);
 
 }  // namespace vek

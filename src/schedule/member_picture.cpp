@@ -137,7 +137,9 @@ MemberPicture memberPicture(const Member& m, const Solution& s, const MemberRowL
             out.texts.push_back(p);  // a bay's caption; the lengths give way to the labels
         }
     }
-    for (const Primitive& p : linkTicks(m, s)) (p.op == Primitive::Op::line ? out.fixed : out.texts).push_back(p);
+    // The ticks of links the schedule holds: links it could not make have none.
+    if (std::any_of(own.begin(), own.end(), [](const ScheduleRow* r) { return r->role == RowRole::link; }))
+        for (const Primitive& p : linkTicks(m, s)) (p.op == Primitive::Op::line ? out.fixed : out.texts).push_back(p);
     return out;
 }
 

@@ -29,13 +29,10 @@ std::string_view rowRoleName(RowRole r)
     return "";
 }
 
-double massPerMetre(int diameter)
+double massPerMetre(const Standard& standard, int diameter)
 {
-    static const std::map<int, double> table = {{6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {14, 1.208},
-                                                {16, 1.579}, {18, 1.998}, {20, 2.466}, {22, 2.984}, {25, 3.854},
-                                                {28, 4.834}, {32, 6.313}, {36, 7.990}, {40, 9.864}, {50, 15.413}};
-    const auto it = table.find(diameter);
-    return it == table.end() ? 0.0 : it->second;
+    const BarSize* size = barSize(standard, diameter);
+    return size ? size->massPerMetre : 0.0;
 }
 
 double cutMetres(const ScheduleRow& row, CutAt cutAt)
@@ -49,12 +46,12 @@ int cutPiece(const ScheduleRow& row, CutAt cutAt)
     return cutAt == CutAt::trueLength ? (row.bending.trueLength + 9) / 10 : row.length;
 }
 
-void finishRow(ScheduleRow& row, CutAt cutAt)
+void finishRow(ScheduleRow& row, CutAt cutAt, const Standard& standard)
 {
-    if (!row.bent) row.bending = straightShape(row.diameter, row.length);
+    if (!row.bent) row.bending = straightShape(standard, row.diameter, row.length);
     row.cutLength = cutPiece(row, cutAt);
     row.total = static_cast<long long>(row.barsEach) * row.members;
-    row.massPerMetre = massPerMetre(row.diameter);
+    row.massPerMetre = massPerMetre(standard, row.diameter);
     row.mass = cutMetres(row, cutAt) * row.massPerMetre;
 }
 
@@ -171,9 +168,11 @@ std::vector<int> canonical(const std::vector<int>& segments)
 std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 // Identical items of one role share a mark, in order of their first bay or support.
-MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
+MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt, const Standard& standard,
+                      std::optional<int> bendCover)
 {
     MemberRows out;
+    out.standard = &standard;
     out.splice = s.beam.splice;
     const MemberItems items(m, s, out.warnings);
     int mark = 0;
@@ -203,28 +202,28 @@ MemberRows memberRows(const Member& m, const Solution& s, CutAt cutAt)
             row.segments = item.segments;
             if (item.bent) {
                 row.angle = bendAngle(s.bent->beamDepth);
-                row.bending = bentShape(row.diameter, item.segments, *row.angle, item.hookFirst, item.hookLast,
-                                        bendGeometry(s.bent->beamDepth).rise);
+                row.bending = bentShape(standard, row.diameter, item.segments, *row.angle, item.hookFirst,
+                                        item.hookLast, bendGeometry(s.bent->beamDepth).rise, bendCover);
             }
             rows.push_back(std::move(row));
             keys.push_back(key);
         }
         for (ScheduleRow& row : rows) {
             row.mark = m.name + "-" + twoDigits(++mark);
-            finishRow(row, cutAt);
+            finishRow(row, cutAt, standard);
             out.rows.push_back({std::move(row), set->count});
         }
     }
     // The links after the longitudinal bars, one mark per distinct link. A file
     // refuses links that cannot be made; a member changed since says why here.
-    if (const std::optional<LinkFault> fault = linkFault(m)) {
+    if (const std::optional<LinkFault> fault = linkFault(m, standard)) {
         out.warnings.push_back(
             {m.name, std::nullopt, "links (" + fault->where + "): " + fault->what + "; not scheduled"});
         return out;
     }
-    for (ScheduleRow& row : linkRows(m, s)) {
+    for (ScheduleRow& row : linkRows(m, s, standard)) {
         row.mark = m.name + "-" + twoDigits(++mark);
-        finishRow(row, cutAt);
+        finishRow(row, cutAt, standard);
         out.rows.push_back({std::move(row), 0});
     }
     return out;
@@ -602,10 +601,12 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
     out.project = project.name;
     out.cutAt = project.cutAt;
     out.leastLength = project.leastLength;
+    out.standard = &standardOf(project);
     out.solved = solved;
     std::vector<MemberRows> members;
     for (std::size_t i = 0; i < project.members.size(); ++i)
-        members.push_back(memberRows(project.members[i], *(*solved)[i].solution, project.cutAt));
+        members.push_back(
+            memberRows(project.members[i], *(*solved)[i].solution, project.cutAt, *out.standard, project.bendCover));
     std::vector<ScheduleRow> loose;
     for (const LooseBar& b : project.looseBars) {
         ScheduleRow row;
@@ -615,7 +616,7 @@ ScheduleResult makeSchedule(const Project& project, const LongestStock& longest,
         row.barsEach = b.count;
         row.length = b.length;
         row.segments = {b.length};
-        finishRow(row, project.cutAt);
+        finishRow(row, project.cutAt, *out.standard);
         loose.push_back(std::move(row));
     }
     std::map<int, LapStock> against;

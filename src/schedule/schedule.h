@@ -25,10 +25,10 @@ namespace vek {
 enum class RowRole { bottomBar, supportBar, spanTopBar, bentBar, loose, link };
 std::string_view rowRoleName(RowRole r);
 
-// Nominal mass of a bar in kg per metre (three decimals, as the bar tables give
-// it: the section pi d^2 / 4 mm^2 times 0.00785 kg per mm^2 per metre); 0 for a
-// diameter that is not a bar diameter.
-double massPerMetre(int diameter);
+// Nominal mass of a bar in kg per metre, as the standard's bar table gives it
+// (the section pi d^2 / 4 mm^2 times 7850 kg/m^3, to three decimals in both
+// standards); 0 for a diameter that is not one of its sizes.
+double massPerMetre(const Standard& standard, int diameter);
 
 // One piece of a straight bar longer than the longest stock bar: the bar is cut
 // in `of` pieces joined by laps of its member's splice length.
@@ -79,8 +79,9 @@ double cutMetres(const ScheduleRow& row, CutAt cutAt);
 // up to the whole centimetre.
 int cutPiece(const ScheduleRow& row, CutAt cutAt);
 // Fills in what follows from a row's bar, counts and diameter: a straight bar's
-// shape, the cut length, the total count, the mass per metre and the mass.
-void finishRow(ScheduleRow& row, CutAt cutAt);
+// shape, the cut length, the total count, the mass per metre and the mass, by
+// `standard`.
+void finishRow(ScheduleRow& row, CutAt cutAt, const Standard& standard);
 
 struct DiameterTotal {
     int diameter = 0;
@@ -120,6 +121,8 @@ struct Schedule {
     int kerf = 0;
     int keepOffcut = 0;
     std::string yardName;
+    // The standard the bars are bent and weighed by; the documents name any but the default.
+    const Standard* standard = &defaultStandard();
     std::vector<ScheduleRow> rows;
     std::vector<DiameterTotal> totals;  // ascending diameter
     double mass = 0;

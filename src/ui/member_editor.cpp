@@ -324,7 +324,7 @@ void MemberEditor::beamEdited(BeamBox which, int index)
         *text = *value;
         if (const SolveResult solved = solveBeam(t, after.detail, false); !solved.ok())
             why = QString("The %1 of %2: %3").arg(place, name, q(refusalMessage(solved.refusal)));
-        else if (const std::optional<LinkFault> fault = linkFault(after))
+        else if (const std::optional<LinkFault> fault = linkFault(after, standardOf(doc_.project())))
             why =
                 QString("The %1 of %2: with it, its links (%3) %4.").arg(place, name, q(fault->where), q(fault->what));
     }
@@ -464,6 +464,18 @@ double boxValue(const QWidget* box)
     return 0;
 }
 
+// A diameter box holds the sizes of the project's standard, filled again when the standard changes.
+void fillSizes(QComboBox* c, const Standard& standard)
+{
+    bool same = c->count() == static_cast<int>(standard.sizes.size());
+    for (int i = 0; same && i < c->count(); ++i)
+        same = c->itemData(i).toInt() == standard.sizes[static_cast<std::size_t>(i)].diameter;
+    if (same) return;
+    const QSignalBlocker quiet(c);
+    c->clear();
+    for (const BarSize& size : standard.sizes) c->addItem(QString("Ø%1").arg(size.diameter), size.diameter);
+}
+
 void showValue(QWidget* box, double v)
 {
     if (auto* c = qobject_cast<QComboBox*>(box)) c->setCurrentIndex(c->findData(static_cast<int>(v)));
@@ -587,7 +599,7 @@ void MemberEditor::linksEdited(int field)
             text = QString("Set %1 %2 %3").arg(name, f.step, valueText(f, f.at.value(l)));
         }
     }
-    if (const std::optional<LinkFault> fault = linkFault(after)) {
+    if (const std::optional<LinkFault> fault = linkFault(after, standardOf(doc_.project()))) {
         setMember(member_);
         emit refused(QString("%1 of %2's links: %3.").arg(linkPlace(fault->where), name, q(fault->what)));
         return;
@@ -613,6 +625,8 @@ void MemberEditor::showLinks(const Member* m)
     b.zone->setChecked(l.endZone.has_value());
     const std::span<const LinkField> fields = linkFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].kind == LinkKind::diameter)
+            fillSizes(qobject_cast<QComboBox*>(b.boxes[i]), standardOf(doc_.project()));
         showValue(b.boxes[i], fields[i].at.value(l));
         b.boxes[i]->setEnabled(fields[i].applies(l));
     }
@@ -687,6 +701,7 @@ void MemberEditor::setMember(int index)
         row.line->setVisible(has);
         if (!has) continue;
         const BarSet set = m->barsOf(r).value_or(BarSet{0, startingBars(r).diameter});
+        fillSizes(row.diameter, standardOf(doc_.project()));
         row.count->setValue(set.count);
         row.diameter->setCurrentIndex(row.diameter->findData(set.diameter));
     }

@@ -427,7 +427,7 @@ bool ScheduleForm::updateSelected(const BeamTexts& texts, std::optional<int> det
     }
     const Member& before = project().members[static_cast<std::size_t>(i)];
     const Member m = withBeam(before, texts, *detail);
-    if (const std::optional<LinkFault> fault = linkFault(m)) {
+    if (const std::optional<LinkFault> fault = linkFault(m, standardOf(project()))) {
         message(QString("%1 keeps its beam: with the calculator's, its links (%2) %3.")
                     .arg(q(m.name), q(fault->where), q(fault->what)));
         return false;

@@ -115,7 +115,7 @@ TEST(MemberRules, LinksStartBendableAndFourLegsStartWithAnInnerLink)
     const Member straight = withLinks(newMember(BeamTexts::defaults(2), 1, "B1"));
     ASSERT_TRUE(straight.links);
     EXPECT_EQ(straight.texts.depth, BeamTexts::defaults(1).depth);
-    EXPECT_FALSE(linkFault(straight));
+    EXPECT_FALSE(linkFault(straight, defaultStandard()));
     Member bent = newMember(BeamTexts::defaults(2), 4, "B2");
     bent.texts.depth = "75";
     EXPECT_EQ(withLinks(bent).texts.depth, "75");

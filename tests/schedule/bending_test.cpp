@@ -36,6 +36,9 @@ Schedule scheduled(const Project& p)
 }
 
 // The formula, written out again: 2 (r + d) tan(theta / 2) - theta (r + d / 2).
+// The mandrel of every bend of EN 1992-1-1 with BS 8666: 4 d up to 16 mm, 7 d above.
+int bsMandrel(int d) { return (d <= 16 ? 4 : 7) * d; }
+
 double delta(double degrees, int d)
 {
     const double r = (d <= 16 ? 4 : 7) * d / 2.0;
@@ -52,7 +55,7 @@ TEST(Bending, MandrelAndInsideRadiusFollowTheBarDiameter)
         int d;
         double radius;
     } cases[] = {{8, 16}, {10, 20}, {12, 24}, {16, 32}, {20, 70}, {25, 87.5}, {32, 112}, {40, 140}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(mandrelDiameter(c.d) / 2.0, c.radius) << c.d;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(bsMandrel(c.d) / 2.0, c.radius) << c.d;
 }
 
 TEST(Bending, DeductionOfARightAngleIsTheStandardsRule)
@@ -74,29 +77,29 @@ TEST(Bending, ShapesCodesAndTrueLengths)
         std::vector<int> turns;
         int trueLength;
     } cases[] = {
-        {"straight", straightShape(12, 340), "00", {{'A', 3400}}, {}, 3400},
+        {"straight", straightShape(defaultStandard(), 12, 340), "00", {{'A', 3400}}, {}, 3400},
         // 6910 - 4 x 8.3486 = 6876.6, up to 6880.
         {"cranked at 45 without hooks",
-         bentShape(16, {70, 78, 235, 78, 230}, 45, false, false, 55),
+         bentShape(defaultStandard(), 16, {70, 78, 235, 78, 230}, 45, false, false, 55),
          "46",
          {{'A', 700}, {'B', 780}, {'C', 2350}, {'D', 550}, {'E', 2300}},
          {-45, 45, 45, -45},
          6880},
         // 7410 - (0.4292 x 32 + 1.2146 x 16) - 4 x 8.3486 = 7343.4, up to 7345.
         {"hook at the first end",
-         bentShape(16, {50, 70, 78, 235, 78, 230}, 45, true, false, 55),
+         bentShape(defaultStandard(), 16, {50, 70, 78, 235, 78, 230}, 45, true, false, 55),
          "99",
          {{'A', 500}, {'B', 700}, {'C', 780}, {'D', 2350}, {'E', 780}, {'F', 2300}},
          {-90, -45, 45, 45, -45},
          7345},
         {"hook at the last end",
-         bentShape(16, {230, 78, 235, 78, 70, 50}, 45, false, true, 55),
+         bentShape(defaultStandard(), 16, {230, 78, 235, 78, 70, 50}, 45, false, true, 55),
          "99",
          {{'A', 2300}, {'B', 780}, {'C', 2350}, {'D', 780}, {'E', 700}, {'F', 500}},
          {-45, 45, 45, -45, -90},
          7345},
         {"at 60 degrees",
-         bentShape(20, {60, 55, 75, 250, 75, 55, 60}, 60, true, true, 65),
+         bentShape(defaultStandard(), 20, {60, 55, 75, 250, 75, 55, 60}, 60, true, true, 65),
          "99",
          {{'A', 600}, {'B', 550}, {'C', 750}, {'D', 2500}, {'E', 750}, {'F', 550}, {'G', 600}},
          {-90, -60, 60, 60, -60, -90},
@@ -124,7 +127,7 @@ TEST(Bending, RandomFloorsTrueLengthsFromTheFormula)
         int bent = 0;
         for (const ScheduleRow& r : s.rows) {
             SCOPED_TRACE(r.mark);
-            EXPECT_EQ(r.bending.mandrel, mandrelDiameter(r.diameter));
+            EXPECT_EQ(r.bending.mandrel, bsMandrel(r.diameter));
             std::vector<int> legs;
             for (int cm : r.segments) legs.push_back(cm * 10);
             EXPECT_EQ(r.bending.bar.legs, legs);
@@ -235,7 +238,7 @@ TEST(Bvbs, FileOfARandomFloorReadsBackToTheSchedule)
         EXPECT_EQ(std::stoll(r->header.at('n')), row.total);
         EXPECT_EQ(std::stoi(r->header.at('d')), row.diameter);
         EXPECT_EQ(r->header.at('g'), "B500B");
-        EXPECT_EQ(std::stoi(r->header.at('s')), mandrelDiameter(row.diameter));
+        EXPECT_EQ(std::stoi(r->header.at('s')), bsMandrel(row.diameter));
         EXPECT_NEAR(std::stod(r->header.at('e')), row.mass / static_cast<double>(row.total), 0.0005 + 1e-9);
         EXPECT_EQ(r->legs, row.bending.bar.legs);
         int sum = 0;

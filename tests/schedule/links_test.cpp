@@ -129,7 +129,7 @@ TEST(Links, ClosedLinkShapeDimsAndTrueLength)
     l.cover = 3;
     const std::vector<LinkSize> sizes = linkSizes(l, 50);
     ASSERT_EQ(sizes.size(), 1u);
-    const BarShape s = linkShape(8, sizes[0].a, sizes[0].b, 135, std::nullopt);
+    const BarShape s = linkShape(defaultStandard(), 8, sizes[0].a, sizes[0].b, 135, std::nullopt);
     EXPECT_EQ(s.code, "99");
     EXPECT_EQ(s.dims, (std::vector<std::pair<char, int>>{{'A', 440}, {'B', 240}, {'C', 74}}));
     EXPECT_EQ(s.mandrel, 32);
@@ -140,15 +140,15 @@ TEST(Links, ClosedLinkShapeDimsAndTrueLength)
     EXPECT_NEAR(bendDeduction(135, 16, 8), 48 - 0.75 * std::numbers::pi * 20, 1e-12);
 
     // 90° ends overlapping at a corner: shape code 51, the end max(10φ, 70).
-    const BarShape right = linkShape(8, 440, 240, 90, std::nullopt);
+    const BarShape right = linkShape(defaultStandard(), 8, 440, 240, 90, std::nullopt);
     EXPECT_EQ(right.code, "51");
     EXPECT_EQ(right.dims.back(), (std::pair<char, int>{'C', 80 + 16 + 8}));
     EXPECT_EQ(right.trueLength, 1490);  // 1568 less five times Δ90 = 16.58
     // A longer hook end when the designer asks; never shorter than the least.
-    EXPECT_EQ(linkShape(8, 440, 240, 135, 100).dims.back().second, 124);
-    EXPECT_EQ(linkShape(8, 440, 240, 135, 20).dims.back().second, 74);
-    EXPECT_EQ(linkShape(12, 440, 240, 135, std::nullopt).dims.back().second, 60 + 24 + 12);
-    EXPECT_EQ(leastHookEnd(12, 90), 120);
+    EXPECT_EQ(linkShape(defaultStandard(), 8, 440, 240, 135, 100).dims.back().second, 124);
+    EXPECT_EQ(linkShape(defaultStandard(), 8, 440, 240, 135, 20).dims.back().second, 74);
+    EXPECT_EQ(linkShape(defaultStandard(), 12, 440, 240, 135, std::nullopt).dims.back().second, 60 + 24 + 12);
+    EXPECT_EQ(leastLinkEnd(defaultStandard(), 12, 90), 120);
 
     // Rounded down to whole mm; four legs add the inner link at its typed width.
     l.cover = 3.15;
@@ -255,7 +255,7 @@ TEST(Links, AValueOutOfItsRangeIsRefusedInTheSameWordsHeldAndRead)
     for (const auto& c : cases) {
         Project p = *fine.project;
         c.set(*p.members[0].links);
-        const std::optional<LinkFault> held = linkFault(p.members[0]);
+        const std::optional<LinkFault> held = linkFault(p.members[0], defaultStandard());
         ASSERT_TRUE(held) << c.key;
         EXPECT_EQ(held->where, std::string("links.") + c.key);
         EXPECT_EQ(held->what, c.why);
@@ -413,7 +413,7 @@ TEST(Links, RandomFloorMassesAddUpAndCountsAgree)
             if (pick(0, 1)) l.endZone = LinkZone{pick(20, 150) * 1.0, pick(50, 100) / 10.0};
             l.firstAt = pick(0, 10);
             m.links = l;
-            if (linkFault(m)) continue;
+            if (linkFault(m, defaultStandard())) continue;
             p.members.push_back(m);
         }
         ASSERT_GT(p.members.size(), 40u);
@@ -422,7 +422,7 @@ TEST(Links, RandomFloorMassesAddUpAndCountsAgree)
         std::map<std::string, long long> linksByMember;
         for (const ScheduleRow& r : s.rows) {
             massByDiameter[r.diameter] += r.mass;
-            EXPECT_NEAR(r.mass, cutMetres(r, cutAt) * massPerMetre(r.diameter), 1e-9);
+            EXPECT_NEAR(r.mass, cutMetres(r, cutAt) * massPerMetre(defaultStandard(), r.diameter), 1e-9);
             if (r.role == RowRole::link) {
                 linksByMember[*r.member] = r.barsEach;
                 EXPECT_EQ(r.total, static_cast<long long>(r.barsEach) * r.members);

@@ -92,10 +92,11 @@ TEST(Schedule, MassPerMetreFollowsTheNominalSection)
     const double tables[][2] = {{6, 0.222},  {8, 0.395},  {10, 0.617}, {12, 0.888}, {16, 1.579},
                                 {20, 2.466}, {25, 3.854}, {32, 6.313}, {40, 9.864}, {50, 15.413},
                                 {14, 1.208}, {18, 1.998}, {22, 2.984}, {28, 4.834}, {36, 7.990}};
-    for (const auto& [d, kg] : tables) EXPECT_EQ(massPerMetre(static_cast<int>(d)), kg) << d;
+    for (const auto& [d, kg] : tables) EXPECT_EQ(massPerMetre(defaultStandard(), static_cast<int>(d)), kg) << d;
     // The tables round their own way in the last decimal (Ø25, Ø40); never further off.
-    for (int d : kBarDiameters) EXPECT_NEAR(massPerMetre(d), M_PI * d * d / 4 * 0.00785, 0.0011) << d;
-    EXPECT_EQ(massPerMetre(15), 0);
+    for (int d : kBarDiameters)
+        EXPECT_NEAR(massPerMetre(defaultStandard(), d), M_PI * d * d / 4 * 0.00785, 0.0011) << d;
+    EXPECT_EQ(massPerMetre(defaultStandard(), 15), 0);
 }
 
 TEST(Schedule, BarsThatCannotBeCutOrBentAreWarnedNotScheduled)
