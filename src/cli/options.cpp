@@ -109,8 +109,14 @@ Arguments parse(const CommandLine& command, const std::vector<std::string>& args
     }
     for (const Option& o : command.options)
         if (o.alone && got.has(o.name)) {
-            if (got.values_.size() > 1 || got.values(o.name).size() > 1 || !got.operands_.empty())
-                throw UsageError{"option " + std::string(o.name) + " goes alone"};
+            const auto with = [&o](const auto& value) {
+                return value.first == o.name ||
+                       std::find(o.goesWith.begin(), o.goesWith.end(), value.first) != o.goesWith.end();
+            };
+            if (!std::all_of(got.values_.begin(), got.values_.end(), with) || got.values(o.name).size() > 1 ||
+                !got.operands_.empty())
+                throw UsageError{"option " + std::string(o.name) + " goes alone" +
+                                 (o.goesWith.empty() ? std::string() : " or with " + listed(o.goesWith))};
             return got;
         }
     for (const Option& o : command.options)
@@ -135,13 +141,23 @@ std::string usage(const CommandLine& command)
     if (!command.operand.empty()) add(std::string(command.operand));
     for (const Option& o : command.options)
         if (o.required) add(synopsis(o));
+    // An option that goes with an option of its own call is shown on that call's line.
+    const auto withAlone = [&command](const Option& o) {
+        return std::any_of(command.options.begin(), command.options.end(), [&o](const Option& a) {
+            return a.alone && std::find(a.goesWith.begin(), a.goesWith.end(), o.name) != a.goesWith.end();
+        });
+    };
     for (const Option& o : command.options)
-        if (!o.required && !o.alone) add(synopsis(o));
+        if (!o.required && !o.alone && !withAlone(o)) add(synopsis(o));
     out += '\n';
     for (const Option& o : command.options)
-        if (o.alone)
+        if (o.alone) {
             out += std::string(head.size() - command.program.size(), ' ') + std::string(command.program) + ' ' +
-                   std::string(o.name) + '\n';
+                   std::string(o.name);
+            for (std::string_view with : o.goesWith)
+                if (const Option* w = find(command, std::string(with))) out += ' ' + synopsis(*w);
+            out += '\n';
+        }
 
     std::size_t column = std::string_view("--help").size();
     for (const Option& o : command.options) column = std::max(column, o.name.size());

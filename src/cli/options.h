@@ -18,6 +18,7 @@ struct Option {
     bool repeats = false;                        // may be given more than once; otherwise twice is a call error
     bool alone = false;                          // a call of its own ("--new"): nothing else may come with it
     std::vector<std::string_view> choices = {};  // the only values it takes; empty: any value
+    std::vector<std::string_view> goesWith = {};  // an `alone` option: the options that may still come with it
 };
 
 // A command line: its name, what stands for its operands in the usage

@@ -36,6 +36,13 @@ constexpr std::chrono::milliseconds kLockWaitDefault{60'000};
 // yard holding it only from its read to its commit.
 constexpr std::chrono::milliseconds kServerLockWaitDefault{5'000};
 
+std::vector<std::string_view> standardNames()
+{
+    std::vector<std::string_view> names;
+    for (const Standard* s : standards()) names.push_back(s->name);
+    return names;
+}
+
 const cli::Option kOptions[] = {
     {.name = "--format", .value = "F", .help = kFormatHelp, .choices = formatNames(kScheduleFormats)},
     {.name = "--output", .value = "FILE", .help = kOutputHelp},
@@ -73,7 +80,11 @@ const cli::Option kOptions[] = {
      .value = "FILE",
      .help = "with --yard CONNECTION: write the server's yard as a new yard file (the log's\n"
              "older takes in its archive)"},
-    {.name = "--new", .help = "print a small example project to start from", .alone = true},
+    {.name = "--new", .help = "print a small example project to start from", .alone = true, .goesWith = {"--standard"}},
+    {.name = "--standard",
+     .value = "NAME",
+     .help = "with --new: the standard the example is detailed to (EN1992-BS8666 when not given)",
+     .choices = standardNames()},
     {.name = "--import",
      .value = "SHEET",
      .help = "write the project of the members in this CSV, xlsx or ods file (given twice: members\n"
@@ -100,6 +111,7 @@ using cli::UsageError;
 
 struct Call {
     bool example = false;  // --new
+    std::string standard;  // --new --standard NAME; empty: the default
     std::string project;
     std::string format = "table";
     std::optional<std::vector<int>> stock;
@@ -128,8 +140,10 @@ Call parseCall(const cli::Arguments& given)
     Call call;
     if (given.has("--new")) {
         call.example = true;
+        call.standard = given.value("--standard");
         return call;
     }
+    if (given.has("--standard")) throw UsageError{"--standard goes with --new"};
     // An empty name would quietly mean no file at all.
     for (const char* named : {"--yard", "--output"})
         if (given.has(named) && given.value(named).empty())
@@ -502,7 +516,7 @@ int runCall(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "vek-schedule: " << e.what << '\n' << cli::usage(kCommand);
         return 2;
     }
-    if (call.example) return printed(out, writeProject(exampleProject())) ? 0 : 2;
+    if (call.example) return printed(out, writeProject(exampleProject(call.standard))) ? 0 : 2;
     // A connection text that cannot be used (one holding a password) is said
     // first, and without the password.
     if (isYardConnection(call.yard))

@@ -146,6 +146,12 @@ std::span<const TotalColumn> totalColumns() { return kTotalColumns; }
 
 std::string wholeMassText(const Schedule& s) { return "Whole mass: " + fixed(s.mass, 2) + " kg"; }
 
+std::string standardText(const Schedule& s)
+{
+    if (!s.standard || s.standard == &defaultStandard()) return {};
+    return "Standard: " + std::string(s.standard->name) + " (" + std::string(s.standard->title) + ")";
+}
+
 std::string rowHeading(const RowColumn& c, CutAt cutAt)
 {
     if (std::strcmp(c.key, "mass") != 0) return c.heading();

@@ -73,6 +73,10 @@ std::string joined(const std::vector<int>& values, const std::string& separator)
 
 // "Whole mass: 296.55 kg"
 std::string wholeMassText(const Schedule& s);
+// "Standard: EN1992-DE (DIN EN 1992-1-1 with ...)": how every document names a
+// standard other than the default; empty for the default, whose documents
+// stay as they have always been.
+std::string standardText(const Schedule& s);
 // "B2 · B2-04: 1339 cm is longer ...": the member and the mark, then what is wrong.
 std::string warningText(const ScheduleWarning& w);
 // A row column's heading for a person: the mass's says which length it weighs

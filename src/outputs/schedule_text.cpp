@@ -126,7 +126,9 @@ bool isNumber(const Cell& c) { return std::holds_alternative<long long>(c) || st
 std::string scheduleTable(const Schedule& s)
 {
     FileTextStream out;
-    out << (s.project.empty() ? std::string("Untitled project") : s.project) << ": bar schedule\n\n";
+    out << (s.project.empty() ? std::string("Untitled project") : s.project) << ": bar schedule\n";
+    if (const std::string standard = standardText(s); !standard.empty()) out << standard << "\n";
+    out << "\n";
     out << columnTable<ScheduleRow>(shownColumns(), s.rows, [&s](const RowColumn& c) { return rowHeading(c, s.cutAt); })
         << "\n"
         << kTotalsHeading << "\n\n";
@@ -178,7 +180,10 @@ std::string scheduleJson(const Schedule& s)
     const auto optional = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
     const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     FileTextStream out;
-    out << "{\n  \"project\": " << dump(Json(s.project)) << ",\n  \"rows\": [";
+    out << "{\n  \"project\": " << dump(Json(s.project)) << ",\n";
+    if (s.standard && s.standard != &defaultStandard())
+        out << "  \"standard\": " << dump(Json(std::string(s.standard->name))) << ",\n";
+    out << "  \"rows\": [";
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         Json row = Json::object();
         for (const RowColumn& c : rowColumns()) row[c.key] = json(c.value(s.rows[i]));

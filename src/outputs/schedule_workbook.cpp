@@ -478,6 +478,11 @@ void fillWorkbook(const Schedule* s, const Project* project, const std::string& 
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) throw std::runtime_error("cannot start the workbook");
     try {
+        // A standard other than the default is named in the workbook's properties.
+        std::string subject = standardText(s);
+        lxw_doc_properties properties{};
+        properties.subject = subject.data();
+        if (!subject.empty()) check(workbook_set_properties(book, &properties));
         lxw_format* header = workbook_add_format(book);
         format_set_bold(header);
         format_set_bottom(header, LXW_BORDER_THIN);

@@ -83,8 +83,16 @@ Project withNearestSizes(Project p, const std::vector<SizeLacked>& lacked)
     return p;
 }
 
-Project exampleProject()
+Project exampleProject(std::string_view standard)
 {
+    const Standard* s = findStandard(standard);
+    if (s && s != &defaultStandard()) {
+        Project p = exampleProject();
+        p.standard = s->name;
+        p.stock = s->stock;
+        const std::vector<SizeLacked> lacked = sizesLacked(p, *s);
+        return withNearestSizes(std::move(p), lacked);
+    }
     Project p;
     p.name = "Example floor";
     p.cutAt = CutAt::trueLength;

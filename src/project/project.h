@@ -158,7 +158,9 @@ StockListRead readStockList(std::string_view text);
 // The stock lengths as readStockList reads them back: "1200, 600".
 std::string stockListText(const std::vector<int>& lengths);
 
-// A small project that schedules without a warning: a start for a new file.
-Project exampleProject();
+// A small project that schedules without a warning: a start for a new file;
+// of the standard named (empty or unknown: the default), with its stock
+// lengths and each bar at its nearest size.
+Project exampleProject(std::string_view standard = {});
 
 }  // namespace vek

@@ -204,6 +204,10 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
                  const ScheduleRow& row, const std::string& record)
 {
     const QRectF inner = tag.adjusted(kPad, kPad, -kPad, -kPad);
+    // The shape code is the standard's: any but the default is named beside it.
+    const Standard& standard = standardOf(project);
+    const QString standardOn = &standard == &defaultStandard() ? QString()
+                                                               : QString(" (%1)").arg(q(std::string(standard.name)));
     p.setPen(Qt::black);
     // The diameter and count at the right, the mark large beside them: the mark
     // as the bending machine reads it from the symbol.
@@ -219,7 +223,7 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
     p.setFont(context.font(7));
     p.drawText(QRectF(inner.left(), inner.top() + 31, inner.width(), 9), Qt::AlignLeft | Qt::AlignVCenter,
                QString("shape %1  ·  mandrel %2 mm  ·  %3 kg")
-                   .arg(q(row.bending.code))
+                   .arg(q(row.bending.code) + standardOn)
                    .arg(row.bending.mandrel)
                    .arg(q(fixed(row.mass, 2))));
     // Each length under its own name: the one cut, the true one, and the

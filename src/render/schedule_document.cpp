@@ -132,7 +132,11 @@ private:
                 QString("%1   page %2 of %3").arg(QLocale::c().toString(date_, "d MMMM yyyy")).arg(page_).arg(pages_);
             const double whenWidth = context_.metrics(context_.font(8)).horizontalAdvance(when) + 12;
             // A long project name takes a smaller face rather than run into the date.
-            const QString title = "Bar schedule: " + q(project_.name);
+            // A standard other than the default is named on every page.
+            const Standard& standard = standardOf(project_);
+            const QString to = &standard == &defaultStandard() ? QString()
+                                                               : "  \u00b7  " + q(std::string(standard.name));
+            const QString title = "Bar schedule: " + q(project_.name) + to;
             double points = 13;
             while (points > 7 && context_.metrics(context_.font(points, true)).horizontalAdvance(title) > w - whenWidth)
                 points -= 0.5;

@@ -177,7 +177,7 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{"--yard", "y.vekyard", "--undo-take", "--take"}, 2, "vek-schedule: --take does not go with --undo-take"},
         {{example, "--colour"}, 2, "vek-schedule: unknown option '--colour'"},
         {{example, "--a\x01\x1b[2J=x"}, 2, "vek-schedule: unknown option '--a\\x01\\x1B[2J=x'"},
-        {{"--new", example}, 2, "vek-schedule: option --new goes alone"},
+        {{"--new", example}, 2, "vek-schedule: option --new goes alone or with --standard"},
         {{example, "--help"}, 0, ""},
         {{example + ".missing"},
          3,
