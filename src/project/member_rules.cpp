@@ -260,4 +260,30 @@ PropertiesEdit editProperties(const Project& p, const PropertyTexts& typed)
     return {std::move(settings), {}};
 }
 
+BendCoverRead readBendCover(std::string_view typed)
+{
+    const std::string_view text = trimmed(typed);
+    if (text.empty()) return {std::nullopt, {}};
+    const std::string why = "The cover at the bends must be given in cm above 0 up to " +
+                            std::to_string(kMaxBendCover / 10) + ", to whole millimetres, or left empty.";
+    // "4.5" or "4,5": the cm and at most one decimal.
+    const std::size_t point = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view tenth = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(whole) || whole.size() > 4 || (point != std::string_view::npos && (!digits(tenth) || tenth.size() > 1)))
+        return {std::nullopt, why};
+    const int mm = std::stoi(std::string(whole)) * 10 + (tenth.empty() ? 0 : tenth[0] - '0');
+    if (mm < 1 || mm > kMaxBendCover) return {std::nullopt, why};
+    return {mm, {}};
+}
+
+std::string bendCoverText(std::optional<int> mm)
+{
+    if (!mm) return {};
+    return std::to_string(*mm / 10) + (*mm % 10 ? "." + std::to_string(*mm % 10) : std::string());
+}
+
 }  // namespace vek

@@ -124,4 +124,15 @@ struct PropertiesEdit {
 };
 PropertiesEdit editProperties(const Project& p, const PropertyTexts& typed);
 
+// The standard and the cover of the bent-up bars, chosen beside the
+// properties: the cover as typed in cm to the millimetre ("4.5"; empty: not
+// given, the standard's least mandrel for an unknown cover), or why not.
+struct BendCoverRead {
+    std::optional<int> mm;
+    std::string why;  // empty when read
+};
+BendCoverRead readBendCover(std::string_view typed);
+// The cover as readBendCover reads it back: "4.5", or empty when not given.
+std::string bendCoverText(std::optional<int> mm);
+
 }  // namespace vek

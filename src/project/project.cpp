@@ -44,19 +44,23 @@ std::string sizeLackedText(const Standard& standard, int diameter)
 std::vector<SizeLacked> sizesLacked(const Project& p, const Standard& standard)
 {
     std::vector<SizeLacked> out;
-    const auto check = [&](const std::string& where, int d) {
-        if (!barSize(standard, d)) out.push_back({where, d, nearestSize(standard, d)});
+    const auto check = [&](const std::string& where, const std::string& what, int d) {
+        if (!barSize(standard, d)) out.push_back({where, what, d, nearestSize(standard, d)});
     };
     for (std::size_t i = 0; i < p.members.size(); ++i) {
         const Member& m = p.members[i];
         const std::string at = "members[" + std::to_string(i) + "]";
         for (Role r : kRoles)
             if (const auto& set = m.barsOf(r))
-                check(at + ".bars." + std::string(roleKey(r)) + ".diameter", set->diameter);
-        if (m.links) check(at + ".links.diameter", m.links->diameter);
+                check(
+                    at + ".bars." + std::string(roleKey(r)) + ".diameter",
+                    m.name + "'s " + (r == Role::spanTop ? std::string("span top") : std::string(roleKey(r))) + " bars",
+                    set->diameter);
+        if (m.links) check(at + ".links.diameter", m.name + "'s links", m.links->diameter);
     }
     for (std::size_t i = 0; i < p.looseBars.size(); ++i)
-        check("looseBars[" + std::to_string(i) + "].diameter", p.looseBars[i].diameter);
+        check("looseBars[" + std::to_string(i) + "].diameter", "the loose bar " + p.looseBars[i].mark,
+              p.looseBars[i].diameter);
     return out;
 }
 

@@ -96,6 +96,7 @@ const Standard& standardOf(const Project& p);
 // standard asks about.
 struct SizeLacked {
     std::string where;  // "members[3].bars.bottom.diameter", "members[0].links.diameter", "looseBars[2].diameter"
+    std::string what;   // as a person names it: "B4's bottom bars", "B1's links", "the loose bar L1"
     int diameter = 0;
     std::optional<int> nearest;
 };

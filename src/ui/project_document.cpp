@@ -224,7 +224,9 @@ void ProjectDocument::setKerf(int kerf)
                                  QString("Set the saw kerf to %1 mm").arg(kerf)));
 }
 
-void ProjectDocument::setProperties(const Project& settings)
+void ProjectDocument::setProperties(const Project& settings) { setProperties(settings, {}); }
+
+void ProjectDocument::setProperties(const Project& settings, const std::vector<SizeLacked>& lacked)
 {
     Project after = settingsOf(project_);
     after.name = settings.name;
@@ -236,6 +238,8 @@ void ProjectDocument::setProperties(const Project& settings)
     after.grade = settings.grade;
     after.cutAt = settings.cutAt;
     after.leastLength = settings.leastLength;
+    after.standard = settings.standard;
+    after.bendCover = settings.bendCover;
     const Project before = settingsOf(project_);
     if (after == before) return;
     // The step named by what changed: the one setting's own words, or the settings changed.
@@ -256,6 +260,11 @@ void ProjectDocument::setProperties(const Project& settings)
           QString("Cut at %1").arg(after.cutAt == CutAt::trueLength ? "the true length" : "the calculator's length")}},
         {after.leastLength != before.leastLength,
          {"least length", QString("Set the least length to %1 cm").arg(after.leastLength)}},
+        {after.standard != before.standard, {"standard", QString("Detail the project to %1").arg(q(after.standard))}},
+        {after.bendCover != before.bendCover,
+         {"cover at the bends",
+          after.bendCover ? QString("Set the cover at the bends to %1 cm").arg(q(bendCoverText(after.bendCover)))
+                          : QString("Leave the cover at the bends not given")}},
     };
     QStringList what;
     QString text;
@@ -265,7 +274,23 @@ void ProjectDocument::setProperties(const Project& settings)
             text = words.second;
         }
     if (what.size() > 1) text = QString("Set the project's %1").arg(what.join(", "));
+    const Project mapped = withNearestSizes(project_, lacked);
+    if (mapped == project_) {
+        undo_.push(new ChangeSetting(*this, Setting::properties, before, std::move(after), text));
+        return;
+    }
+    // The bars first, at sizes of both standards, then the standard: every
+    // state between them, done or undone, is a project of sizes its standard has.
+    undo_.beginMacro(
+        text + QString(", %1 %2 at the nearest size").arg(lacked.size()).arg(lacked.size() == 1 ? "bar" : "bars"));
+    for (std::size_t i = 0; i < mapped.members.size(); ++i)
+        if (mapped.members[i] != project_.members[i])
+            undo_.push(new ChangeMember(*this, static_cast<int>(i), project_.members[i], mapped.members[i], text,
+                                        Field::whole, 0, false));
+    if (mapped.looseBars != project_.looseBars)
+        undo_.push(new ChangeLooseBars(*this, project_.looseBars, mapped.looseBars, text));
     undo_.push(new ChangeSetting(*this, Setting::properties, before, std::move(after), text));
+    undo_.endMacro();
 }
 
 void ProjectDocument::setLooseBars(const std::vector<LooseBar>& bars, const QString& text)

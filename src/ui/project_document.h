@@ -94,9 +94,14 @@ public:
     void setKeepOffcut(int keep);
     void setKerf(int kerf);
     // The project's properties as one step (Project › Properties): its name,
-    // stock lengths, kept offcut, kerf, drawing, revision and grade, taken
+    // stock lengths, kept offcut, kerf, drawing, revision, grade, standard and
+    // cover at the bends of its bent-up bars, taken
     // from `settings` (its members are ignored). Never merged with another.
     void setProperties(const Project& settings);
+    // The same with a change of standard whose sizes lack some of the
+    // project's bars: each bar `lacked` names takes its nearest size, in the
+    // same one step (undone together).
+    void setProperties(const Project& settings, const std::vector<SizeLacked>& lacked);
     void setLooseBars(const std::vector<LooseBar>& bars, const QString& text);
 
     // The plan worker: plans start 300 ms after the last edit, a newer one stops

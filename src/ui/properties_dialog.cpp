@@ -69,6 +69,24 @@ PropertiesDialog::PropertiesDialog(ProjectDocument& doc, QWidget* parent) : QDia
     form->addRow("K&erf (mm)", kerf_);
     form->addRow("C&ut at", cutAt_);
     form->addRow("&Least length", leastLength_);
+    // The standard and the cover its bent-up bars are bent by.
+    standard_ = new QComboBox;
+    standard_->setObjectName("propertiesStandard");
+    for (const Standard* st : standards()) standard_->addItem(q(std::string(st->name)), q(std::string(st->name)));
+    for (int i = 0; i < standard_->count(); ++i) {
+        const Standard* st = findStandard(standard_->itemData(i).toString().toStdString());
+        standard_->setItemData(i, q(std::string(st->title)), Qt::ToolTipRole);
+    }
+    standard_->setCurrentIndex(standard_->findData(q(doc_.project().standard)));
+    standard_->setToolTip("The standard the bars are sized, bent and weighed by");
+    bendCover_ = new QLineEdit(q(bendCoverText(doc_.project().bendCover)));
+    bendCover_->setObjectName("propertiesBendCover");
+    bendCover_->setPlaceholderText("not given");
+    bendCover_->setToolTip(
+        "The concrete cover normal to the plane of the bent-up bars' bends, in cm: "
+        "the least mandrel of a bent-up bar follows it where the standard says so");
+    form->addRow("S&tandard", standard_);
+    form->addRow("&Cover at bends (cm)", bendCover_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -90,15 +108,49 @@ PropertyTexts PropertiesDialog::typed() const
 
 void PropertiesDialog::accepted()
 {
-    const PropertiesEdit edit = editProperties(doc_.project(), typed());
+    PropertiesEdit edit = editProperties(doc_.project(), typed());
     if (!edit.settings) {
         emit refused(q(edit.why));
         return;
     }
+    const BendCoverRead cover = readBendCover(bendCover_->text().toStdString());
+    if (!cover.why.empty()) {
+        emit refused(q(cover.why));
+        return;
+    }
+    edit.settings->bendCover = cover.mm;
+    edit.settings->standard = standard_->currentData().toString().toStdString();
+    std::vector<SizeLacked> lacked;
+    if (edit.settings->standard != doc_.project().standard) {
+        const Standard& to = standardOf(*edit.settings);
+        lacked = sizesLacked(doc_.project(), to);
+        if (!lacked.empty()) {
+            QStringList lines;
+            bool each = true;
+            for (const SizeLacked& l : lacked) {
+                each = each && l.nearest;
+                lines.push_back(l.nearest
+                                    ? QString("%1: Ø%2 becomes Ø%3").arg(q(l.what)).arg(l.diameter).arg(*l.nearest)
+                                    : QString("%1: Ø%2 has no size as large").arg(q(l.what)).arg(l.diameter));
+            }
+            const QString head = QString("%1 has no size of %2 of the project's bars:")
+                                     .arg(q(std::string(to.name)))
+                                     .arg(lacked.size() == 1 ? "one" : QString::number(lacked.size()));
+            if (!each) {
+                emit refused(head + "\n" + lines.join("\n") + "\nThe standard stays " + q(doc_.project().standard) +
+                             ".");
+                return;
+            }
+            const QString ask = head + "\n" + lines.join("\n") +
+                                "\n\nGive each the nearest size of no smaller section? (No: the standard stays " +
+                                q(doc_.project().standard) + ".)";
+            if (!askSizes_ || !askSizes_(ask)) return;
+        }
+    }
     Project settings = *edit.settings;
     settings.cutAt = static_cast<CutAt>(cutAt_->currentData().toInt());
     settings.leastLength = leastLength_->value();
-    doc_.setProperties(settings);
+    doc_.setProperties(settings, lacked);
     accept();
 }
 

@@ -639,6 +639,9 @@ void ScheduleForm::showProperties()
 {
     auto* dialog = new PropertiesDialog(*doc_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSizeQuestion([this, dialog](const QString& text) {
+        return prompts_.ask(dialog, {"Change of standard", text, Prompt::Icon::question, true});
+    });
     connect(dialog, &PropertiesDialog::refused, this, &ScheduleForm::message);
     dialog->open();
 }
