@@ -168,6 +168,10 @@ private:
 
 MemberEditor::MemberEditor(ProjectDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
+    // A setting of the project changed (its standard among them): the boxes offer its sizes.
+    connect(&doc_, &ProjectDocument::changed, this, [this](int member) {
+        if (member < 0) setMember(member_);
+    });
     auto* form = new QFormLayout(this);
     name_ = new QLineEdit;
     name_->setObjectName("memberName");

@@ -714,6 +714,57 @@ TEST_F(ScheduleWindow, PropertiesTakeBackTheTextsAProjectOpenedWith)
     EXPECT_EQ(readProject(writeProject(window().project())).project, window().project());
 }
 
+// Properties changes the standard: the bars whose size the new one lacks are
+// listed with their nearest size; No leaves everything as it was, Yes maps
+// them with the standard and the cover in one undo step.
+TEST_F(ScheduleWindow, AChangeOfStandardOffersTheNearestSizesInOneStep)
+{
+    Project held = exampleProject();
+    held.members[0].barsOf(Role::spanTop)->diameter = 18;
+    held.looseBars[0].diameter = 22;
+    openProject(held);
+    const auto choose = [this](bool answer) {
+        trigger("&Properties…");
+        QDialog* dialog = window().findChild<QDialog*>("projectProperties");
+        EXPECT_TRUE(dialog);
+        if (!dialog) return;
+        auto* standard = child<QComboBox>(dialog, "propertiesStandard");
+        standard->setCurrentIndex(standard->findData("EN1992-DE"));
+        setText(dialog, "propertiesBendCover", "4.5");
+        prompts.answers = {answer};
+        child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(dialog->isVisible(), !answer) << "No keeps the dialog open, nothing changed";
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const int steps = window().undoStack()->count();
+    choose(false);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().text.toStdString(),
+              "EN1992-DE has no size of 2 of the project's bars:\nB1's span top bars: \u00d818 becomes \u00d820\n"
+              "the loose bar L1: \u00d822 becomes \u00d825\n\nGive each the nearest size of no smaller section? (No: "
+              "the standard stays EN1992-BS8666.)");
+    EXPECT_EQ(window().project(), held);
+    EXPECT_EQ(window().undoStack()->count(), steps);
+
+    choose(true);
+    EXPECT_EQ(window().project().standard, "EN1992-DE");
+    EXPECT_EQ(window().project().bendCover, 45);
+    EXPECT_EQ(window().project().members[0].barsOf(Role::spanTop)->diameter, 20);
+    EXPECT_EQ(window().project().looseBars[0].diameter, 25);
+    EXPECT_EQ(window().schedule()->standard, findStandard("EN1992-DE"));
+    EXPECT_EQ(window().undoStack()->count(), steps + 1);
+    EXPECT_EQ(window().undoStack()->undoText(),
+              "Set the project's standard, cover at the bends, 2 bars at the nearest size");
+    // The member editor offers the standard's sizes alone.
+    auto* sizes = child<QComboBox>(&window(), "bottomDiameter");
+    EXPECT_EQ(sizes->count(), 11);
+    EXPECT_EQ(sizes->findData(18), -1);
+    window().undoStack()->undo();
+    EXPECT_EQ(window().project(), held);
+    EXPECT_EQ(sizes->findData(18) >= 0, true);
+}
+
 TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
 {
     QTemporaryDir dir;
