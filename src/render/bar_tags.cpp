@@ -204,10 +204,10 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
                  const ScheduleRow& row, const std::string& record)
 {
     const QRectF inner = tag.adjusted(kPad, kPad, -kPad, -kPad);
-    // The shape code is the standard's: any but the default is named beside it.
+    // The shape code and mandrel are the standard's: any but the default is named first on the tag.
     const Standard& standard = standardOf(project);
     const QString standardOn = &standard == &defaultStandard() ? QString()
-                                                               : QString(" (%1)").arg(q(std::string(standard.name)));
+                                                               : q(std::string(standard.name)) + QString("  \u00b7  ");
     p.setPen(Qt::black);
     // The diameter and count at the right, the mark large beside them: the mark
     // as the bending machine reads it from the symbol.
@@ -217,13 +217,14 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
     p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter, count);
     paintMark(p, context, QRectF(inner.left(), inner.top(), inner.width() - countWidth - 8, 20), q(bvbsText(row.mark)));
     p.setFont(context.font(8));
-    const QString where = q(project.name) + (row.member ? "  ·  member " + q(*row.member) : QString("  ·  loose bar"));
+    const QString where = standardOn + q(project.name) +
+                          (row.member ? "  ·  member " + q(*row.member) : QString("  ·  loose bar"));
     p.drawText(QRectF(inner.left(), inner.top() + 21, inner.width(), 11), Qt::AlignLeft | Qt::AlignVCenter,
                context.metrics(p.font()).elidedText(where, Qt::ElideRight, inner.width()));
     p.setFont(context.font(7));
     p.drawText(QRectF(inner.left(), inner.top() + 31, inner.width(), 9), Qt::AlignLeft | Qt::AlignVCenter,
                QString("shape %1  ·  mandrel %2 mm  ·  %3 kg")
-                   .arg(q(row.bending.code) + standardOn)
+                   .arg(q(row.bending.code))
                    .arg(row.bending.mandrel)
                    .arg(q(fixed(row.mass, 2))));
     // Each length under its own name: the one cut, the true one, and the
