@@ -29,6 +29,8 @@ double bendDeduction(double degrees, double r, double d);
 struct BentLegs {
     std::vector<int> legs;
     std::vector<int> turns;  // legs.size() - 1 entries
+
+    bool operator==(const BentLegs&) const = default;
 };
 
 // The centre line of the legs bent round `mandrel` (mm): the sum of the legs

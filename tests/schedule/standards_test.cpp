@@ -364,7 +364,9 @@ TEST(Standards, BendCoverTypedInCentimetres)
         const BendCoverRead r = readBendCover(c.typed);
         EXPECT_EQ(r.why.empty(), c.read);
         EXPECT_EQ(r.mm, c.mm);
-        if (c.read) EXPECT_EQ(readBendCover(bendCoverText(r.mm)).mm, r.mm);
+        if (c.read) {
+            EXPECT_EQ(readBendCover(bendCoverText(r.mm)).mm, r.mm);
+        }
     }
     EXPECT_EQ(bendCoverText(45), "4.5");
     EXPECT_EQ(bendCoverText(120), "12");
