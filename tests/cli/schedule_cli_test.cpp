@@ -178,6 +178,8 @@ TEST(ScheduleCli, ExitStatusAndMessages)
         {{example, "--colour"}, 2, "vek-schedule: unknown option '--colour'"},
         {{example, "--a\x01\x1b[2J=x"}, 2, "vek-schedule: unknown option '--a\\x01\\x1B[2J=x'"},
         {{"--new", example}, 2, "vek-schedule: option --new goes alone or with --standard"},
+        {{example, "--standard", "EN1992-DE"}, 2, "vek-schedule: --standard goes with --new"},
+        {{"--new", "--standard", "DIN"}, 2, "vek-schedule: --standard must be EN1992-BS8666 or EN1992-DE"},
         {{example, "--help"}, 0, ""},
         {{example + ".missing"},
          3,
@@ -303,6 +305,25 @@ TEST(ScheduleCli, NewPrintsAProjectThatSchedulesCleanly)
     EXPECT_TRUE(json["warnings"].empty());
     EXPECT_FALSE(json["rows"].empty());
     EXPECT_GT(json["mass"].get<double>(), 0);
+}
+
+// --new --standard NAME: the example in that standard, which schedules cleanly
+// and names it at the top of its JSON; the default's example is --new's own.
+TEST(ScheduleCli, NewTakesTheStandard)
+{
+    EXPECT_EQ(run({"--new", "--standard", "EN1992-BS8666"}).out, run({"--new"}).out);
+    const Outcome created = run({"--new", "--standard", "EN1992-DE"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(readProject(created.out).project->standard, "EN1992-DE");
+    const Outcome scheduled = run({file("new-de.vek", created.out), "--format", "json"});
+    ASSERT_EQ(scheduled.status, 0) << scheduled.err;
+    EXPECT_EQ(scheduled.out.rfind("{\n  \"project\": \"Example floor\",\n  \"standard\": \"EN1992-DE\",\n", 0), 0u);
+    const auto json = nlohmann::json::parse(scheduled.out);
+    EXPECT_TRUE(json["warnings"].empty());
+    for (const auto& row : json["rows"])
+        if (row["role"] == "bentBar") {
+            EXPECT_EQ(row["mandrel"], 20 * row["diameter"].get<int>());  // no cover given
+        }
 }
 
 // Bars are lapped against the stock the plan cuts from: the project's, --stock,
