@@ -6,7 +6,7 @@
 // never beat the bound. The same bytes as a typed stock list are read whole or
 // refused with a reason, and typed as any property of a project are taken
 // (written and read back alike) or refused with a reason; Properties shown
-// over a project read take it back as it is.
+// over a project read take it back as it is; the same for the cover at the bends.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vek::PropertiesEdit edit = vek::editProperties(vek::Project{}, typed);
         check(edit.settings.has_value() == edit.why.empty());
         if (edit.settings) check(vek::readProject(vek::writeProject(*edit.settings)).project == *edit.settings);
+    }
+    // Typed as the cover at the bends: read or refused, and a cover read is
+    // written to the file and read back alike.
+    const vek::BendCoverRead cover = vek::readBendCover(text);
+    check(cover.why.empty() || !cover.mm);
+    if (cover.mm) {
+        vek::Project covered;
+        covered.bendCover = cover.mm;
+        check(vek::readBendCover(vek::bendCoverText(cover.mm)).mm == cover.mm);
+        check(vek::readProject(vek::writeProject(covered)).project == covered);
     }
 
     const vek::ProjectRead read = vek::readProject(text);
