@@ -765,6 +765,31 @@ TEST_F(ScheduleWindow, AChangeOfStandardOffersTheNearestSizesInOneStep)
     EXPECT_EQ(sizes->findData(18) >= 0, true);
 }
 
+// A bar larger than every size of the standard chosen has no size to take:
+// the change is refused, naming it, and nothing is asked or changed.
+TEST_F(ScheduleWindow, AChangeOfStandardWithoutASizeAsLargeIsRefused)
+{
+    Project held = exampleProject();
+    held.members[1].barsOf(Role::bottom)->diameter = 50;
+    openProject(held);
+    trigger("&Properties…");
+    QDialog* dialog = window().findChild<QDialog*>("projectProperties");
+    ASSERT_TRUE(dialog);
+    auto* standard = child<QComboBox>(dialog, "propertiesStandard");
+    standard->setCurrentIndex(standard->findData("EN1992-DE"));
+    prompts.asked.clear();
+    child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].yesNo, false);
+    EXPECT_EQ(prompts.asked[0].text.toStdString(),
+              "EN1992-DE has no size of one of the project's bars:\nB2's bottom bars: \u00d850 has no size as large\n"
+              "The standard stays EN1992-BS8666.");
+    EXPECT_EQ(window().project(), held);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ScheduleStart, AProjectFileOpensTheScheduleWindowAlone)
 {
     QTemporaryDir dir;
