@@ -73,10 +73,10 @@ struct Project {
     std::string name;
     std::string drawing = "1";  // drawing number and revision, for the bending machine's records
     std::string revision;
-    std::string grade = "B500B";                   // steel grade
-    CutAt cutAt = CutAt::calculator;               // a file without the key was scheduled at the calculator's lengths
-    std::vector<int> stock = {1200};               // cm
-    int keepOffcut = 100;                          // cm
+    std::string grade = "B500B";      // steel grade
+    CutAt cutAt = CutAt::calculator;  // a file without the key was scheduled at the calculator's lengths
+    std::vector<int> stock = defaultStandard().stock;  // cm: the standard's for a file without them
+    int keepOffcut = 100;                              // cm
     int kerf = 0;                                  // mm each cut takes of the bar: 0 for bars sheared, more for a saw
     int leastLength = kDefaultLeastLength;         // cm: a bar cut shorter is warned of, by its mark
     std::string standard{defaultStandard().name};  // the standard's name (bending/standard.h)

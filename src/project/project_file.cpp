@@ -159,6 +159,7 @@ Project readProjectJson(const Json& j)
         p.standard = name;
     }
     const Standard& standard = standardOf(p);
+    if (!o.find(stock.key)) p.stock = standard.stock;  // a file without stock lengths has its standard's
     if (const Json* c = o.find("bendCover")) p.bendCover = bendCoverMm(*c, "bendCover");
 
     const Json& members = o.require("members");
