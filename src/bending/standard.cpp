@@ -81,6 +81,8 @@ const Standard& din()
 
 const Standard& defaultStandard() { return bs8666(); }
 
+bool isDefault(const Standard& s) { return s.name == defaultStandard().name; }
+
 std::span<const Standard* const> standards()
 {
     static const Standard* const all[] = {&bs8666(), &din()};

@@ -80,6 +80,10 @@ struct Standard {
 
 // EN 1992-1-1 with BS 8666: the rules of every project without a `standard`.
 const Standard& defaultStandard();
+// Whether `s` is the default, by its name: a module loaded (the documents',
+// the workbook's) holds a copy of the tables of its own, so a standard is
+// never told by its address.
+bool isDefault(const Standard& s);
 // Every standard, the default first.
 std::span<const Standard* const> standards();
 // The standard of that name, or none.

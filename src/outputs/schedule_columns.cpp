@@ -148,7 +148,7 @@ std::string wholeMassText(const Schedule& s) { return "Whole mass: " + fixed(s.m
 
 std::string standardText(const Schedule& s)
 {
-    if (!s.standard || s.standard == &defaultStandard()) return {};
+    if (!s.standard || isDefault(*s.standard)) return {};
     return "Standard: " + std::string(s.standard->name) + " (" + std::string(s.standard->title) + ")";
 }
 

@@ -181,7 +181,7 @@ std::string scheduleJson(const Schedule& s)
     const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     FileTextStream out;
     out << "{\n  \"project\": " << dump(Json(s.project)) << ",\n";
-    if (s.standard && s.standard != &defaultStandard())
+    if (s.standard && !isDefault(*s.standard))
         out << "  \"standard\": " << dump(Json(std::string(s.standard->name))) << ",\n";
     out << "  \"rows\": [";
     for (std::size_t i = 0; i < s.rows.size(); ++i) {

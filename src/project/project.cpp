@@ -90,7 +90,7 @@ Project withNearestSizes(Project p, const std::vector<SizeLacked>& lacked)
 Project exampleProject(std::string_view standard)
 {
     const Standard* s = findStandard(standard);
-    if (s && s != &defaultStandard()) {
+    if (s && !isDefault(*s)) {
         Project p = exampleProject();
         p.standard = s->name;
         p.stock = s->stock;

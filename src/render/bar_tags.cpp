@@ -206,8 +206,7 @@ QString paintTag(QPainter& p, const RenderContext& context, const QRectF& tag, c
     const QRectF inner = tag.adjusted(kPad, kPad, -kPad, -kPad);
     // The shape code and mandrel are the standard's: any but the default is named first on the tag.
     const Standard& standard = standardOf(project);
-    const QString standardOn = &standard == &defaultStandard() ? QString()
-                                                               : q(std::string(standard.name)) + QString("  \u00b7  ");
+    const QString standardOn = isDefault(standard) ? QString() : q(std::string(standard.name)) + QString("  \u00b7  ");
     p.setPen(Qt::black);
     // The diameter and count at the right, the mark large beside them: the mark
     // as the bending machine reads it from the symbol.

@@ -134,8 +134,7 @@ private:
             // A long project name takes a smaller face rather than run into the date.
             // A standard other than the default is named on every page.
             const Standard& standard = standardOf(project_);
-            const QString to = &standard == &defaultStandard() ? QString()
-                                                               : "  \u00b7  " + q(std::string(standard.name));
+            const QString to = isDefault(standard) ? QString() : "  \u00b7  " + q(std::string(standard.name));
             const QString title = "Bar schedule: " + q(project_.name) + to;
             double points = 13;
             while (points > 7 && context_.metrics(context_.font(points, true)).horizontalAdvance(title) > w - whenWidth)

@@ -165,6 +165,12 @@ def check_project(project, name, cut_at):
     stored = openpyxl.load_workbook(path, data_only=True)  # the values as written with the formulas
     check(formulas.sheetnames == ["Schedule", "Totals", "Stock plan", "Warnings", "Members", "Loose bars"], f"{name}: sheets {formulas.sheetnames}")
     book = Book(formulas)
+    # A standard other than the default is the workbook's subject; the default sets none.
+    subject = formulas.properties.subject
+    if "standard" in want:
+        check(subject is not None and subject.startswith(f"Standard: {want['standard']} ("), f"{name}: subject {subject!r}")
+    else:
+        check(not subject, f"{name}: the default standard's workbook has the subject {subject!r}")
 
     # Schedule: every number as a number, equal to the JSON's; formulas give the stored values.
     ws, values = formulas["Schedule"], stored["Schedule"]
@@ -243,10 +249,10 @@ def check_project(project, name, cut_at):
     return want
 
 
-def with_cut_at(cut_at):
-    project = json.loads(run("--new").stdout)
+def with_cut_at(cut_at, standard=None):
+    project = json.loads(run("--new", *(("--standard", standard) if standard else ())).stdout)
     project["cutAt"] = cut_at
-    path = os.path.join(WORK, f"workbook_{cut_at}.vek")
+    path = os.path.join(WORK, f"workbook_{cut_at}{'_' + standard if standard else ''}.vek")
     with open(path, "w") as f:
         json.dump(project, f)
     return path
@@ -255,6 +261,7 @@ def with_cut_at(cut_at):
 os.makedirs(WORK, exist_ok=True)
 for cut_at in ("calculator", "trueLength"):
     check_project(with_cut_at(cut_at), f"workbook_{cut_at}", cut_at)
+check_project(with_cut_at("trueLength", "EN1992-DE"), "workbook_EN1992-DE", "trueLength")
 lapped = check_project(LAPPED, "workbook_laps", "calculator")
 check(any("lap 100 cm at 560–660 cm from the left end" in w["message"] for w in lapped["warnings"]),
       f"workbook_laps: no lap among {lapped['warnings']}")
