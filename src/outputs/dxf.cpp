@@ -243,6 +243,7 @@ double drawSheet(dxf::Document& d, const Schedule& s)
 {
     double widest = 0;
     double y = drawLine(d, s.project.empty() ? "Bar schedule" : "Bar schedule: " + s.project, 0, 0, true);
+    if (const std::string standard = standardText(s); !standard.empty()) y = drawLine(d, standard, 0, y);
     y -= kSheetRow / 2;
     Table rows;
     for (const RowColumn* c : shownColumns()) {
@@ -427,8 +428,9 @@ double shapeTextHeight(double width, double height) { return std::max(20.0, std:
 
 // A bent mark's shape at its true size in millimetres, from its first end,
 // each leg turned as it is bent; its dimensions lettered by the legs they
-// give and listed under it, as the schedule gives them.
-void drawShape(dxf::Document& d, const ScheduleRow& r)
+// give and listed under it, as the schedule gives them. `crank45`: its code
+// is the standard's bent-up bar at 45 degrees (BS 8666's 46), whose D is the rise.
+void drawShape(dxf::Document& d, const ScheduleRow& r, bool crank45)
 {
     const BentLegs& bar = r.bending.bar;
     const std::vector<Point> points = shapePoints(bar);
@@ -440,13 +442,13 @@ void drawShape(dxf::Document& d, const ScheduleRow& r)
     const std::string shapes(kShapes), lengths(kLengths);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) d.line(shapes, points[i], points[i + 1]);
 
-    // Which leg each letter gives: one a leg in order, or shape 46's A B C D E
+    // Which leg each letter gives: one a leg in order, or the crank's (46's) A B C D E
     // (the top run, the inclined legs, the bottom run, the rise, the other top run).
     std::vector<std::string> onLeg(bar.legs.size());
     const Dimensions& dims = r.bending.dims;
     if (dims.size() == bar.legs.size())
         for (std::size_t i = 0; i < dims.size(); ++i) onLeg[i] = std::string(1, dims[i].first);
-    else if (r.bending.code == "46" && bar.legs.size() == 5 && dims.size() == 5)
+    else if (crank45 && bar.legs.size() == 5 && dims.size() == 5)
         onLeg = {"A", "B", "C", "B", "E"};
     for (std::size_t i = 0; i < onLeg.size(); ++i) {
         if (onLeg[i].empty()) continue;
@@ -524,7 +526,10 @@ std::string scheduleDxf(const Project& project, const Schedule& schedule)
             const auto own = byMember.find(m.name);
             const MemberRowList& rows = own == byMember.end() ? none : own->second;
             members.push_back(d.beginBlock(m.name));
-            drawMember(d, memberPicture(m, s, rows), linkTicks(m, s), rows,
+            // The ticks of links the schedule holds: links it could not make have none.
+            const bool linked = std::any_of(rows.begin(), rows.end(),
+                                            [](const ScheduleRow* row) { return row->role == RowRole::link; });
+            drawMember(d, memberPicture(m, s, rows), linked ? linkTicks(m, s) : Drawing{}, rows,
                        "Member " + m.name + " (" + std::to_string(m.count) + " \u00d7): detail " +
                            std::to_string(m.detail) + ", " + std::to_string(s.spanCount) +
                            (s.spanCount == 1 ? " span" : " spans"));
@@ -535,7 +540,8 @@ std::string scheduleDxf(const Project& project, const Schedule& schedule)
     for (const ScheduleRow& r : schedule.rows) {
         if (!r.bent || r.bending.bar.legs.size() < 2) continue;
         shapes.push_back(d.beginBlock(r.mark));
-        drawShape(d, r);
+        const std::string_view crank = schedule.standard ? schedule.standard->codes.crank45 : std::string_view();
+        drawShape(d, r, !crank.empty() && r.bending.code == crank);
         d.endBlock();
     }
     const double right = placeInGrid(d, members, left);
