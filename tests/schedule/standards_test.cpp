@@ -10,6 +10,7 @@
 
 #include "bending/bar_shape.h"
 #include "bending/standard.h"
+#include "outputs/dxf.h"
 #include "outputs/schedule_text.h"
 #include "project/project.h"
 #include "random_floor.h"
@@ -334,13 +335,16 @@ TEST(Standards, TheProjectFileKeepsItsStandard)
     EXPECT_EQ(readProject(eighteen).error, "");
 }
 
-TEST(Standards, AnotherStandardIsNamedAtTheTopOfTheJsonAndTheTable)
+TEST(Standards, AnotherStandardIsNamedAtTheTopOfTheJsonTheTableAndTheDxf)
 {
     const Schedule plain = scheduled(exampleProject());
+    EXPECT_EQ(scheduleDxf(exampleProject(), plain).find("Standard:"), std::string::npos);
     EXPECT_EQ(scheduleJson(plain).find("\"standard\""), std::string::npos);
     EXPECT_EQ(scheduleTable(plain).find("Standard:"), std::string::npos);
 
     const Schedule de = scheduled(exampleProject("EN1992-DE"));
+    EXPECT_NE(scheduleDxf(exampleProject("EN1992-DE"), de).find("Standard: EN1992-DE (DIN EN 1992-1-1"),
+              std::string::npos);
     const std::string json = scheduleJson(de);
     EXPECT_EQ(json.rfind("{\n  \"project\": \"Example floor\",\n  \"standard\": \"EN1992-DE\",\n  \"rows\": [", 0), 0u);
     EXPECT_EQ(json.find("\"standard\"", 40), std::string::npos);  // once
