@@ -9,10 +9,10 @@ namespace {
 // The sources of every number are on the standard's page in docs/standards/.
 
 // EN 1992-1-1 with the UK's bars and BS 8666's shape codes: the rules Vek has
-// always scheduled by. Sizes and masses: BS 8666 Table 1 (and the sizes 14, 18,
-// 22, 28 and 36 mm of BS 4449 at the same density); mandrels: EN 1992-1-1
-// Table 8.1N, 4 Ø up to Ø16 and 7 Ø above, for every bend; link ends:
-// EN 1992-1-1 Figure 8.5.
+// always scheduled by. Masses: the nominal section at 7850 kg/m³ to three
+// decimals, as Vek has always weighed them; mandrels: EN 1992-1-1 Table 8.1N,
+// 4 Ø up to Ø16 and 7 Ø above, for every bend; link ends: EN 1992-1-1
+// Figure 8.5.
 // Made on first use: other files' tables read them while they start (the command line's options).
 const Standard& bs8666()
 {
