@@ -12,6 +12,7 @@
 #include "bending/standard.h"
 #include "outputs/dxf.h"
 #include "outputs/schedule_text.h"
+#include "project/member_rules.h"
 #include "project/project.h"
 #include "random_floor.h"
 #include "schedule/schedule.h"
@@ -374,4 +375,15 @@ TEST(Standards, BendCoverTypedInCentimetres)
     }
     EXPECT_EQ(bendCoverText(45), "4.5");
     EXPECT_EQ(bendCoverText(120), "12");
+}
+
+// A loose bar's size typed in the window follows the project's standard.
+TEST(Standards, ALooseBarTypedTakesTheStandardsSizes)
+{
+    const Project de = exampleProject("EN1992-DE");
+    EXPECT_EQ(editLooseBar(de, 0, LooseField::diameter, "18").why,
+              "18 is not a bar size of EN1992-DE (6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40).");
+    EXPECT_EQ(editLooseBar(de, 0, LooseField::diameter, "\u00d820").bar->diameter, 20);
+    EXPECT_EQ(editLooseBar(de, 0, LooseField::diameter, "15").why, "15 is not a bar diameter.");
+    EXPECT_EQ(editLooseBar(exampleProject(), 0, LooseField::diameter, "18").bar->diameter, 18);
 }
