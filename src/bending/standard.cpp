@@ -40,6 +40,7 @@ const Standard& bs8666()
         .linkEnds = {{135, 5, 50}, {90, 10, 70}},
         .trueLengthStep = 5,
         .codes = {"00", "46", "51", "", "99"},
+        .shapeCodeSource = "BS 8666:2005",
         .stock = {1200},
     };
     return s;
@@ -72,6 +73,7 @@ const Standard& din()
         .linkEnds = {{135, 5, 50}, {90, 10, 70}},
         .trueLengthStep = 5,
         .codes = {"00", "", "", "", "99"},
+        .shapeCodeSource = "EN ISO 3766",
         .stock = {1200},
     };
     return s;

@@ -73,9 +73,10 @@ struct Standard {
     std::vector<LinkEnd> linkEnds;
     int trueLengthStep = 5;  // mm: a true length is rounded up to a multiple of it
     ShapeCodes codes;
-    std::vector<int> stock;  // cm: the stock lengths a new project of the standard starts with
-    double density = 7850;   // kg/m³, from which each mass per metre is the section times it
-    int massDecimals = 3;    // the decimals the standard gives a mass per metre to
+    std::string_view shapeCodeSource;  // the document the codes are numbered by: "BS 8666:2005"
+    std::vector<int> stock;            // cm: the stock lengths a new project of the standard starts with
+    double density = 7850;             // kg/m³, from which each mass per metre is the section times it
+    int massDecimals = 3;              // the decimals the standard gives a mass per metre to
 };
 
 // EN 1992-1-1 with BS 8666: the rules of every project without a `standard`.

@@ -451,8 +451,9 @@ private:
         step_.add("IFCRELAGGREGATES(" + id("aggregates/site") + ",$,$,$," + ref(site) + ",(" + ref(building) + "))");
         step_.add("IFCRELAGGREGATES(" + id("aggregates/building") + ",$,$,$," + ref(building) + ",(" + ref(storey_) +
                   "))");
-        // The standard of the shape codes, on the project.
-        const int standard = step_.add("IFCDOCUMENTREFERENCE($," + text(kShapeCodeStandard) +
+        // The standard of the shape codes, on the project: the project's standard's.
+        const std::string_view codes = schedule_.standard ? schedule_.standard->shapeCodeSource : kShapeCodeStandard;
+        const int standard = step_.add("IFCDOCUMENTREFERENCE($," + text(codes) +
                                        ",'Bending shape codes of the bar types',$,$)");
         step_.add("IFCRELASSOCIATESDOCUMENT(" + id("document/shape codes") + ",$,$,$,(" + ref(project_id_) + ")," +
                   ref(standard) + ")");

@@ -14,7 +14,8 @@
 
 namespace vek {
 
-// The standard the schedule's shape codes are those of; the file refers to it.
+// The standard the default standard's shape codes are those of; the file refers to
+// the project's standard's (Standard::shapeCodeSource).
 inline constexpr std::string_view kShapeCodeStandard = "BS 8666:2005";
 
 // The most bars one file takes: a floor of more is refused, not written.

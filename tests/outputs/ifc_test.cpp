@@ -298,11 +298,11 @@ TEST(Ifc, RefusalsSayWhy)
 TEST(Ifc, CentreLinesAreTheTrueLength)
 {
     const std::vector<std::pair<BarShape, int>> shapes = {
-        {straightShape(16, 480), 16},
-        {bentShape(16, {120, 75, 300, 75, 140}, 45, false, false, 50), 16},
-        {bentShape(25, {50, 120, 85, 300, 85, 140, 50}, 60, true, true, 70), 25},
-        {linkShape(8, 540, 240, 135, std::nullopt), 8},
-        {linkShape(10, 700, 300, 90, 150), 10},
+        {straightShape(defaultStandard(), 16, 480), 16},
+        {bentShape(defaultStandard(), 16, {120, 75, 300, 75, 140}, 45, false, false, 50), 16},
+        {bentShape(defaultStandard(), 25, {50, 120, 85, 300, 85, 140, 50}, 60, true, true, 70), 25},
+        {linkShape(defaultStandard(), 8, 540, 240, 135, std::nullopt), 8},
+        {linkShape(defaultStandard(), 10, 700, 300, 90, 150), 10},
     };
     for (const auto& [shape, d] : shapes) {
         const CentreLine line = centreLine(shape, d);

@@ -11,6 +11,7 @@
 #include "bending/bar_shape.h"
 #include "bending/standard.h"
 #include "outputs/dxf.h"
+#include "outputs/ifc.h"
 #include "outputs/schedule_text.h"
 #include "project/member_rules.h"
 #include "project/project.h"
@@ -336,14 +337,19 @@ TEST(Standards, TheProjectFileKeepsItsStandard)
     EXPECT_EQ(readProject(eighteen).error, "");
 }
 
-TEST(Standards, AnotherStandardIsNamedAtTheTopOfTheJsonTheTableAndTheDxf)
+TEST(Standards, AnotherStandardIsNamedInTheJsonTheTableTheDxfAndTheIfc)
 {
     const Schedule plain = scheduled(exampleProject());
     EXPECT_EQ(scheduleDxf(exampleProject(), plain).find("Standard:"), std::string::npos);
+    EXPECT_NE(ifcFile(exampleProject(), plain, "").bytes.find("IFCDOCUMENTREFERENCE($,'BS 8666:2005',"),
+              std::string::npos);
     EXPECT_EQ(scheduleJson(plain).find("\"standard\""), std::string::npos);
     EXPECT_EQ(scheduleTable(plain).find("Standard:"), std::string::npos);
 
     const Schedule de = scheduled(exampleProject("EN1992-DE"));
+    // The IFC model refers to the standard its shape codes are numbered by.
+    EXPECT_NE(ifcFile(exampleProject("EN1992-DE"), de, "").bytes.find("IFCDOCUMENTREFERENCE($,'EN ISO 3766',"),
+              std::string::npos);
     EXPECT_NE(scheduleDxf(exampleProject("EN1992-DE"), de).find("Standard: EN1992-DE (DIN EN 1992-1-1"),
               std::string::npos);
     const std::string json = scheduleJson(de);
