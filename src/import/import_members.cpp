@@ -215,9 +215,9 @@ bool isEmpty(const Cell& c) { return c.kind == Cell::Kind::empty || trimmed(c.te
 class SheetReader {
 public:
     SheetReader(const Grid& g, Imported& out, std::vector<std::string> names, std::set<std::string> intoNames,
-                std::set<std::string> intoMarks, Collisions collisions)
+                std::set<std::string> intoMarks, Collisions collisions, const Standard& standard)
         : g_(g), out_(out), sheetNames_(std::move(names)), intoNames_(std::move(intoNames)),
-          intoMarks_(std::move(intoMarks)), collisions_(collisions)
+          intoMarks_(std::move(intoMarks)), collisions_(collisions), standard_(standard)
     {}
 
     void read()
@@ -399,8 +399,12 @@ private:
         for (std::string_view sign : {"\u00d8", "\u00f8", "\u2300"})
             if (t.rfind(sign, 0) == 0) t = std::string(trimmed(std::string_view(t).substr(sign.size())));
         const std::optional<std::string> v = shifted(t, 0);
-        if (v && v->size() < 4 && v->find('.') == std::string::npos && isBarDiameter(std::stoi(*v)))
-            return std::stoi(*v);
+        if (v && v->size() < 4 && v->find('.') == std::string::npos && isBarDiameter(std::stoi(*v))) {
+            // A size the project's standard has; any other the standard names.
+            if (barSize(standard_, std::stoi(*v))) return std::stoi(*v);
+            cellFault(row, c, shown(cell) + ": " + sizeLackedText(standard_, std::stoi(*v)));
+            return std::nullopt;
+        }
         cellFault(row, c, notA(cell, "a bar diameter"));
         return std::nullopt;
     }
@@ -444,6 +448,10 @@ private:
         }
         if (!isBarDiameter(*diameter)) {
             cellFault(row, c, shown(cell) + ": " + std::to_string(*diameter) + " is not a bar diameter");
+            return std::nullopt;
+        }
+        if (!barSize(standard_, *diameter)) {
+            cellFault(row, c, shown(cell) + ": " + sizeLackedText(standard_, *diameter));
             return std::nullopt;
         }
         return BarSet{*count, *diameter};
@@ -648,7 +656,7 @@ private:
         if (auto v = value("hookLength")) l.hookLength = int(*v);
         if (rowBad_ != before) return;
         m.links = l;
-        if (const auto fault = linkFault(m)) {
+        if (const auto fault = linkFault(m, standard_)) {
             const Column* c = dc;
             std::string what = fault->where;
             if (fault->where == "depth") {
@@ -686,6 +694,7 @@ private:
     std::set<std::string> intoNames_;
     std::set<std::string> intoMarks_;
     Collisions collisions_;
+    const Standard& standard_;  // the sizes and mandrels of the project imported into
     std::size_t header_ = 0;
     SheetKind kind_ = SheetKind::members;
     std::vector<Column> columns_;
@@ -705,7 +714,7 @@ Imported importSheets(const std::vector<Grid>& sheets, const Project& into, Coll
     for (const Member& m : into.members) names.insert(m.name);
     for (const LooseBar& b : into.looseBars) marks.insert(b.mark);
     const std::vector<std::string> sheetNames = memberNames(sheets);
-    for (const Grid& g : sheets) SheetReader(g, out, sheetNames, names, marks, collisions).read();
+    for (const Grid& g : sheets) SheetReader(g, out, sheetNames, names, marks, collisions, standardOf(into)).read();
     for (const Member& m : out.members) names.insert(m.name);
     for (const LooseBar& b : out.looseBars) marks.insert(b.mark);
     if (out.faults.empty()) {

@@ -479,7 +479,7 @@ void fillWorkbook(const Schedule* s, const Project* project, const std::string& 
     if (!book) throw std::runtime_error("cannot start the workbook");
     try {
         // A standard other than the default is named in the workbook's properties.
-        std::string subject = standardText(s);
+        std::string subject = s ? standardText(*s) : std::string();
         lxw_doc_properties properties{};
         properties.subject = subject.data();
         if (!subject.empty()) check(workbook_set_properties(book, &properties));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -324,6 +325,26 @@ TEST(ScheduleCli, NewTakesTheStandard)
         if (row["role"] == "bentBar") {
             EXPECT_EQ(row["mandrel"], 20 * row["diameter"].get<int>());  // no cover given
         }
+}
+
+// Members imported into a project take its standard's sizes: a size it lacks
+// is refused by name, and nothing is written.
+TEST(ScheduleCli, AnImportIntoAProjectTakesItsStandardsSizes)
+{
+    const std::string into = file("into-de.vek", run({"--new", "--standard", "EN1992-DE"}).out);
+    const std::string sheet = file("members-de.csv",
+                                   "member,count,detail,L1,L2,X1,X2,X3,splice,bottom,support,span top\n"
+                                   "C1,1,1,450,500,50,50,50,100,3\u00d818,2\u00d816,2\u00d812\n"
+                                   "C2,1,1,450,500,50,50,50,100,3\u00d820,2\u00d816,2\u00d812\n");
+    const std::string out = (std::filesystem::temp_directory_path() / "vek_schedule_cli_imported-de.vek").string();
+    std::remove(out.c_str());
+    const Outcome refused = run({"--import", sheet, "--into", into, "--output", out});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(
+        refused.err.find("\"3\u00d818\": 18 is not a bar size of EN1992-DE (6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40)"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::ifstream(out).good());
 }
 
 // Bars are lapped against the stock the plan cuts from: the project's, --stock,

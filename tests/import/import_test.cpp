@@ -276,7 +276,7 @@ Project shortestFloor(unsigned seed, int members)
     p.members[0].links->innerWidth = 14;
     p.members[0].links->endZone = LinkZone{90, 7.5};
     p.members[0].links->hookLength = 100;
-    EXPECT_FALSE(linkFault(p.members[0]));
+    EXPECT_FALSE(linkFault(p.members[0], defaultStandard()));
     p.members[1].name = "=HYPERLINK(\"x\";\"y\")";
     p.members[2].name = "B \"quoted\", with; separators";
     p.looseBars = {{"L1", 8, 40, 180}, {"L 2", 25, 3, 1200}};
