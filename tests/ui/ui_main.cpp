@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/vek_app.h"
 #include "ui/look.h"
@@ -26,8 +28,13 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own application object: an event that runs out of memory is told, not fatal.
     vek::app::Application app(argc, argv);
-    // Settings the windows keep (recent files, their layout) go to a test place, not the user's.
+    // Settings the windows keep (recent files, their layout, the folders the
+    // dialogs remember) go to a test place, not the user's, and each test
+    // process has its own: ctest runs the window tests side by side.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QApplication::setStyle("Fusion");
     vek::ui::installFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
