@@ -1,5 +1,6 @@
 #include "app/detail_picture.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,12 +14,14 @@ namespace vek::app {
 
 namespace {
 
-const char* extensionRule(int variant)
+QString says(const char* english) { return QCoreApplication::translate("vek::app::DetailPicture", english); }
+
+QString extensionRule(int variant)
 {
     switch (variant) {
-    case 1: return "max(L1, L2)/4 + splice/2";
-    case 2: return "max(L1, L2)/3";
-    default: return "max(L1, L2)/4";
+    case 1: return says(QT_TRANSLATE_NOOP("vek::app::DetailPicture", "max(L1, L2)/4 + splice/2"));
+    case 2: return QStringLiteral("max(L1, L2)/3");
+    default: return QStringLiteral("max(L1, L2)/4");
     }
 }
 
@@ -47,7 +50,7 @@ void rule(QPainter& p, double x1, double x2, double y, const QString& text, cons
 
 DetailPicture::DetailPicture(int detail, QWidget* parent) : QWidget(parent), detail_(Detail::numbered(detail))
 {
-    setObjectName(QString("d%1img").arg(detail));
+    setObjectName(QStringLiteral("d%1img").arg(detail));
 }
 
 void DetailPicture::paintEvent(QPaintEvent*)
@@ -83,22 +86,25 @@ void DetailPicture::paintEvent(QPaintEvent*)
     small.setBold(true);
     p.setFont(small);
 
-    rule(p, X(f.leftFace(2) - e), X(f.leftFace(2)), Y(0.08), "e", ruleColour);
-    rule(p, X(f.rightFace(2)), X(f.rightFace(2) + e), Y(0.08), "e", ruleColour);
+    const QString extension = QStringLiteral("e");
+    rule(p, X(f.leftFace(2) - e), X(f.leftFace(2)), Y(0.08), extension, ruleColour);
+    rule(p, X(f.rightFace(2)), X(f.rightFace(2) + e), Y(0.08), extension, ruleColour);
     p.drawText(QRectF(X(0), Y(0.02), width(), 16), Qt::AlignLeft,
-               QString("e = ") + extensionRule(detail_.variant) + "   (top steel past each face of a support)");
-    rule(p, X(f.leftFace(2) - e), X(f.leftFace(2) - e + in.splice), Y(0.135), "splice", ruleColour);
-    rule(p, X(f.rightFace(2) + e - in.splice), X(f.rightFace(2) + e), Y(0.135), "splice", ruleColour);
+               QStringLiteral("e = ") + extensionRule(detail_.variant) + QStringLiteral("   ") +
+                   tr("(top steel past each face of a support)"));
+    const QString splice = tr("splice");
+    rule(p, X(f.leftFace(2) - e), X(f.leftFace(2) - e + in.splice), Y(0.135), splice, ruleColour);
+    rule(p, X(f.rightFace(2) + e - in.splice), X(f.rightFace(2) + e), Y(0.135), splice, ruleColour);
     if (detail_.family == Family::bent) {
         const BendGeometry g = bendGeometry(static_cast<std::int32_t>(in.depth));
         const double atEnd = std::max(in.L(1) / 7, g.m), atSupport = std::max(in.L(1) / 5, g.m);
-        rule(p, X(f.rightFace(1)), X(f.rightFace(1) + atEnd), Y(0.43), "L1/7 (at least m)", ruleColour);
-        rule(p, X(f.leftFace(2) - atSupport), X(f.leftFace(2)), Y(0.43), "L1/5 (at least m)", ruleColour);
+        rule(p, X(f.rightFace(1)), X(f.rightFace(1) + atEnd), Y(0.43), tr("L1/7 (at least m)"), ruleColour);
+        rule(p, X(f.leftFace(2) - atSupport), X(f.leftFace(2)), Y(0.43), tr("L1/5 (at least m)"), ruleColour);
         p.drawText(QRectF(X(0), Y(0.45), width(), 16), Qt::AlignLeft,
-                   "m = Int(run) + rise/2, rise = depth - 5, hook = depth - 10");
+                   tr("m = Int(run) + rise/2, rise = depth - 5, hook = depth - 10"));
     } else {
         p.drawText(QRectF(X(0), Y(0.43), width(), 16), Qt::AlignLeft,
-                   "bottom bars lap 10 cm past the support faces; top bars keep 5 cm from the beam ends");
+                   tr("bottom bars lap 10 cm past the support faces; top bars keep 5 cm from the beam ends"));
     }
 
     QFont big = font();
@@ -107,7 +113,7 @@ void DetailPicture::paintEvent(QPaintEvent*)
     p.setFont(big);
     p.setPen(QColor(128, 0, 0));
     p.drawText(QRectF(12, 4, width() - 24, top), Qt::AlignRight | Qt::AlignVCenter,
-               QString("DETAIL %1").arg(detail_.number()));
+               tr("DETAIL %1").arg(detail_.number()));
 }
 
 }  // namespace vek::app

@@ -31,9 +31,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), QColor(0, 128, 128));
-        QFont f("Comic Sans MS", 34, QFont::Bold);
+        QFont f(QStringLiteral("Comic Sans MS"), 34, QFont::Bold);
         const double step = height() / 3.0;
-        const QString letters = "Vek";
+        const QString letters = QStringLiteral("Vek");
         for (int i = 0; i < 3; ++i) {
             QPainterPath path;
             path.addText(0, 0, f, letters.mid(i, 1));
@@ -51,15 +51,15 @@ const int kButtonTops[6] = {1320, 2280, 3240, 4200, 5160, 6240};
 
 DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("detailsfrm");
-    setWindowTitle("details Can vek solve it");
+    setObjectName(QStringLiteral("detailsfrm"));
+    setWindowTitle(tr("details Can vek solve it"));
     ui::setFixedWindow(this, 13020, 8595);
     ui::setBackground(this, ui::paleYellow);
 
-    auto* title = new QLabel("Vek details", this);
+    auto* title = new QLabel(tr("Vek details"), this);
     title->setGeometry(twRect(900, 100, 12000, 800));
     title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = makeFont("Comic Sans MS", 26, true);
+    QFont titleFont = makeFont(QStringLiteral("Comic Sans MS"), 26, true);
     titleFont.setUnderline(true);
     title->setFont(titleFont);
     ui::setTextColour(title, QColor(128, 0, 0));
@@ -73,20 +73,20 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
         picture->setVisible(k == 1);
         pictures_[static_cast<std::size_t>(k - 1)] = picture;
 
-        auto* b = ui::makeButton(this, QString("d%1cmd").arg(k), QString("SHOW DETAIL %1").arg(k), 10920,
+        auto* b = ui::makeButton(this, QStringLiteral("d%1cmd").arg(k), tr("SHOW DETAIL %1").arg(k), 10920,
                                  kButtonTops[k - 1], 1935, 855);
-        b->setFont(makeFont("Comic Sans MS", 12, true));
+        b->setFont(makeFont(QStringLiteral("Comic Sans MS"), 12, true));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, k] { showDetail(k); });
         buttons_[static_cast<std::size_t>(k - 1)] = b;
     }
 
-    const char* notes[2][2] = {{"pent1lab", "bent angle = 45 if beam depth < or = 60 cm"},
-                               {"pent2lab", "bent angle = 60 if beam depth >  60 cm"}};
+    const char* notes[2][2] = {{"pent1lab", QT_TR_NOOP("bent angle = 45 if beam depth < or = 60 cm")},
+                               {"pent2lab", QT_TR_NOOP("bent angle = 60 if beam depth >  60 cm")}};
     for (int i = 0; i < 2; ++i) {
-        auto* note = new QLabel(notes[i][1], this);
-        note->setObjectName(notes[i][0]);
-        note->setFont(makeFont("Arial", 12, true));
+        auto* note = new QLabel(tr(notes[i][1]), this);
+        note->setObjectName(QLatin1String(notes[i][0]));
+        note->setFont(makeFont(QStringLiteral("Arial"), 12, true));
         ui::setTextColour(note, QColor(0, 128, 0));
         note->adjustSize();
         note->move(tw(1200), tw(i == 0 ? 1440 : 1680));
@@ -94,13 +94,13 @@ DetailsForm::DetailsForm(QWidget* parent) : QWidget(parent)
     }
 
     clock_ = new QLabel(this);
-    clock_->setObjectName("timelab");
+    clock_->setObjectName(QStringLiteral("timelab"));
     clock_->setGeometry(twRect(10900, 7440, 1870, 500));
     clock_->setAlignment(Qt::AlignCenter);
-    clock_->setFont(makeFont("Impact", 18, true));
+    clock_->setFont(makeFont(QStringLiteral("Impact"), 18, true));
     ui::setTextColour(clock_, QColor(0, 128, 0));
     auto* clockTimer = new QTimer(this);
-    clockTimer->setObjectName("timelabTimer");
+    clockTimer->setObjectName(QStringLiteral("timelabTimer"));
     clockTimer->setInterval(1000);
     connect(clockTimer, &QTimer::timeout, this, &DetailsForm::clockTick);
     clockTimer->start();
@@ -116,11 +116,12 @@ void DetailsForm::buildButtons()
 {
     using ui::Pointer;
     const ui::ButtonRow buttons[] = {
-        {"backcmd", "Main menu", 960, 7200, 2655, 855, "Narkisim", 24, false, ui::idleBlue, Pointer::hand, nullptr},
+        {"backcmd", QT_TR_NOOP("Main menu"), 960, 7200, 2655, 855, "Narkisim", 24, false, ui::idleBlue, Pointer::hand,
+         nullptr},
         {"runcmd", "Vek", 3720, 7200, 4455, 855, "SuperFrench", 27.75, true, QColor(100, 225, 250), Pointer::hand,
-         "ran program"},
-        {"endcom", "Quit", 8280, 7200, 2535, 855, "Comic Sans MS", 24, false, ui::idleBlue, Pointer::fourWay,
-         "Exit program"},
+         QT_TR_NOOP("ran program")},
+        {"endcom", QT_TR_NOOP("Quit"), 8280, 7200, 2535, 855, "Comic Sans MS", 24, false, ui::idleBlue,
+         Pointer::fourWay, QT_TR_NOOP("Exit program")},
     };
     QPushButton* back = ui::makeButton(this, buttons[0]);
     run_ = ui::makeButton(this, buttons[1]);

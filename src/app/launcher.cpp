@@ -14,8 +14,9 @@ bool ProcessLauncher::startDetached(const QString& path, const QStringList& argu
 
 const QStringList& calculatorPrograms()
 {
-    static const QStringList programs = {"gnome-calculator", "kcalc",         "galculator",
-                                         "mate-calc",        "qalculate-gtk", "xcalc"};
+    static const QStringList programs = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                         QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
+                                         QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
     return programs;
 }
 

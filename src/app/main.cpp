@@ -5,6 +5,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/language.h"
 #include "app/launcher.h"
 #include "app/vek_app.h"
 #include "cli/options.h"
@@ -54,9 +55,11 @@ int main(int argc, char** argv)
     }
 
     vek::app::Application app(argc, argv);
-    QApplication::setStyle("Fusion");
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
     vek::ui::installFontSubstitutes();
+    // The user's language, before the first window's words are made.
+    vek::app::useLanguage(vek::app::requestedLanguage());
     // The font database is filled (fontconfig's configuration read, every
     // installed face listed) on a thread of its own, while this one makes the
     // splash and waits for the window system to map it: the splash's first

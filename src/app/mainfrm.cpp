@@ -59,14 +59,15 @@ protected:
 
 const QString& MainForm::phrase()
 {
+    // The marquee's phrase is the same in every language.
     static const QString text = QString::fromUtf8("بسم الله الرحمن الرحيم");
     return text;
 }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)), timer_(new QTimer(this))
 {
-    setObjectName("mainfrm");
-    setWindowTitle("Vek  program");
+    setObjectName(QStringLiteral("mainfrm"));
+    setWindowTitle(tr("Vek  program"));
     ui::setFixedWindow(this, 11385, 7395);
     ui::setBackground(this, ui::paleYellow);
 
@@ -77,12 +78,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
 
     using ui::Pointer;
     const ui::ButtonRow buttons[] = {
-        {"shdetcmd", "Show details", 50, 5520, 2415, 855, "Comic Sans MS", 18, true, ui::idleBlue, Pointer::hand,
-         "you can show all details can vek solve it ."},
+        {"shdetcmd", QT_TR_NOOP("Show details"), 50, 5520, 2415, 855, "Comic Sans MS", 18, true, ui::idleBlue,
+         Pointer::hand, QT_TR_NOOP("you can show all details can vek solve it .")},
         {"runvekcmd", " Vek", 2520, 5520, 1695, 855, "Stylus BT", 27.75, true, QColor(0, 255, 255), Pointer::hand,
-         "run program"},
-        {"exitmaincmd", "Quit", 4260, 5520, 1575, 855, "Comic Sans MS", 21.75, false, ui::idleBlue, Pointer::fourWay,
-         "Exit program"},
+         QT_TR_NOOP("run program")},
+        {"exitmaincmd", QT_TR_NOOP("Quit"), 4260, 5520, 1575, 855, "Comic Sans MS", 21.75, false, ui::idleBlue,
+         Pointer::fourWay, QT_TR_NOOP("Exit program")},
     };
     QPushButton* details = ui::makeButton(this, buttons[0]);
     QPushButton* run = ui::makeButton(this, buttons[1]);
@@ -99,15 +100,15 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
         box->setGeometry(twRect(left, 6430, 2100, 480));
         ui::setBackground(box, Qt::black);
     }
-    marquee_->setObjectName("movelab");
+    marquee_->setObjectName(QStringLiteral("movelab"));
     marquee_->setGeometry(twRect(2160, 6430, 6855, 480));
-    marquee_->setFont(makeFont("Arial", 20.25, true));
+    marquee_->setFont(makeFont(QStringLiteral("Arial"), 20.25, true));
     marquee_->setLayoutDirection(Qt::RightToLeft);
     marquee_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     ui::setBackground(marquee_, Qt::black);
     ui::setTextColour(marquee_, QColor(0, 0, 0));
     marquee_->setText(phrase());
-    timer_->setObjectName("Timer1");
+    timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &MainForm::fadeTick);
     timer_->start();
@@ -118,29 +119,31 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), marquee_(new QLabel(this)
 // The left half: the title, the version, the information block and the credits.
 void MainForm::buildInformation()
 {
-    label(this, "Vek   ", 300, 150, makeFont("Comic Sans MS", 40, true, true), QColor(128, 0, 0));
-    label(this, "version ", 2700, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
-    label(this, "1 ", 3500, 700, makeFont("Arial", 10, true), QColor(0, 0, 128));
+    const QString arial = QStringLiteral("Arial");
+    label(this, QStringLiteral("Vek   "), 300, 150, makeFont(QStringLiteral("Comic Sans MS"), 40, true, true),
+          QColor(128, 0, 0));
+    label(this, tr("version "), 2700, 700, makeFont(arial, 10, true), QColor(0, 0, 128));
+    label(this, QStringLiteral("1 "), 3500, 700, makeFont(arial, 10, true), QColor(0, 0, 128));
     colouredRule(this, 200, 1150, 5300, QColor(0, 128, 128));
-    const char* info[] = {"+ Vek is useful for cuting beams steel",
-                          "bars in most Reinforcement details .",
-                          "(difference between beams spans shoud not be",
-                          "more than 40% )",
-                          "+ it is preferred to adjust screen ",
-                          "resolution to",
-                          "(1024 *768",
-                          "pixels )",
-                          " you can see all vek front ."};
+    const char* info[] = {QT_TR_NOOP("+ Vek is useful for cuting beams steel"),
+                          QT_TR_NOOP("bars in most Reinforcement details ."),
+                          QT_TR_NOOP("(difference between beams spans shoud not be"),
+                          QT_TR_NOOP("more than 40% )"),
+                          QT_TR_NOOP("+ it is preferred to adjust screen "),
+                          QT_TR_NOOP("resolution to"),
+                          QT_TR_NOOP("(1024 *768"),
+                          QT_TR_NOOP("pixels )"),
+                          QT_TR_NOOP(" you can see all vek front .")};
     double top = 1300;
     for (const char* line : info) {
-        label(this, line, 250, top, makeFont("Arial", 10, true), QColor(0, 0, 128));
+        label(this, tr(line), 250, top, makeFont(arial, 10, true), QColor(0, 0, 128));
         top += 330;
     }
     colouredRule(this, 200, top + 60, 5300, QColor(190, 0, 100));
-    label(this, "Vek cutting lists for reinforced-concrete continuous beams", 250, top + 150, makeFont("Arial", 8),
+    label(this, tr("Vek cutting lists for reinforced-concrete continuous beams"), 250, top + 150, makeFont(arial, 8),
           QColor(60, 60, 60));
-    label(this, "questions and notes: the Vek team", 250, top + 400, makeFont("Arial", 8), QColor(60, 60, 60));
-    label(this, "December 2026", 250, top + 650, makeFont("Arial", 8), QColor(60, 60, 60));
+    label(this, tr("questions and notes: the Vek team"), 250, top + 400, makeFont(arial, 8), QColor(60, 60, 60));
+    label(this, tr("December 2026"), 250, top + 650, makeFont(arial, 8), QColor(60, 60, 60));
 }
 
 void MainForm::fadeTick()
@@ -156,7 +159,7 @@ void MainForm::fadeTick()
 
 void MainForm::restartMarquee()
 {
-    marquee_->setText("");
+    marquee_->clear();
     timer_->start();
 }
 

@@ -23,16 +23,25 @@ namespace {
 
 ui::Prompt quitQuestion()
 {
-    return {"Exit", "  Thank u 4 use my program , Are you Sure you Want to Exit ? ", ui::Prompt::Icon::question, true};
+    return {QCoreApplication::translate("vek::app::VekApp", "Exit"),
+            QCoreApplication::translate("vek::app::VekApp",
+                                        "  Thank u 4 use my program , Are you Sure you Want to Exit ? "),
+            ui::Prompt::Icon::question, true};
 }
 
-ui::Prompt farewell() { return {"Exit", "  Thank u 4 use my program ", ui::Prompt::Icon::question, false}; }
+ui::Prompt farewell()
+{
+    return {QCoreApplication::translate("vek::app::VekApp", "Exit"),
+            QCoreApplication::translate("vek::app::VekApp", "  Thank u 4 use my program "), ui::Prompt::Icon::question,
+            false};
+}
 
 ui::Prompt notEnoughMemory()
 {
-    return {"Not enough memory",
-            "There was not enough memory to finish what you asked, so it was not done. Your project is as it "
-            "was: save it, close other programs and try again.",
+    return {QCoreApplication::translate("vek::app::VekApp", "Not enough memory"),
+            QCoreApplication::translate("vek::app::VekApp",
+                                        "There was not enough memory to finish what you asked, so it was not done. "
+                                        "Your project is as it was: save it, close other programs and try again."),
             ui::Prompt::Icon::information, false};
 }
 
@@ -49,9 +58,11 @@ bool isOutOfMemory(const std::exception_ptr& e)
 
 ui::Prompt noCalculator()
 {
-    return {"calculator",
-            "No calculator program could be started. Install one of: " + calculatorPrograms().join(", ") + ".",
-            ui::Prompt::Icon::information, false};
+    return {
+        QCoreApplication::translate("vek::app::VekApp", "calculator"),
+        QCoreApplication::translate("vek::app::VekApp", "No calculator program could be started. Install one of: %1.")
+            .arg(calculatorPrograms().join(QStringLiteral(", "))),
+        ui::Prompt::Icon::information, false};
 }
 
 }  // namespace
@@ -120,7 +131,8 @@ void VekApp::createCalculator()
 {
     calculator_ = std::make_unique<ui::FrenchBarForm>(prompts_);
     calculator_->installEventFilter(this);
-    connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this, [this] { showGallery("back to vek"); });
+    connect(calculator_.get(), &ui::FrenchBarForm::showDetailsRequested, this,
+            [this] { showGallery(tr("back to vek")); });
     connect(calculator_.get(), &ui::FrenchBarForm::calculatorRequested, this, &VekApp::startSystemCalculator);
     connect(calculator_.get(), &ui::FrenchBarForm::quitRequested, this, [this] { askQuit(calculator_.get()); });
 
@@ -193,7 +205,7 @@ MainForm& VekApp::ensureMenu()
         menu_ = std::make_unique<MainForm>();
         menu_->installEventFilter(this);
         connect(menu_.get(), &MainForm::runRequested, this, &VekApp::showCalculator);
-        connect(menu_.get(), &MainForm::detailsRequested, this, [this] { showGallery("Vek"); });
+        connect(menu_.get(), &MainForm::detailsRequested, this, [this] { showGallery(QStringLiteral("Vek")); });
         connect(menu_.get(), &MainForm::quitRequested, this, [this] { askQuit(menu_.get()); });
     }
     return *menu_;

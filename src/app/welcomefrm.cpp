@@ -34,9 +34,9 @@ void fillInBands(QPainter& p, const QRectF& r, const QBrush& brush)
 WelcomeForm::WelcomeForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), timer_(new QTimer(this))
 {
-    setObjectName("welcomefrm");
+    setObjectName(QStringLiteral("welcomefrm"));
     setFixedSize(ui::tw(9720), ui::tw(9120));
-    timer_->setObjectName("welcomeTimer");
+    timer_->setObjectName(QStringLiteral("welcomeTimer"));
     timer_->setSingleShot(true);
     timer_->setInterval(3000);
     connect(timer_, &QTimer::timeout, this, &WelcomeForm::expired);
@@ -55,14 +55,14 @@ void WelcomeForm::paintEvent(QPaintEvent*)
 
     // The faces by their installed names: the same faces, without a fallback
     // search for each (see ui::installedFamily).
-    const QString comic = ui::installedFamily("Comic Sans MS");
+    const QString comic = ui::installedFamily(QStringLiteral("Comic Sans MS"));
     p.setFont(QFont(comic, 72, QFont::Bold, true));
     p.setPen(QColor(128, 0, 0));
-    p.drawText(QRectF(0, height() * 0.06, width(), height() * 0.25), Qt::AlignCenter, "Vek");
+    p.drawText(QRectF(0, height() * 0.06, width(), height() * 0.25), Qt::AlignCenter, QStringLiteral("Vek"));
     p.setFont(QFont(comic, 16, QFont::Bold));
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRectF(0, height() * 0.3, width(), 40), Qt::AlignCenter,
-               "cutting and bending the steel of continuous beams");
+               tr("cutting and bending the steel of continuous beams"));
 
     // A bent-bar elevation of a three-span beam as the picture.
     const SolveResult r = solveBeam(BeamTexts::defaults(3), 5, false);
@@ -72,8 +72,8 @@ void WelcomeForm::paintEvent(QPaintEvent*)
         render::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
     }
     p.setPen(QColor(60, 60, 60));
-    p.setFont(QFont(ui::installedFamily("Arial"), 10));
-    p.drawText(rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom, "Vertion 1");
+    p.setFont(QFont(ui::installedFamily(QStringLiteral("Arial")), 10));
+    p.drawText(rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom, tr("Vertion 1"));
     if (!painted_) {
         painted_ = true;
         emit firstPainted();

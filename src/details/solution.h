@@ -77,7 +77,8 @@ struct Solution {
 
 enum class Refusal { none, emptyBox, notPositiveLength, notFinite, outOfRange };
 
-// The text a user is shown for a refusal (the window titles it "error").
+// The text a user is shown for a refusal (the window titles it "error"), in
+// the language of the face's translator (files/say.h), English without one.
 std::string refusalMessage(Refusal r);
 
 struct SolveResult {

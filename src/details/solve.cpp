@@ -3,6 +3,7 @@
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
 #include "details/straight/straight_solver.h"
+#include "files/say.h"
 #include "input/rounding.h"
 
 namespace vek {
@@ -23,11 +24,12 @@ std::string refusalMessage(Refusal r)
 {
     switch (r) {
     case Refusal::none: return "";
-    case Refusal::emptyBox: return "                   please input all data                  ";
-    case Refusal::notPositiveLength: return "the total length of the beam must be more than 0 cm";
-    case Refusal::notFinite: return "a value or a computed length is not a finite number";
+    case Refusal::emptyBox: return say("vek::Refusal", "                   please input all data                  ");
+    case Refusal::notPositiveLength: return say("vek::Refusal", "the total length of the beam must be more than 0 cm");
+    case Refusal::notFinite: return say("vek::Refusal", "a value or a computed length is not a finite number");
     case Refusal::outOfRange:
-        return "a length is too large: whole centimetres must lie between -2147483648 and 2147483647";
+        return say("vek::Refusal",
+                   "a length is too large: whole centimetres must lie between -2147483648 and 2147483647");
     }
     return "";
 }

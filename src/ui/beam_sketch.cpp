@@ -4,6 +4,8 @@
 
 #include "render/twips.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vek::ui {
 
 namespace {
@@ -52,8 +54,8 @@ void BeamSketch::paintEvent(QPaintEvent*)
         p.setBrush(QBrush(QColor(150, 150, 150), Qt::BDiagPattern));
         p.drawRect(block);
         p.setPen(QColor(0, 110, 0));
-        p.setFont(QFont("Arial", 10, QFont::Bold));
-        p.drawText(QRectF(block.left(), X(1480), block.width(), X(220)), Qt::AlignCenter, QString("X%1").arg(j));
+        p.setFont(QFont(u"Arial"_s, 10, QFont::Bold));
+        p.drawText(QRectF(block.left(), X(1480), block.width(), X(220)), Qt::AlignCenter, u"X%1"_s.arg(j));
         p.setPen(QPen(QColor(90, 90, 90), 1));
     }
     // The beam.
@@ -65,7 +67,7 @@ void BeamSketch::paintEvent(QPaintEvent*)
     p.drawLine(QPointF(left + 4, beamTop + 6), QPointF(right - 4, beamTop + 6));
     p.drawLine(QPointF(left + 4, beamBottom - 6), QPointF(right - 4, beamBottom - 6));
     // Spans: a dimension line between the inner faces and the mark under it.
-    p.setFont(QFont("Arial", 10, QFont::Bold));
+    p.setFont(QFont(u"Arial"_s, 10, QFont::Bold));
     for (int i = 1; i <= n; ++i) {
         const double a = X(supportLeft(n, i) + kSupportBox), b = X(supportLeft(n, i + 1));
         const double y = X(2700);
@@ -75,7 +77,7 @@ void BeamSketch::paintEvent(QPaintEvent*)
         p.drawLine(QPointF(b, y - 4), QPointF(b, y + 4));
         const QRect box = spanBoxTwips(n, i);
         p.drawText(QRectF(X(box.left() - 420), X(2900), X(400), X(375)), Qt::AlignRight | Qt::AlignVCenter,
-                   QString("L%1").arg(i));
+                   u"L%1"_s.arg(i));
     }
 }
 

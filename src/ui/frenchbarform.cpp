@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +30,8 @@
 #include "ui/look.h"
 #include "details/bent/length_query.h"
 #include "details/solution_text.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vek::ui {
 
@@ -72,13 +75,33 @@ FrenchBarForm::Command solverFor(Family family, int tab)
     return family == Family::straight ? FrenchBarForm::case1comnd1 : FrenchBarForm::case4comnd1;
 }
 
-const char* const kTabCaptions[kMaxSpans] = {"ONE SPAN",  "TWO SPAN", "THREE SPAN", "FOUR SPAN",
-                                             "FIVE SPAN", "SIX SPAN", "SEVEN SPAN"};
+const char* const kTabCaptions[kMaxSpans] = {
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "ONE SPAN"),   QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "TWO SPAN"),
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "THREE SPAN"), QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "FOUR SPAN"),
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "FIVE SPAN"),  QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "SIX SPAN"),
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "SEVEN SPAN")};
 
 constexpr int kIdleCaptionLength = 40;
 
-QFont totalFont() { return makeFont("Century Gothic", 9.75, true); }
-QFont boxFont() { return makeFont("Estrangelo Edessa", 12, true); }
+// The shared prompts (ui/prompts) are worded in English; the calculator says
+// the words of those it shows in the window's language.
+const char* const kPromptWords[] = {
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "error"),
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", "out of memory"),
+    QT_TRANSLATE_NOOP("vek::ui::FrenchBarForm", " scale is out of memory "),
+};
+
+Prompt translated(Prompt p)
+{
+    for (const char* english : kPromptWords) {
+        if (p.title == QLatin1String(english)) p.title = FrenchBarForm::tr(english);
+        if (p.text == QLatin1String(english)) p.text = FrenchBarForm::tr(english);
+    }
+    return p;
+}
+
+QFont totalFont() { return makeFont(u"Century Gothic"_s, 9.75, true); }
+QFont boxFont() { return makeFont(u"Estrangelo Edessa"_s, 12, true); }
 
 // The box keeps its size; a text too long for the standard font (or for the
 // box inside an amber frame) is shown smaller, never with its leading
@@ -111,7 +134,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QR
 QLabel* makeCaption(QWidget* parent, const QString& text, int left, int top, int shiftUp)
 {
     auto* l = new QLabel(text, parent);
-    l->setFont(makeFont("Stylus BT", 10, true));
+    l->setFont(makeFont(u"Stylus BT"_s, 10, true));
     l->adjustSize();
     l->move(tw(left), tw(top) - shiftUp);
     return l;
@@ -121,8 +144,8 @@ QLabel* makeCaption(QWidget* parent, const QString& text, int left, int top, int
 
 FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts)
 {
-    setObjectName("frenchbarform");
-    setWindowTitle("Vek");
+    setObjectName(u"frenchbarform"_s);
+    setWindowTitle(u"Vek"_s);
     setFixedWindow(this, 14370, 10125);
 
     buildTabs();
@@ -142,13 +165,13 @@ FrenchBarForm::FrenchBarForm(Prompts& prompts, QWidget* parent) : QWidget(parent
 void FrenchBarForm::buildTabs()
 {
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName("SSTab");
+    tabs_->setObjectName(u"SSTab"_s);
     tabs_->setGeometry(twRect(0, 0, 14370, 3750));
-    tabs_->tabBar()->setFont(makeFont("Comic Sans MS", 9, true));
+    tabs_->tabBar()->setFont(makeFont(u"Comic Sans MS"_s, 9, true));
     const BeamTexts defaults = BeamTexts::defaults(kMaxSpans);
     for (int t = 0; t < kMaxSpans; ++t) {
         auto* page = new QWidget;
-        tabs_->addTab(page, kTabCaptions[t]);
+        tabs_->addTab(page, tr(kTabCaptions[t]));
     }
     // Positions on a page are measured from the top of the tab control.
     const int shiftUp = tabs_->tabBar()->sizeHint().height() + 2;
@@ -160,19 +183,19 @@ void FrenchBarForm::buildTabs()
         sketch->setGeometry(twRect(0, 0, 14325, 3500).translated(0, -shiftUp));
         TabBoxes& b = boxes_[static_cast<std::size_t>(t)];
         for (int j = 1; j <= n + 1; ++j)
-            b.supports.push_back(makeBox(page, QString("X%1Text%2").arg(j).arg(suffix),
+            b.supports.push_back(makeBox(page, u"X%1Text%2"_s.arg(j).arg(suffix),
                                          QString::fromStdString(defaults.supports[0]), supportBoxTwips(n, j), shiftUp));
         for (int i = 1; i <= n; ++i)
-            b.spans.push_back(makeBox(page, QString("L%1Text%2").arg(i).arg(suffix),
+            b.spans.push_back(makeBox(page, u"L%1Text%2"_s.arg(i).arg(suffix),
                                       QString::fromStdString(defaults.spans[0]), spanBoxTwips(n, i), shiftUp));
-        b.splice = makeBox(page, "spiicetxt" + suffix, QString::fromStdString(defaults.splice),
+        b.splice = makeBox(page, u"spiicetxt"_s + suffix, QString::fromStdString(defaults.splice),
                            QRect(1200, 1440, 700, 375), shiftUp);
-        b.depth = makeBox(page, "bText" + suffix, QString::fromStdString(defaults.depth), QRect(1200, 2760, 700, 375),
-                          shiftUp);
-        makeCaption(page, "Length of Splice (cm)", 200, 1180, shiftUp);
-        makeCaption(page, "Beam depth (cm)", 200, 2500, shiftUp);
-        makeCaption(page, "all dimension in (cm). ", 200, 3240, shiftUp);
-        if (n == kMaxSpans) makeCaption(page, "all dimension in   cm ", 11800, 3240, shiftUp);
+        b.depth = makeBox(page, u"bText"_s + suffix, QString::fromStdString(defaults.depth),
+                          QRect(1200, 2760, 700, 375), shiftUp);
+        makeCaption(page, tr("Length of Splice (cm)"), 200, 1180, shiftUp);
+        makeCaption(page, tr("Beam depth (cm)"), 200, 2500, shiftUp);
+        makeCaption(page, tr("all dimension in (cm). "), 200, 3240, shiftUp);
+        if (n == kMaxSpans) makeCaption(page, tr("all dimension in   cm "), 11800, 3240, shiftUp);
         std::vector<QLineEdit*> all = b.spans;
         all.insert(all.end(), b.supports.begin(), b.supports.end());
         all.push_back(b.splice);
@@ -207,7 +230,7 @@ void FrenchBarForm::buildCanvas()
     });
 
     scroll_ = new QScrollBar(Qt::Horizontal, this);
-    scroll_->setObjectName("HScroll1");
+    scroll_->setObjectName(u"HScroll1"_s);
     scroll_->setGeometry(twRect(0, 8550, 14355, 320));
     scroll_->setRange(0, 0);
     scroll_->setSingleStep(500);
@@ -218,10 +241,10 @@ void FrenchBarForm::buildCanvas()
     });
 
     const ButtonRow zoomRows[] = {
-        {"zincmd", "", 13290, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 192), Pointer::yellowArrow, "Zoom In",
-         [] { return magnifierIcon(true); }},
+        {"zincmd", "", 13290, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 192), Pointer::yellowArrow,
+         QT_TR_NOOP("Zoom In"), [] { return magnifierIcon(true); }},
         {"zoutcmd", "", 13830, 4480, 525, 400, nullptr, 0, false, QColor(255, 255, 128), Pointer::yellowArrow,
-         "Zoom Out", [] { return magnifierIcon(false); }},
+         QT_TR_NOOP("Zoom Out"), [] { return magnifierIcon(false); }},
     };
     connect(makeButton(this, zoomRows[0]), &QPushButton::clicked, this, [this] {
         if (canvas_.zoomIn()) reSolveActive();
@@ -234,27 +257,28 @@ void FrenchBarForm::buildCanvas()
 void FrenchBarForm::buildToolRow()
 {
     const QColor teal(0, 192, 192);
-    const char* detailsTip = "back to show all details can vek solve it .";
+    const char* detailsTip = QT_TR_NOOP("back to show all details can vek solve it .");
     const ButtonRow rows[] = {
-        {"CLScomnd", "Cleer Screen", 7, 3750, 1980, 705, "Arial Narrow", 15.75, true, teal, Pointer::yellowArrow,
-         "delete all drawing"},
+        {"CLScomnd", QT_TR_NOOP("Cleer Screen"), 7, 3750, 1980, 705, "Arial Narrow", 15.75, true, teal,
+         Pointer::yellowArrow, QT_TR_NOOP("delete all drawing")},
         // A plain button frames the check box and does nothing.
-        {"", "Real Length", 2000, 3750, 1920, 705, nullptr, 0, false, teal, Pointer::yellowArrow, nullptr},
+        {"", QT_TR_NOOP("Real Length"), 2000, 3750, 1920, 705, nullptr, 0, false, teal, Pointer::yellowArrow, nullptr},
         {"calcucmd", "", 11670, 3750, 540, 705, nullptr, 0, false, QColor(113, 214, 247), Pointer::yellowArrow,
          detailsTip, calculatorIcon},
-        {"showcasescomnd", "SHOW DETAILS", 12220, 3750, 2145, 705, "Comic Sans MS", 11.25, true, QColor(121, 224, 242),
-         Pointer::yellowArrow, detailsTip},
-        {"endcomnd", "Quit", 11530, 8880, 2805, 735, "Stylus BT", 26.25, true, teal, Pointer::fourWay, "Exit program"},
+        {"showcasescomnd", QT_TR_NOOP("SHOW DETAILS"), 12220, 3750, 2145, 705, "Comic Sans MS", 11.25, true,
+         QColor(121, 224, 242), Pointer::yellowArrow, detailsTip},
+        {"endcomnd", QT_TR_NOOP("Quit"), 11530, 8880, 2805, 735, "Stylus BT", 26.25, true, teal, Pointer::fourWay,
+         QT_TR_NOOP("Exit program")},
     };
     QPushButton* cls = makeButton(this, rows[0]);
     connect(cls, &QPushButton::clicked, this, &FrenchBarForm::clearScreen);
     makeButton(this, rows[1])->setFocusPolicy(Qt::NoFocus);
 
-    realLength_ = new QCheckBox("Real Length", this);
-    realLength_->setObjectName("numbchk");
+    realLength_ = new QCheckBox(tr("Real Length"), this);
+    realLength_->setObjectName(u"numbchk"_s);
     realLength_->setGeometry(twRect(2070, 3820, 1775, 600));
-    realLength_->setFont(makeFont("Arial", 12, true));
-    realLength_->setToolTip("checked meening you can know  real calculate length .");
+    realLength_->setFont(makeFont(u"Arial"_s, 12, true));
+    realLength_->setToolTip(tr("checked meening you can know  real calculate length ."));
     setBackground(realLength_, teal);
     {
         // The indicator is a white box with a dark frame and tick on the teal face.
@@ -269,13 +293,13 @@ void FrenchBarForm::buildToolRow()
         reSolveActive();
     });
 
-    caption_ = new QLabel("v     e     k", this);
-    caption_->setObjectName("solvecasecmd");
+    caption_ = new QLabel(u"v     e     k"_s, this);
+    caption_->setObjectName(u"solvecasecmd"_s);
     caption_->setGeometry(twRect(7040, 3850, 3400, 520));
-    caption_->setFont(makeFont("Trebuchet MS", 15.75, true));
+    caption_->setFont(makeFont(u"Trebuchet MS"_s, 15.75, true));
     setTextColour(caption_, QColor(64, 0, 64));
     captionTimer_ = new QTimer(this);
-    captionTimer_->setObjectName("Timercaption");
+    captionTimer_->setObjectName(u"Timercaption"_s);
     captionTimer_->setInterval(150);
     connect(captionTimer_, &QTimer::timeout, this, &FrenchBarForm::captionTimerTick);
 
@@ -293,7 +317,7 @@ void FrenchBarForm::buildQueryRow()
 {
     const auto locked = [this](const char* name, const QString& text, QRect r) {
         auto* e = new QLineEdit(text, this);
-        e->setObjectName(name);
+        e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setGeometry(twRect(r.x(), r.y(), r.width(), r.height()));
@@ -301,24 +325,24 @@ void FrenchBarForm::buildQueryRow()
         setTextColour(e, QColor(0, 0, 128));
         return e;
     };
-    queryBand_ = locked("", "", QRect(25, 4600, 3860, 300));
+    queryBand_ = locked("", QString(), QRect(25, 4600, 3860, 300));
     queryBand_->setFrame(false);
-    queryText_ = locked("txtlengthtxt", "Total length for bent bar in bay no. ", QRect(7, 4600, 2480, 300));
-    queryText_->setFont(makeFont("MS Sans Serif", 7));
+    queryText_ = locked("txtlengthtxt", tr("Total length for bent bar in bay no. "), QRect(7, 4600, 2480, 300));
+    queryText_->setFont(makeFont(u"MS Sans Serif"_s, 7));
     queryText_->setCursorPosition(0);
     bayList_ = new QComboBox(this);
-    bayList_->setObjectName("lengthCmb");
+    bayList_->setObjectName(u"lengthCmb"_s);
     bayList_->setEditable(true);
     bayList_->setInsertPolicy(QComboBox::NoInsert);
     bayList_->setGeometry(twRect(2520, 4605, 735, 315));
-    bayList_->setFont(makeFont("MS Sans Serif", 8.25, true));
+    bayList_->setFont(makeFont(u"MS Sans Serif"_s, 8.25, true));
     setTextColour(bayList_, QColor(128, 0, 0));
-    bayList_->setEditText("no.");
+    bayList_->setEditText(tr("no."));
     // Only a pick from the list answers; typed text never reaches the field.
     bayList_->lineEdit()->setReadOnly(true);
     keepListKeysInList(bayList_);
     connect(bayList_, &QComboBox::activated, this, &FrenchBarForm::lengthPicked);
-    total_ = locked("lengthtxt", "", QRect(3280, 4600, 650, 300));
+    total_ = locked("lengthtxt", QString(), QRect(3280, 4600, 650, 300));
     total_->setAlignment(Qt::AlignCenter);
     total_->setFont(totalFont());
 }
@@ -327,8 +351,9 @@ void FrenchBarForm::buildCommands()
 {
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandInfo& c = kCommands[i];
-        auto* b = makeButton(this, c.name, QString("SOLVE AS DETAIL %1").arg(c.detail), c.left, 8880, 1880, 735);
-        b->setFont(makeFont("Comic Sans MS", 11.25, true));
+        auto* b = makeButton(this, QLatin1String(c.name), tr("SOLVE AS DETAIL %1").arg(c.detail), c.left, 8880, 1880,
+                             735);
+        b->setFont(makeFont(u"Comic Sans MS"_s, 11.25, true));
         b->setCursor(Qt::PointingHandCursor);
         if (c.detail == 4) b->setLayoutDirection(Qt::RightToLeft);
         buttons_[static_cast<std::size_t>(i)] = b;
@@ -366,7 +391,7 @@ void FrenchBarForm::runSolver(Command solver)
     const SolveResult result = solveBeam(tabTexts(tab), detail, realLength_->isChecked());
     if (!result.ok()) {
         // Nothing of an earlier solve changes: the bent-bar records stay as they were.
-        prompts_.ask(this, errorPrompt(QString::fromStdString(refusalMessage(result.refusal))));
+        prompts_.ask(this, translated(errorPrompt(QString::fromStdString(refusalMessage(result.refusal)))));
         detailVariant_ = 1;
         return;
     }
@@ -388,7 +413,7 @@ void FrenchBarForm::finishSolve(Command own, bool lengthQueryShown)
 {
     const std::optional<ScrollRange> range = canvas_.scrollLimits();
     if (!range) {
-        prompts_.ask(this, outOfMemoryPrompt());
+        prompts_.ask(this, translated(outOfMemoryPrompt()));
         detailVariant_ = 1;
         return;
     }
@@ -396,7 +421,7 @@ void FrenchBarForm::finishSolve(Command own, bool lengthQueryShown)
     setActive(own);
     detailVariant_ = 1;
     captionTick_ = 0;
-    caption_->setText("");
+    caption_->clear();
     captionTimer_->start();
     setLengthQueryVisible(lengthQueryShown);
 }
@@ -456,17 +481,17 @@ void FrenchBarForm::buildResultActions()
     // Reached through the drawing's context menu and the keys; no control of the
     // window moves for them.
     const auto add = [this](const char* text, const char* keys, void (FrenchBarForm::*slot)()) {
-        auto* a = new QAction(text, this);
-        a->setShortcut(QKeySequence(keys));
+        auto* a = new QAction(tr(text), this);
+        a->setShortcut(QKeySequence(QLatin1String(keys)));
         connect(a, &QAction::triggered, this, slot);
         pic_->addAction(a);
         resultActions_.push_back(a);
         return a;
     };
-    add("Copy cutting list", "Ctrl+Shift+C", &FrenchBarForm::copyCuttingList);
-    add("Export drawing…", "Ctrl+E", &FrenchBarForm::exportDrawing);
-    add("Print…", "Ctrl+P", &FrenchBarForm::printDrawing);
-    add("Add to schedule", "Ctrl+B", &FrenchBarForm::addToScheduleRequested);
+    add(QT_TR_NOOP("Copy cutting list"), "Ctrl+Shift+C", &FrenchBarForm::copyCuttingList);
+    add(QT_TR_NOOP("Export drawing…"), "Ctrl+E", &FrenchBarForm::exportDrawing);
+    add(QT_TR_NOOP("Print…"), "Ctrl+P", &FrenchBarForm::printDrawing);
+    add(QT_TR_NOOP("Add to schedule"), "Ctrl+B", &FrenchBarForm::addToScheduleRequested);
     pic_->setContextMenuPolicy(Qt::ActionsContextMenu);
     QList<QKeySequence> keys;
     for (const QAction* a : resultActions_) keys.push_back(a->shortcut());
@@ -531,17 +556,17 @@ QString drawingFilter()
 {
     QStringList all, each;
     for (const CutlistFormat* f : drawingFormats()) {
-        all.push_back("*." + q(f->ending));
-        each.push_back(QString("%1 (*.%2)").arg(q(f->name).toUpper(), q(f->ending)));
+        all.push_back(u"*."_s + q(f->ending));
+        each.push_back(u"%1 (*.%2)"_s.arg(q(f->name).toUpper(), q(f->ending)));
     }
-    return "Drawings (" + all.join(' ') + ");;" + each.join(";;");
+    return FrenchBarForm::tr("Drawings") + u" ("_s + all.join(u' ') + u");;"_s + each.join(u";;"_s);
 }
 
 // The drawing a file's name asks for by its ending, any case.
 const CutlistFormat* drawingOfFile(const QString& name)
 {
     for (const CutlistFormat* f : drawingFormats())
-        if (name.endsWith("." + q(f->ending), Qt::CaseInsensitive)) return f;
+        if (name.endsWith(u"."_s + q(f->ending), Qt::CaseInsensitive)) return f;
     return nullptr;
 }
 
@@ -551,25 +576,25 @@ void FrenchBarForm::exportDrawing()
 {
     if (!solved_) return;
     const Solution s = *solved_;
-    const QString suggested = QString("vek-detail%1-%2span.pdf").arg(s.detail).arg(s.spanCount);
-    const QString name = prompts_.saveFileName(this, "Export drawing", suggested, drawingFilter());
+    const QString suggested = u"vek-detail%1-%2span.pdf"_s.arg(s.detail).arg(s.spanCount);
+    const QString caption = tr("Export drawing");
+    const QString name = prompts_.saveFileName(this, caption, suggested, drawingFilter());
     if (name.isEmpty()) return;
     const CutlistFormat* format = drawingOfFile(name);
     if (!format) {
         std::vector<std::string> endings;
         for (const CutlistFormat* f : drawingFormats()) endings.push_back("." + std::string(f->ending));
-        prompts_.ask(this, {"Export drawing", QString("The file name must end in %1.").arg(q(spokenList(endings))),
+        prompts_.ask(this, {caption, tr("The file name must end in %1.").arg(q(spokenList(endings))),
                             Prompt::Icon::information, false});
         return;
     }
-    if (!mayReplace(prompts_, this, "Export drawing", name)) return;
+    if (!mayReplace(prompts_, this, caption, name)) return;
     const Output made = cutlistOutput(*format, {s, {}}, render::documentWriter());
     const std::string why = made.refused.empty()
                                 ? files::writeWholeFile(QFile::encodeName(name).toStdString(), made.bytes)
                                 : made.refused;
     if (!why.empty())
-        prompts_.ask(this, {"Export drawing", QString("Cannot write %1: %2").arg(name, q(why)),
-                            Prompt::Icon::information, false});
+        prompts_.ask(this, {caption, tr("Cannot write %1: %2").arg(name, q(why)), Prompt::Icon::information, false});
 }
 
 void FrenchBarForm::printDrawing()
@@ -620,8 +645,8 @@ void FrenchBarForm::fillLengthQuery(int spanCount)
     bayList_->clear();
     for (int i = 1; i <= spanCount; ++i) bayList_->addItem(QString::number(i));
     bayList_->setCurrentIndex(-1);
-    bayList_->setEditText("no.");
-    showTotal("");
+    bayList_->setEditText(tr("no."));
+    showTotal(QString());
 }
 
 void FrenchBarForm::lengthPicked(int index)
@@ -642,14 +667,14 @@ void FrenchBarForm::captionTimerTick()
 {
     ++captionTick_;
     if (active_) {
-        const QString text = QString("As detail %1").arg(info(*active_).detail);
+        const QString text = tr("As detail %1").arg(info(*active_).detail);
         caption_->setText(text.left(captionTick_));
     } else {
-        caption_->setText("v    e    k");
+        caption_->setText(u"v    e    k"_s);
         captionTimer_->stop();
     }
     if (captionTick_ == kIdleCaptionLength) {
-        caption_->setText("");
+        caption_->clear();
         captionTick_ = 0;
     }
 }
@@ -661,9 +686,8 @@ void FrenchBarForm::markReadings(int tab)
     const TabBoxes& b = boxes_[static_cast<std::size_t>(tab)];
     const auto mark = [](QLineEdit* box, bool read) {
         const std::optional<double> v = read ? unplainValue(box->text().toStdString()) : std::nullopt;
-        box->setToolTip(v ? QString("read as %1").arg(QString::fromStdString(shortestText(*v))) : QString());
-        box->setStyleSheet(v ? QString("QLineEdit { border: 2px solid rgb(%1, %2, %3); }")
-                                   .arg(readAsAmber.red())
+        box->setToolTip(v ? tr("read as %1").arg(QString::fromStdString(shortestText(*v))) : QString());
+        box->setStyleSheet(v ? u"QLineEdit { border: 2px solid rgb(%1, %2, %3); }"_s.arg(readAsAmber.red())
                                    .arg(readAsAmber.green())
                                    .arg(readAsAmber.blue())
                              : QString());

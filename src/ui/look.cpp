@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -18,21 +19,23 @@
 
 #include "render/twips.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vek::ui {
 
 void installFontSubstitutes()
 {
-    QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "DejaVu Sans"});
-    QFont::insertSubstitutions("Stylus BT", {"Comic Neue", "DejaVu Sans"});
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Arial Narrow", {"Liberation Sans Narrow", "DejaVu Sans Condensed"});
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Trebuchet MS", {"DejaVu Sans"});
-    QFont::insertSubstitutions("Estrangelo Edessa", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Century Gothic", {"URW Gothic", "DejaVu Sans"});
-    QFont::insertSubstitutions("Impact", {"Bebas Neue", "DejaVu Sans Condensed"});
-    QFont::insertSubstitutions("Narkisim", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("SuperFrench", {"Dancing Script", "DejaVu Serif"});
+    QFont::insertSubstitutions(u"Comic Sans MS"_s, {u"Comic Neue"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Stylus BT"_s, {u"Comic Neue"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Arial"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Arial Narrow"_s, {u"Liberation Sans Narrow"_s, u"DejaVu Sans Condensed"_s});
+    QFont::insertSubstitutions(u"MS Sans Serif"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Trebuchet MS"_s, {u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Estrangelo Edessa"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Century Gothic"_s, {u"URW Gothic"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"Impact"_s, {u"Bebas Neue"_s, u"DejaVu Sans Condensed"_s});
+    QFont::insertSubstitutions(u"Narkisim"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont::insertSubstitutions(u"SuperFrench"_s, {u"Dancing Script"_s, u"DejaVu Serif"_s});
 }
 
 QString installedFamily(const QString& family)
@@ -43,7 +46,7 @@ QString installedFamily(const QString& family)
     const auto find = [&installed](const QString& name) -> QString {
         for (const QString& f : installed) {
             if (f.compare(name, Qt::CaseInsensitive) == 0 ||
-                (f.startsWith(name, Qt::CaseInsensitive) && f.mid(name.size()).startsWith(" [")))
+                (f.startsWith(name, Qt::CaseInsensitive) && f.mid(name.size()).startsWith(u" ["_s)))
                 return f.left(name.size());
         }
         return {};
@@ -138,9 +141,12 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 QPushButton* makeButton(QWidget* parent, const ButtonRow& row)
 {
-    QPushButton* b = makeButton(parent, row.name, row.caption, row.left, row.top, row.width, row.height);
-    if (row.font) b->setFont(makeFont(row.font, row.points, row.bold));
-    if (row.toolTip) b->setToolTip(row.toolTip);
+    // The rows' words are marked for translation in the window's own context.
+    const char* context = parent->metaObject()->className();
+    QPushButton* b = makeButton(parent, QLatin1String(row.name), QCoreApplication::translate(context, row.caption),
+                                row.left, row.top, row.width, row.height);
+    if (row.font) b->setFont(makeFont(QLatin1String(row.font), row.points, row.bold));
+    if (row.toolTip) b->setToolTip(QCoreApplication::translate(context, row.toolTip));
     if (row.icon) b->setIcon(row.icon());
     setBackground(b, row.face);
     switch (row.pointer) {
@@ -221,8 +227,9 @@ void addStatusBar(QWidget* window, double topTwips)
     auto* status = new QStatusBar(window);
     status->setSizeGripEnabled(false);
     status->setGeometry(0, tw(topTwips), window->width(), window->height() - tw(topTwips));
-    status->addWidget(new QLabel(" Vek: cutting lists for continuous beams "), 3);
-    status->addWidget(new QLabel("Vertion 1"), 1);
+    status->addWidget(
+        new QLabel(QCoreApplication::translate("vek::ui::StatusBar", " Vek: cutting lists for continuous beams ")), 3);
+    status->addWidget(new QLabel(QCoreApplication::translate("vek::ui::StatusBar", "Vertion 1")), 1);
     status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
 }
 
@@ -304,8 +311,8 @@ QIcon appIcon()
     p.setPen(QPen(QColor(0, 0, 255), 2));
     p.drawLine(QPointF(9, 41), QPointF(55, 41));
     p.setPen(QColor(128, 0, 0));
-    p.setFont(QFont("Arial", 9, QFont::Bold));
-    p.drawText(QRectF(0, 4, 64, 14), Qt::AlignCenter, "Vek");
+    p.setFont(QFont(u"Arial"_s, 9, QFont::Bold));
+    p.drawText(QRectF(0, 4, 64, 14), Qt::AlignCenter, u"Vek"_s);
     p.end();
     return QIcon(pm);
 }

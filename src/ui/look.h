@@ -59,6 +59,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 enum class Pointer { hand, fourWay, yellowArrow };
 
 // One command button of a window, as a row of the window's table of buttons.
+// The caption and the tip are English, marked for translation (QT_TR_NOOP) in
+// the context of the window the button is made on, which makeButton reads.
 struct ButtonRow {
     const char* name;
     const char* caption;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/say.h"
 #include "solve_fixture.h"
 
 using namespace vek;
@@ -80,4 +81,17 @@ TEST(Refusals, ValuesNearTheLimitStillSolve)
     const SolveResult r = solveBeam(t, 1, true);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.solution->bars[0].shown(true), 2000000090);
+}
+
+// The engine's words go through the face's translator where one is installed,
+// and are English without one (the command lines install none).
+TEST(Refusals, AreSaidThroughTheInstalledTranslator)
+{
+    const std::string english = refusalMessage(Refusal::notPositiveLength);
+    EXPECT_EQ(english, "the total length of the beam must be more than 0 cm");
+    setTranslator([](const char* context, const char* text) { return std::string(context) + "|" + text; });
+    EXPECT_EQ(refusalMessage(Refusal::notPositiveLength), "vek::Refusal|" + english);
+    EXPECT_EQ(refusalMessage(Refusal::none), "");
+    setTranslator(nullptr);
+    EXPECT_EQ(refusalMessage(Refusal::notPositiveLength), english);
 }
