@@ -220,6 +220,13 @@
     </message>
 </context>
 <context>
+    <name>vek::ui::Drawing</name>
+    <message>
+        <source>Bay %1</source>
+        <translation>Travée %1</translation>
+    </message>
+</context>
+<context>
     <name>vek::ui::FrenchBarForm</name>
     <message>
         <source>ONE SPAN</source>

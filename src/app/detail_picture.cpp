@@ -8,6 +8,7 @@
 #include "details/solution.h"
 #include "render/elevation_painter.h"
 #include "render/twips.h"
+#include "ui/look.h"
 #include "view/canvas.h"
 
 namespace vek::app {
@@ -69,7 +70,7 @@ void DetailPicture::paintEvent(QPaintEvent*)
     // The elevation at the rest width, scaled into the picture; only its lines
     // and bay captions, the numbers give way to the rules.
     Drawing lines;
-    for (const Primitive& prim : s.drawing)
+    for (const Primitive& prim : ui::onScreen(s.drawing))
         if (prim.op == Primitive::Op::line || prim.size == kBayCaptionSize) lines.push_back(prim);
     const double top = height() * 0.12;
     const render::FittedElevation elevation(QRectF(0, top, width(), height() * 0.8), s.totalLength);

@@ -51,7 +51,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), Qt::white);
         const SolveResult r = solveBeam(BeamTexts::defaults(2), 4, false);
-        if (r.ok()) render::FittedElevation(rect(), r.solution->totalLength).paint(p, r.solution->drawing);
+        if (r.ok())
+            render::FittedElevation(rect(), r.solution->totalLength).paint(p, ui::onScreen(r.solution->drawing));
     }
 };
 

@@ -69,7 +69,7 @@ void WelcomeForm::paintEvent(QPaintEvent*)
     if (r.ok()) {
         const QRectF frame(width() * 0.03, height() * 0.42, width() * 0.94, height() * 0.5);
         fillInBands(p, frame, QColor(255, 255, 255, 200));
-        render::FittedElevation(frame, r.solution->totalLength).paint(p, r.solution->drawing);
+        render::FittedElevation(frame, r.solution->totalLength).paint(p, ui::onScreen(r.solution->drawing));
     }
     p.setPen(QColor(60, 60, 60));
     p.setFont(QFont(ui::installedFamily(QStringLiteral("Arial")), 10));

@@ -400,7 +400,7 @@ void FrenchBarForm::runSolver(Command solver)
     updateResultActions();
     canvas_.prepare(s.totalLength);
     syncScrollValue();
-    drawing_ = s.drawing;
+    drawing_ = onScreen(s.drawing);
     pic_->update();
     if (s.bent) {
         bent_ = s.bent;

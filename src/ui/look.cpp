@@ -233,6 +233,17 @@ void addStatusBar(QWidget* window, double topTwips)
     status->addWidget(new QLabel(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)), 2);
 }
 
+Drawing onScreen(Drawing drawing)
+{
+    const std::string bay = "Bay ";
+    for (Primitive& p : drawing)
+        if (p.op == Primitive::Op::text && p.size == kBayCaptionSize && p.text.starts_with(bay))
+            p.text = QCoreApplication::translate("vek::ui::Drawing", "Bay %1")
+                         .arg(QString::fromStdString(p.text.substr(bay.size())))
+                         .toStdString();
+    return drawing;
+}
+
 QCursor yellowArrowCursor()
 {
     QPixmap pm(32, 32);

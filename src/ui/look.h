@@ -86,6 +86,10 @@ void keepKeysForWindow(QWidget* box, const QList<QKeySequence>& keys);
 // The status bar along a window's bottom edge: a credit line, "Vertion 1", the date.
 void addStatusBar(QWidget* window, double topTwips);
 
+// The display list as a window shows it: its words (the bay captions) in the
+// window's language. What is written to files keeps the engine's English.
+Drawing onScreen(Drawing drawing);
+
 QCursor yellowArrowCursor();
 QIcon magnifierIcon(bool zoomIn);
 QIcon calculatorIcon();

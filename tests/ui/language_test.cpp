@@ -168,6 +168,11 @@ TEST_F(Language, NoTextIsCutInAnyLanguage)
         w.calculator.findChild<QPushButton*>(QStringLiteral("case4comnd1"))->click();
         Overlaps overlaps;
         EXPECT_EQ(lines(cutTexts(&w.calculator, nullptr, &overlaps).filter(QStringLiteral("QLineEdit"))), "");
+        // The solve's caption as it is typed out, at its longest.
+        auto* caption = w.calculator.findChild<QLabel*>(QStringLiteral("solvecasecmd"));
+        EXPECT_LE(QFontMetrics(caption->font())
+                      .horizontalAdvance(QCoreApplication::translate("vek::ui::FrenchBarForm", "As detail %1").arg(6)),
+                  caption->contentsRect().width());
         // The drawing's context menu, and the splash's painted line.
         QMenu menu;
         menu.addActions(w.calculator.findChild<QWidget*>(QStringLiteral("PIC"))->actions());
