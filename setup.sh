@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev locales
     clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-pdf-dev poppler-utils
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libzint-dev libzxing-dev
     python3-ezdxf librecad
     libicu-dev nlohmann-json3-dev coinor-libcbc-dev coinor-libclp-dev libxlsxwriter-dev python3-openpyxl

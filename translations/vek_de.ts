@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Show details</source>
-        <translation>Details</translation>
+        <translation>Details zeigen</translation>
     </message>
     <message>
         <source>you can show all details can vek solve it .</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>SHOW DETAILS</source>
-        <translation>DETAILS</translation>
+        <translation>DETAILS ZEIGEN</translation>
     </message>
     <message>
         <source>Quit</source>

@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>SHOW DETAIL %1</source>
-        <translation>DETALLE %1</translation>
+        <translation>VER DETALLE %1</translation>
     </message>
     <message>
         <source>bent angle = 45 if beam depth &lt; or = 60 cm</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Show details</source>
-        <translation>Detalles</translation>
+        <translation>Ver detalles</translation>
     </message>
     <message>
         <source>you can show all details can vek solve it .</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>Cleer Screen</source>
-        <translation>Borrar</translation>
+        <translation>Borrar pantalla</translation>
     </message>
     <message>
         <source>delete all drawing</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>SHOW DETAILS</source>
-        <translation>DETALLES</translation>
+        <translation>VER DETALLES</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>SOLVE AS DETAIL %1</source>
-        <translation>RESOLVER DETALLE %1</translation>
+        <translation>RESOLVER COMO DETALLE %1</translation>
     </message>
     <message>
         <source>Copy cutting list</source>

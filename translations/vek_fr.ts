@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>SHOW DETAIL %1</source>
-        <translation>DÉTAIL %1</translation>
+        <translation>AFFICHER DÉTAIL %1</translation>
     </message>
     <message>
         <source>bent angle = 45 if beam depth &lt; or = 60 cm</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Show details</source>
-        <translation>Détails</translation>
+        <translation>Voir les détails</translation>
     </message>
     <message>
         <source>you can show all details can vek solve it .</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>Cleer Screen</source>
-        <translation>Effacer</translation>
+        <translation>Effacer l&apos;écran</translation>
     </message>
     <message>
         <source>delete all drawing</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>SHOW DETAILS</source>
-        <translation>DÉTAILS</translation>
+        <translation>AFFICHER LES DÉTAILS</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>SOLVE AS DETAIL %1</source>
-        <translation>CALCUL DÉTAIL %1</translation>
+        <translation>CALCULER COMME DÉTAIL %1</translation>
     </message>
     <message>
         <source>Copy cutting list</source>
@@ -370,7 +370,7 @@
     </message>
     <message>
         <source>As detail %1</source>
-        <translation>Détail %1</translation>
+        <translation>Comme détail %1</translation>
     </message>
     <message>
         <source>read as %1</source>

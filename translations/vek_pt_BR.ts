@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>SHOW DETAIL %1</source>
-        <translation>DETALHE %1</translation>
+        <translation>VER DETALHE %1</translation>
     </message>
     <message>
         <source>bent angle = 45 if beam depth &lt; or = 60 cm</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Show details</source>
-        <translation>Detalhes</translation>
+        <translation>Ver detalhes</translation>
     </message>
     <message>
         <source>you can show all details can vek solve it .</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>Cleer Screen</source>
-        <translation>Limpar</translation>
+        <translation>Limpar tela</translation>
     </message>
     <message>
         <source>delete all drawing</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>SHOW DETAILS</source>
-        <translation>DETALHES</translation>
+        <translation>MOSTRAR DETALHES</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>SOLVE AS DETAIL %1</source>
-        <translation>RESOLVER DETALHE %1</translation>
+        <translation>RESOLVER COMO DETALHE %1</translation>
     </message>
     <message>
         <source>Copy cutting list</source>

@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>SHOW DETAIL %1</source>
-        <translation>DETAY %1</translation>
+        <translation>DETAY %1 GÖSTER</translation>
     </message>
     <message>
         <source>bent angle = 45 if beam depth &lt; or = 60 cm</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>Cleer Screen</source>
-        <translation>Temizle</translation>
+        <translation>Ekranı temizle</translation>
     </message>
     <message>
         <source>delete all drawing</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>SHOW DETAILS</source>
-        <translation>DETAYLAR</translation>
+        <translation>DETAYLARI GÖSTER</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>SOLVE AS DETAIL %1</source>
-        <translation>DETAY %1 ÇÖZ</translation>
+        <translation>DETAY %1 OLARAK ÇÖZ</translation>
     </message>
     <message>
         <source>Copy cutting list</source>

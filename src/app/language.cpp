@@ -1,6 +1,7 @@
 #include "app/language.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
@@ -42,8 +43,13 @@ void removeTranslators()
 
 const QStringList& shippedLanguages()
 {
-    static const QStringList languages = {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"),
-                                          QStringLiteral("pt_BR"), QStringLiteral("tr")};
+    // Those the build embedded (VEK_LANGUAGES in src/CMakeLists.txt).
+    static const QStringList languages = [] {
+        QStringList names;
+        for (const QString& file : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("vek_*.qm")}, QDir::Files))
+            names.push_back(file.mid(4, file.size() - 7));
+        return names;
+    }();
     return languages;
 }
 

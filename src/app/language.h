@@ -9,7 +9,8 @@
 
 namespace vek::app {
 
-// The languages Vek ships besides English, as the names of their files.
+// The languages Vek ships besides English, as the names of their files
+// ("de", "pt_BR"), in the order of their names.
 const QStringList& shippedLanguages();
 
 // The language the user asks for: VEK_LANGUAGE when set (a name such as

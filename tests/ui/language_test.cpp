@@ -114,6 +114,7 @@ void showAll(Windows& w)
 
 TEST_F(Language, EachLanguageIsFoundAndTranslatesTheWindowsAndTheEngine)
 {
+    EXPECT_EQ(shippedLanguages().join(QLatin1Char(' ')), QStringLiteral("de es fr pt_BR tr"));
     EXPECT_EQ(useLanguage(QLocale(QLocale::English)), QStringLiteral("en"));
     const QString english = QString::fromStdString(refusalMessage(Refusal::notPositiveLength));
     for (const QString& language : shippedLanguages()) {
@@ -129,6 +130,11 @@ TEST_F(Language, EachLanguageIsFoundAndTranslatesTheWindowsAndTheEngine)
     EXPECT_EQ(useLanguage(QLocale(QLocale::Japanese)), QStringLiteral("en"));
     EXPECT_EQ(useLanguage(QLocale(QLocale::English, QLocale::Germany)), QStringLiteral("en"));
     EXPECT_EQ(QString::fromStdString(refusalMessage(Refusal::notPositiveLength)), english);
+    // The override for a test or a trial, over the system's language.
+    qputenv("VEK_LANGUAGE", "pt_BR");
+    EXPECT_EQ(useLanguage(requestedLanguage()), QStringLiteral("pt_BR"));
+    qunsetenv("VEK_LANGUAGE");
+    EXPECT_EQ(requestedLanguage(), QLocale::system());
     // A regional variant finds its language.
     EXPECT_EQ(useLanguage(QLocale(QStringLiteral("de_AT"))), QStringLiteral("de"));
     EXPECT_EQ(useLanguage(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("pt_BR"));
