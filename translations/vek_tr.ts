@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>no.</source>
-        <translation>no.</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>SOLVE AS DETAIL %1</source>

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDate>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -187,6 +189,62 @@ TEST_F(Language, NoTextIsCutInAnyLanguage)
         EXPECT_LE(QFontMetrics(comic).horizontalAdvance(QCoreApplication::translate(
                       "vek::app::WelcomeForm", "cutting and bending the steel of continuous beams")),
                   w.splash.width());
+    }
+}
+
+// What a user reads of a window's widgets, in the order they were made.
+QStringList textsOf(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) text = e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i) text += tabs->tabText(i) + QLatin1Char('|');
+        for (QAction* a : w->actions()) text += a->text() + QLatin1Char('|');
+        texts << text << w->toolTip();
+    }
+    return texts;
+}
+
+// Whether a text has words at all: not only the name Vek, the boxes' names
+// (X1, L2), numbers and signs.
+bool hasWords(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\b(Vek|vek|v\\s+e\\s+k|[XL]\\d+)\\b|[^\\p{L}]")));
+    return !text.isEmpty();
+}
+
+// A text a user reads that stays English in a language is a text that
+// bypasses translation (or was never marked for it).
+TEST_F(Language, NoTextOfTheWindowsStaysEnglish)
+{
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    // Words a language spells as English does.
+    const std::map<QString, QStringList> alike = {{QStringLiteral("fr"), {QStringLiteral("version ")}}};
+    std::vector<QStringList> english;
+    {
+        Windows w;
+        for (QWidget* window : w.all()) english.push_back(textsOf(window));
+    }
+    for (const QString& language : shippedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_EQ(useLanguage(QLocale(language)), language);
+        Windows w;
+        const std::vector<QWidget*> windows = w.all();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const QStringList texts = textsOf(windows[i]);
+            ASSERT_EQ(texts.size(), english[i].size());
+            QStringList same;
+            for (int t = 0; t < texts.size(); ++t)
+                if (texts[t] == english[i][t] && hasWords(texts[t]) && texts[t] != today &&
+                    texts[t] != MainForm::phrase() && !(alike.count(language) && alike.at(language).contains(texts[t])))
+                    same << texts[t];
+            EXPECT_EQ(lines(same), "") << windows[i]->objectName().toStdString();
+        }
     }
 }
 
