@@ -179,7 +179,10 @@ MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevic
         labels_.push_back({q(b.mark), text, toQColor(b.colour), QRectF(0, 0, w, labelHeight_), {}});
         runs.push_back(QLineF(px(b.x1, b.y), px(b.x2, b.y)));
     }
-    place(runs);
+    // Within the beam's length where every leader so keeps clear of the
+    // labels, else where the labels near the ends may reach past them.
+    place(runs, true);
+    if (!leadersClear()) place(runs, false);
 
     box_ = QRectF();
     const auto add = [this](const QRectF& r) { box_ = box_.isNull() ? r : box_.united(r); };
@@ -199,7 +202,7 @@ bool MemberElevation::free(const QRectF& box) const
     return true;
 }
 
-void MemberElevation::place(const std::vector<QLineF>& runs)
+void MemberElevation::place(const std::vector<QLineF>& runs, bool within)
 {
     // Each label's run (its bar's line) and size, then the placing: first
     // beside the bar, the shortest bars first (they have least room), then
@@ -229,6 +232,20 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
             for (const QRectF& r : textBoxes_) n += meets(r, leader);
         return n;
     };
+    // `within`: every label stands within the beam's length, those near its
+    // ends moved inwards (their leaders still under them), so that a fit of
+    // the beam shows every label whole and no label's overhang shortens it.
+    double beamFrom = std::numeric_limits<double>::max(), beamTo = -std::numeric_limits<double>::max();
+    for (const Line& l : lines_) {
+        beamFrom = std::min({beamFrom, l.line.x1(), l.line.x2()});
+        beamTo = std::max({beamTo, l.line.x1(), l.line.x2()});
+    }
+    const auto inward = [&](QRectF box) {
+        if (!within || beamFrom > beamTo) return box;
+        box.moveLeft(box.width() <= beamTo - beamFrom ? std::clamp(box.left(), beamFrom, beamTo - box.width())
+                                                      : (beamFrom + beamTo - box.width()) / 2);
+        return box;
+    };
     const auto take = [&](std::size_t i, const QRectF& box, std::optional<QLineF> leader) {
         labels_[i].box = box;
         labels_[i].leader = leader;
@@ -253,11 +270,15 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                                              : y + kBarGap + away * (h + kRowGap);
                     QRectF box(cx - want.w / 2, top, want.w, h);
                     // A label shorter than its bar stays over the bar; a longer one
-                    // stands over its middle.
+                    // stands over its middle, within the beam.
                     if (want.w < x2 - x1) box.moveLeft(std::clamp(box.left(), x1, x2 - want.w));
+                    box = inward(box);
                     std::optional<QLineF> leader;
-                    if (away > 0)
-                        leader = QLineF(QPointF(box.center().x(), above ? box.bottom() : box.top()), QPointF(cx, y));
+                    if (away > 0) {
+                        const double lx = within ? std::clamp(cx, box.left() + kLeaderInset, box.right() - kLeaderInset)
+                                                 : box.center().x();
+                        leader = QLineF(QPointF(lx, above ? box.bottom() : box.top()), QPointF(cx, y));
+                    }
                     if (!open(box) || (leader && crossings(*leader) > 0)) continue;
                     take(want.label, box, leader);
                     done = true;
@@ -312,10 +333,13 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                 bool reaches = false;
                 for (int side : {1, -1}) {
                     if (step == 0 && side < 0) continue;
-                    const QRectF box(mid - want.w / 2 + side * step * want.w / 4, boxTop, want.w, h);
+                    const QRectF asked(mid - want.w / 2 + side * step * want.w / 4, boxTop, want.w, h);
+                    if (std::max(asked.left() + 3, from) > std::min(asked.right() - 3, to)) continue;
+                    reaches = true;
+                    const QRectF box = inward(asked);
+                    if (step > 0 && box == inward(asked.translated(-side * want.w / 4, 0))) continue;  // as before
                     const double lo = std::max(box.left() + 3, from), hi = std::min(box.right() - 3, to);
                     if (lo > hi) continue;
-                    reaches = true;
                     if (!open(box)) continue;
                     // The leader by the middle, or beside whatever it would cross (a bay's caption).
                     for (double t : {-1.0, 0.5, 0.25, 0.75, 0.1, 0.9, 0.0, 1.0}) {
@@ -400,7 +424,7 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                 const QLineF leader(QPointF(x, above ? boxTop + h : boxTop), QPointF(x, y));
                 if (crossings(leader, captions[k]) > 0) return false;  // so does every longer one
                 for (const double left : {x - want.w / 2, reachLeft ? x + kLeaderInset - want.w : x - kLeaderInset}) {
-                    const QRectF box(left, boxTop, want.w, h);
+                    const QRectF box = inward(QRectF(left, boxTop, want.w, h));
                     if (!open(box) || !spares(box)) continue;
                     take(want.label, box, leader);
                     return true;
@@ -427,7 +451,7 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                     // The label over its leader, or as far to either side as it still stands over it.
                     for (double off = 0; off < want.w / 2 - 3 && !done; off += 6)
                         for (const double side : {-1.0, 1.0}) {
-                            const QRectF box(x - want.w / 2 + side * off, boxTop, want.w, h);
+                            const QRectF box = inward(QRectF(x - want.w / 2 + side * off, boxTop, want.w, h));
                             if (!open(box)) continue;
                             take(want.label, box, leader);
                             done = true;
@@ -453,7 +477,7 @@ void MemberElevation::place(const std::vector<QLineF>& runs)
                 for (int row = empty; row < empty + 3 && !done; ++row)
                     for (double dx = 0; dx <= 2 * want.w && !done; dx += 4)
                         for (const double side : {-1.0, 1.0}) {
-                            const QRectF box(mid - want.w / 2 + side * dx, rowTop(up, row), want.w, h);
+                            const QRectF box = inward(QRectF(mid - want.w / 2 + side * dx, rowTop(up, row), want.w, h));
                             if (!open(box)) continue;
                             const QPointF end(box.center().x(), up ? box.bottom() : box.top());
                             for (int i = 0; i <= samples && !done; ++i) {

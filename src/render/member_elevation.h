@@ -90,7 +90,7 @@ private:
         QColor colour;
         int bar = -1;  // the picture's bar it belongs to; -1: a fixed line
     };
-    void place(const std::vector<QLineF>& runs);
+    void place(const std::vector<QLineF>& runs, bool within);
     bool free(const QRectF& box) const;
 
     MemberPicture picture_;

@@ -28,6 +28,8 @@ namespace {
 constexpr double kMargin = 8;
 // The least height the beam's lines are spread over, however low the tab.
 constexpr double kLeastHeight = 120;
+// The least length of the fitted beam's lines, as a share of the tab's width.
+constexpr double kLeastAcross = 0.75;
 // The most height the lines are spread over, as a share of their length.
 constexpr double kMostHeight = 0.75;
 // The zoom steps, as the lengths of the beam over its fitted length.
@@ -188,7 +190,11 @@ void ElevationView::ensureLayout() const
         const QRectF box = e->box(), lines = linesBox(*e);
         double toW = w, toH = h;
         if (across && !longer && lines.width() > 0)
-            toW = std::max(room.width() / 4, (room.width() - (box.width() - lines.width())) * w / lines.width());
+            // As long as the lines fill the room with the labels beside them,
+            // yet never squeezed below most of the room for the labels' sake:
+            // labels that reach further past the beam's ends are scrolled to.
+            toW = std::max(kLeastAcross * room.width(), room.width() - (box.width() - lines.width())) * w /
+                  lines.width();
         if (lines.height() > 0)
             toH = std::clamp((room.height() - (box.height() - lines.height())) * h / lines.height(), least,
                              std::max(least, kMostHeight * toW));

@@ -485,3 +485,26 @@ TEST(ScheduleDrawing, ALappedBarsWarningSelectsItsFirstPiece)
     EXPECT_GE(tried, 3) << "the bottom, support and span-top bars lapped";
     EXPECT_TRUE(window.close());
 }
+
+// A member of a long name: its labels, far wider than its bays, never squeeze
+// the fitted beam, which keeps most of the tab's width.
+TEST(ScheduleElevation, LongLabelsLeaveTheFittedBeamItsWidth)
+{
+    Project project = sevenSpans();
+    project.members[0].name = "B-SEVEN-900 long beam over the north wall";
+    OpenWindow open(project);
+    ScheduleForm& window = open.window();
+    window.selectMember(0);
+    auto* view = child<ElevationView>(&window, "elevation");
+    child<QTabWidget>(&window, "scheduleTabs")->setCurrentWidget(view);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->elevation());
+    EXPECT_EQ(view->zoom(), 1);
+    QRectF lines;
+    for (const QLineF& l : view->elevation()->lines()) lines = lines.united(QRectF(l.p1(), l.p2()).normalized());
+    const double across = view->toViewport().mapRect(lines).width();
+    EXPECT_GT(across, 0.7 * view->viewport()->width()) << "the beam drawn " << across << " px long";
+    EXPECT_TRUE(view->elevation()->leadersClear());
+    EXPECT_TRUE(window.close());
+}
