@@ -181,8 +181,7 @@ MemberElevation::MemberElevation(const MemberPicture& picture, const QPaintDevic
     }
     // Within the beam's length where every leader so keeps clear of the
     // labels, else where the labels near the ends may reach past them.
-    place(runs, true);
-    if (!leadersClear()) place(runs, false);
+    if (!place(runs, true) || !leadersClear()) place(runs, false);
 
     box_ = QRectF();
     const auto add = [this](const QRectF& r) { box_ = box_.isNull() ? r : box_.united(r); };
@@ -202,7 +201,7 @@ bool MemberElevation::free(const QRectF& box) const
     return true;
 }
 
-void MemberElevation::place(const std::vector<QLineF>& runs, bool within)
+bool MemberElevation::place(const std::vector<QLineF>& runs, bool within)
 {
     // Each label's run (its bar's line) and size, then the placing: first
     // beside the bar, the shortest bars first (they have least room), then
@@ -437,6 +436,8 @@ void MemberElevation::place(const std::vector<QLineF>& runs, bool within)
             if (!put(fixed[lo], true)) loose.push_back(fixed[lo]);
             if (++lo < hi && !put(fixed[--hi], false)) loose.push_back(fixed[hi]);
         }
+        // Within the beam, a label with no place of its own gives the placing up.
+        if (within && !loose.empty()) return false;
         for (std::size_t k : loose) {
             const Want& want = wants[k];
             const double from = runFrom(k), last = runTo(k), y = want.run.y1(), mid = (from + last) / 2;
@@ -520,8 +521,9 @@ void MemberElevation::place(const std::vector<QLineF>& runs, bool within)
         unsettle(side);
         if (staircase(side, above, false)) continue;
         unsettle(all);
-        staircase(all, above, true);
+        if (!staircase(all, above, true) && within) return false;
     }
+    return true;
 }
 
 bool MemberElevation::leadersClear() const

@@ -90,7 +90,9 @@ private:
         QColor colour;
         int bar = -1;  // the picture's bar it belongs to; -1: a fixed line
     };
-    void place(const std::vector<QLineF>& runs, bool within);
+    // Whether every label found a place where no leader passes behind one;
+    // `within`: every label within the beam's length.
+    bool place(const std::vector<QLineF>& runs, bool within);
     bool free(const QRectF& box) const;
 
     MemberPicture picture_;

@@ -205,9 +205,18 @@ void ElevationView::ensureLayout() const
         return true;
     };
     // The fit is made again only for another viewport, member or schedule.
-    if (fitFor_ != viewport()->size() || fitWidth_ <= 0) {
+    const bool fresh = fitFor_ != viewport()->size() || fitWidth_ <= 0;
+    if (fresh) {
         e = make(w, h);
         for (int round = 0; round < 6 && spread(true); ++round) {}
+        // Labels that moved as it spread may still reach past the room: a
+        // little shorter until they stand within it, or the beam is at its least.
+        for (int round = 0; round < 6 && !longer && e->box().width() > room.width() + 0.5; ++round) {
+            const double least = kLeastAcross * room.width() * w / std::max(1.0, linesBox(*e).width());
+            if (w <= least + 0.5) break;
+            w = std::max(least, w * (room.width() - 1) / e->box().width());
+            e = make(w, h);
+        }
         fitWidth_ = e->surface().width();  // as long as its labels need, where they crowd
         fitHeight_ = h;
         fitFor_ = viewport()->size();
@@ -235,6 +244,12 @@ void ElevationView::ensureLayout() const
     self->verticalScrollBar()->setRange(0, down);
     self->verticalScrollBar()->setPageStep(view.height());
     self->verticalScrollBar()->setSingleStep(20);
+    // Fitted anew, the beam's middle in the middle of the view: labels that
+    // reach past its ends are scrolled to.
+    if (fresh && zoom_ <= 1) {
+        const QRectF lines = linesBox(*layout_);
+        self->horizontalScrollBar()->setValue(qRound(lines.center().x() - box.left() + kMargin - view.width() / 2.0));
+    }
     self->updateZoomControls();
 }
 
@@ -309,12 +324,13 @@ void ElevationView::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
     // The same share of the beam stays at the left edge.
-    double share = 0;
-    if (!dirty_ && layout_ && horizontalScrollBar()->maximum() > 0)
+    // Fitted, the beam comes centred again.
+    double share = -1;
+    if (zoom_ > 1 && !dirty_ && layout_ && horizontalScrollBar()->maximum() > 0)
         share = static_cast<double>(horizontalScrollBar()->value()) / horizontalScrollBar()->maximum();
     dirty_ = true;
     ensureLayout();
-    horizontalScrollBar()->setValue(qRound(share * horizontalScrollBar()->maximum()));
+    if (share >= 0) horizontalScrollBar()->setValue(qRound(share * horizontalScrollBar()->maximum()));
 }
 
 void ElevationView::scrollContentsBy(int, int) { viewport()->update(); }

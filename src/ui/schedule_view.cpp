@@ -35,6 +35,10 @@ constexpr int kFrozenColumns = 2;
 // A column as wide as its contents up to this, a lapped piece's whole text
 // (the longest a straight bar's shape says); the rest elided, whole in its tooltip.
 constexpr char kWidestText[] = "straight 1200, piece 10 of 10, 10000\u201311200 cm";
+// The member and the mark as wide as their widest names up to this many
+// average characters (a name such as "B12 north wall"), the rest elided,
+// whole in the tooltip: a long name leaves the numbers in view.
+constexpr int kWidestName = 18;
 
 // "B3 · B3-02a: 1450 cm is longer than ...": the member and the mark a warning is about.
 QString warningLine(const ScheduleWarning& w)
@@ -192,6 +196,9 @@ public:
                 shapeLeast_ = std::min(need, widest);
                 continue;
             }
+            if (c < kFrozenColumns)
+                need = std::min(need, std::max(horizontalHeader()->sectionSizeHint(c),
+                                               kWidestName * metrics.averageCharWidth() + 12));
             if (first || columnWidth(c) < need) setColumnWidth(c, need);
         }
         fillWidth();

@@ -486,25 +486,50 @@ TEST(ScheduleDrawing, ALappedBarsWarningSelectsItsFirstPiece)
     EXPECT_TRUE(window.close());
 }
 
-// A member of a long name: its labels, far wider than its bays, never squeeze
-// the fitted beam, which keeps most of the tab's width.
-TEST(ScheduleElevation, LongLabelsLeaveTheFittedBeamItsWidth)
+// A seven-span beam of 900 cm of detail 5 (bent bars, links), its labels
+// crowded at both ends. Fitted, the beam keeps most of the tab's width and
+// stands wholly in view however long its labels; with a short name every
+// label stands whole in view too.
+TEST(ScheduleElevation, TheFittedBeamKeepsTheTabsWidthAndShowsItsLabelsWhole)
 {
-    Project project = sevenSpans();
-    project.members[0].name = "B-SEVEN-900 long beam over the north wall";
-    OpenWindow open(project);
-    ScheduleForm& window = open.window();
-    window.selectMember(0);
-    auto* view = child<ElevationView>(&window, "elevation");
-    child<QTabWidget>(&window, "scheduleTabs")->setCurrentWidget(view);
-    window.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(view->elevation());
-    EXPECT_EQ(view->zoom(), 1);
-    QRectF lines;
-    for (const QLineF& l : view->elevation()->lines()) lines = lines.united(QRectF(l.p1(), l.p2()).normalized());
-    const double across = view->toViewport().mapRect(lines).width();
-    EXPECT_GT(across, 0.7 * view->viewport()->width()) << "the beam drawn " << across << " px long";
-    EXPECT_TRUE(view->elevation()->leadersClear());
-    EXPECT_TRUE(window.close());
+    for (const char* name : {"B0", "B-SEVEN-900 long beam over the north wall"}) {
+        Project project;
+        project.stock = {600, 1200};
+        project.cutAt = CutAt::trueLength;
+        Member m;
+        m.name = name;
+        m.detail = 5;
+        m.texts = BeamTexts::defaults(7);
+        for (auto& s : m.texts.spans) s = "900";
+        m.texts.depth = "60";
+        m.barsOf(Role::bottom) = BarSet{4, 28};
+        m.barsOf(Role::spanTop) = BarSet{2, 10};
+        m.barsOf(Role::bent) = BarSet{1, 8};
+        m.links = Links{};
+        m.links->endZone = LinkZone{100, 10};
+        project.members = {m};
+        OpenWindow open(project);
+        ScheduleForm& window = open.window();
+        window.selectMember(0);
+        auto* view = child<ElevationView>(&window, "elevation");
+        child<QTabWidget>(&window, "scheduleTabs")->setCurrentWidget(view);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->elevation()) << name;
+        EXPECT_EQ(view->zoom(), 1);
+        const QRectF seen(QPointF(0, 0), QSizeF(view->viewport()->size()));
+        QRectF lines;
+        for (const QLineF& l : view->elevation()->lines()) lines = lines.united(QRectF(l.p1(), l.p2()).normalized());
+        const QRectF beam = view->toViewport().mapRect(lines);
+        EXPECT_GT(beam.width(), 0.7 * seen.width()) << name << ": the beam drawn " << beam.width() << " px long";
+        EXPECT_TRUE(seen.contains(beam)) << name << ": the beam from " << beam.left() << " to " << beam.right();
+        EXPECT_TRUE(view->elevation()->leadersClear()) << name;
+        if (std::string(name) == "B0")
+            for (const render::MemberElevation::Label& l : view->elevation()->labels()) {
+                const QRectF at = view->toViewport().mapRect(l.box);
+                EXPECT_TRUE(seen.contains(at))
+                    << l.text.toStdString() << " at " << at.left() << ".." << at.right() << " of " << seen.width();
+            }
+        EXPECT_TRUE(window.close());
+    }
 }

@@ -663,3 +663,53 @@ TEST_F(Workbench, ABeamIsEditedWhereItIsListed)
     EXPECT_EQ(window().project().members[0].texts.supports, BeamTexts::defaults(3).supports);
     EXPECT_EQ(window().project().members[0].detail, 2);
 }
+
+// A member of a long name: at 1024 x 768 maximised the member and mark columns
+// stay narrow, the long names elided and whole in their tooltips, and every
+// number stays whole.
+TEST_F(Workbench, ALongNameLeavesTheNumbersInView)
+{
+    Project p = bigFloor();
+    const std::string name = "B-SEVEN-900 long beam over the north wall";
+    p.members[1].name = name;
+    openProject(p);
+    window().resize(screenSize());
+    window().show();
+    window().showMaximized();
+    QApplication::processEvents();
+    auto* table = child<QTableView>(&window(), "scheduleTable");
+    const QAbstractItemModel* rows = table->model();
+    int shape = -1, member = -1, mark = -1;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        const QString heading = rows->headerData(c, Qt::Horizontal).toString();
+        if (heading == "shape") shape = c;
+        if (heading == "member") member = c;
+        if (heading == "mark") mark = c;
+    }
+    ASSERT_GE(member, 0);
+    ASSERT_GE(mark, 0);
+    const int names = table->columnWidth(member) + table->columnWidth(mark);
+    EXPECT_LE(names, table->fontMetrics().horizontalAdvance(QString::fromStdString(name)))
+        << "the member and mark columns take " << names << " px";
+    int looked = 0;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->index(r, member).data().toString().toStdString() == name) {
+            ++looked;
+            EXPECT_EQ(rows->index(r, mark).data(Qt::ToolTipRole).toString().toStdString().rfind(name, 0), 0u);
+            EXPECT_EQ(rows->index(r, member).data(Qt::ToolTipRole).toString().toStdString(), name);
+        }
+    EXPECT_GT(looked, 0);
+    // Numbers whole: every column but the shape's and the names'.
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        if (c == shape || c == member || c == mark) continue;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (table->itemDelegate()->sizeHint(option, rows->index(r, c)).width() > table->columnWidth(c)) {
+                ADD_FAILURE() << rows->index(r, c).data().toString().toStdString() << " is cut";
+                break;
+            }
+    }
+}
