@@ -501,7 +501,7 @@ TEST(ScheduleElevation, TheFittedBeamKeepsTheTabsWidthAndShowsItsLabelsWhole)
         m.detail = 5;
         m.texts = BeamTexts::defaults(7);
         for (auto& s : m.texts.spans) s = "900";
-        m.texts.depth = "60";
+        for (auto& s : m.texts.supports) s = "40";
         m.barsOf(Role::bottom) = BarSet{4, 28};
         m.barsOf(Role::spanTop) = BarSet{2, 10};
         m.barsOf(Role::bent) = BarSet{1, 8};
@@ -511,11 +511,16 @@ TEST(ScheduleElevation, TheFittedBeamKeepsTheTabsWidthAndShowsItsLabelsWhole)
         OpenWindow open(project);
         ScheduleForm& window = open.window();
         window.selectMember(0);
+        // The members beside the tabs: the tab as narrow as it gets at 1024 x 768.
+        QAction* beside = window.findChild<QAction*>("membersBeside");
+        ASSERT_TRUE(beside);
+        if (!beside->isChecked()) beside->trigger();
         auto* view = child<ElevationView>(&window, "elevation");
         child<QTabWidget>(&window, "scheduleTabs")->setCurrentWidget(view);
         window.show();
         QApplication::processEvents();
         ASSERT_TRUE(view->elevation()) << name;
+        ASSERT_LT(view->viewport()->width(), 700) << "the tab beside the members";
         EXPECT_EQ(view->zoom(), 1);
         const QRectF seen(QPointF(0, 0), QSizeF(view->viewport()->size()));
         QRectF lines;
