@@ -294,8 +294,11 @@ void ElevationView::zoomTo(double to, const QPointF& anchor)
     dirty_ = true;
     ensureLayout();
     const QRectF after = linesBox(*layout_), box = layout_->box();
-    const QPointF now(after.left() + u * after.width(), after.top() + v * after.height());
-    horizontalScrollBar()->setValue(qRound(now.x() - box.left() + kMargin - anchor.x()));
+    // Fitted, the beam's middle in the middle of the view, as a fresh fit has it.
+    const QPointF now(zoom_ <= 1 ? after.center().x() : after.left() + u * after.width(),
+                      after.top() + v * after.height());
+    const double x = zoom_ <= 1 ? viewport()->width() / 2.0 : anchor.x();
+    horizontalScrollBar()->setValue(qRound(now.x() - box.left() + kMargin - x));
     verticalScrollBar()->setValue(qRound(now.y() - box.top() + kMargin - anchor.y()));
     viewport()->update();
 }

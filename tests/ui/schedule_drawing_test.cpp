@@ -528,6 +528,10 @@ TEST(ScheduleElevation, TheFittedBeamKeepsTheTabsWidthAndShowsItsLabelsWhole)
         const QRectF beam = view->toViewport().mapRect(lines);
         EXPECT_GT(beam.width(), 0.7 * seen.width()) << name << ": the beam drawn " << beam.width() << " px long";
         EXPECT_TRUE(seen.contains(beam)) << name << ": the beam from " << beam.left() << " to " << beam.right();
+        // Closer and fitted again: the beam as it was.
+        view->zoomIn();
+        view->fit();
+        EXPECT_EQ(view->toViewport().mapRect(lines), beam) << name;
         EXPECT_TRUE(view->elevation()->leadersClear()) << name;
         if (std::string(name) == "B0")
             for (const render::MemberElevation::Label& l : view->elevation()->labels()) {
