@@ -356,8 +356,6 @@ void paintRows(Flow& f, const Schedule& s)
 {
     f.keep(kHeaderHeight + kRowHeight);
     paintTableHeader(f);
-    const auto shape = std::find_if(shownColumns().begin(), shownColumns().end(), isShape);
-    const double shapeWidth = f.widths[static_cast<std::size_t>(shape - shownColumns().begin())];
     for (const ScheduleRow& r : s.rows) {
         const double height = tableRowHeight(f.context(), r, f.widths);
         const double top = f.take(height, [&f] { paintTableHeader(f); });
