@@ -60,6 +60,8 @@ done
 made "$out/cutlist.svg" "SVG" "vek-cutlist --format svg (the SVG module)"
 made "$out/cutlist.pdf" "PDF" "vek-cutlist --format pdf"
 made "$out/cutlist.png" "PNG" "vek-cutlist --format png"
+vek-cutlist "${beam[@]}" --format dxf --output "$out/cutlist.dxf" || true
+grep -q '^AC1015' "$out/cutlist.dxf" 2>/dev/null && pass "vek-cutlist --format dxf" || fail "vek-cutlist --format dxf"
 
 project="$out/floor.vek"
 vek-schedule --new >"$project"
@@ -73,12 +75,14 @@ vek-schedule "$project" --format bvbs --output "$out/schedule.abs" || true
 vek-schedule "$project" --format tags --output "$out/tags.pdf" || true
 vek-schedule "$project" --format xlsx --output "$out/schedule.xlsx" || true
 vek-schedule "$project" --format ifc --output "$out/schedule.ifc" || true
+vek-schedule "$project" --format dxf --output "$out/schedule.dxf" || true
 made "$out/schedule.pdf" "PDF" "vek-schedule --format pdf (the documents module)"
 made "$out/schedule.abs" "text" "vek-schedule --format bvbs"
 made "$out/tags.pdf" "PDF" "vek-schedule --format tags (the tags module)"
 made "$out/schedule.xlsx" "Excel\|Zip\|OOXML" "vek-schedule --format xlsx (the workbook module)"
 head -1 "$out/schedule.ifc" 2>/dev/null | grep -q '^ISO-10303-21;' && pass "vek-schedule --format ifc" ||
     fail "vek-schedule --format ifc"
+grep -q '^AC1015' "$out/schedule.dxf" 2>/dev/null && pass "vek-schedule --format dxf" || fail "vek-schedule --format dxf"
 
 echo "try: the window, started as the desktop entry starts it"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/*vek*.desktop | head -1)
