@@ -4,6 +4,7 @@
 // written in a few statements.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -143,17 +144,29 @@ public:
     std::string unchangeable() const override { return refusal_; }
     bool wantsPassword() const override { return wantsPassword_; }
 
+    // Where the yard is, as libpq reaches it: once connected, the host and
+    // database it connected to (the environment's PGHOST or a service file
+    // may name them, not the text); before, the text's own values.
     std::string place() const override
     {
-        PQconninfoOption* options = PQconninfoParse(connection_.c_str(), nullptr);
-        std::map<std::string, std::string> given;
-        for (PQconninfoOption* o = options; o && o->keyword; ++o)
-            if (o->val && *o->val) given[o->keyword] = o->val;
-        PQconninfoFree(options);
-        if (given.count("service") && !given.count("host")) return "service " + given["service"];
-        const std::string host = given.count("host") ? given["host"] : given.count("hostaddr") ? given["hostaddr"] : "";
-        const std::string db = given.count("dbname") ? given["dbname"] : "";
-        if (host.empty() || host[0] == '/') return db.empty() ? "this machine's server" : db + " on this machine";
+        std::string host, db;
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            if (const char* h = PQhost(conn_)) host = h;
+            if (const char* d = PQdb(conn_)) db = d;
+        } else {
+            PQconninfoOption* options = PQconninfoParse(connection_.c_str(), nullptr);
+            std::map<std::string, std::string> given;
+            for (PQconninfoOption* o = options; o && o->keyword; ++o)
+                if (o->val && *o->val) given[o->keyword] = o->val;
+            PQconninfoFree(options);
+            if (given.count("service") && !given.count("host")) return "service " + given["service"];
+            host = given.count("host") ? given["host"] : given.count("hostaddr") ? given["hostaddr"] : "";
+            if (host.empty())
+                if (const char* h = std::getenv("PGHOST")) host = h;
+            db = given.count("dbname") ? given["dbname"] : "";
+        }
+        const bool here = host.empty() || host[0] == '/' || host == "localhost" || host == "127.0.0.1" || host == "::1";
+        if (here) return db.empty() ? "this machine's server" : db + " on this machine";
         return db.empty() ? host : db + " on " + host;
     }
 

@@ -78,6 +78,19 @@ TEST_F(WindowYardServer, TakesAndPutsBackAsFromAFileAndSaysAServerThatWentAway)
     ASSERT_EQ(doc_.chooseYardServer("dbname=vek_win", {}), "");
     EXPECT_TRUE(doc_.yardOnServer());
     EXPECT_EQ(doc_.yardPlace(), "vek_win on this machine");
+    // The place is where libpq connected, not only what the text names: a
+    // shop's server given by the environment is never said to be this machine.
+    {
+        const std::string host = std::getenv("PGHOST") ? std::getenv("PGHOST") : "";
+        setenv("PGHOST", "shop-db", 1);
+        setenv("PGHOSTADDR", "127.0.0.1", 1);
+        ProjectDocument other;
+        const QString chosen = other.chooseYardServer("dbname=vek_win", {});
+        setenv("PGHOST", host.c_str(), 1);
+        unsetenv("PGHOSTADDR");
+        ASSERT_EQ(chosen, "");
+        EXPECT_EQ(other.yardPlace(), "vek_win on shop-db");
+    }
     ASSERT_TRUE(planned(doc_));
     ASSERT_TRUE(doc_.planFromYard());
 
