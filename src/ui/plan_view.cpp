@@ -155,12 +155,18 @@ PlanView::PlanView(ProjectDocument& doc, Prompts& prompts, QWidget* parent)
     undoTake_->setObjectName("undoTake");
     undoTake_->setToolTip("Put the yard's last take back: the bars it cut return, the remnants it kept go");
     connect(undoTake_, &QPushButton::clicked, this, &PlanView::undoTake);
-    yardRow->addWidget(yard_, 1);
+    // Where the plan's bars come from, on a line of its own above the yard's
+    // buttons: a long file name or a team's server and its last take is
+    // wrapped there, never cut by the buttons.
+    yard_->setWordWrap(true);
+    yard_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a word longer than the tab never widens it
+    pv->addWidget(yard_);
     yardRow->addWidget(chooseYard);
     yardRow->addWidget(chooseServer);
     yardRow->addWidget(useStock_);
     yardRow->addWidget(take_);
     yardRow->addWidget(undoTake_);
+    yardRow->addStretch(1);
     pv->addLayout(yardRow);
     // Over the plan while it is the one taken from the yard.
     taken_ = new QLabel;
@@ -355,9 +361,6 @@ void PlanView::refresh()
         }
     }
     yard_->setText(where);
-    // A server's longer line is cut at the tab's edge rather than widening the window's panes.
-    yard_->setSizePolicy(fromYard && doc_.yardOnServer() ? QSizePolicy::Ignored : QSizePolicy::Preferred,
-                         QSizePolicy::Preferred);
     yard_->setToolTip(fromYard && doc_.yardOnServer() ? where + "\n" + doc_.yardPath() : doc_.yardPath());
     stock_->setEnabled(!fromYard);
     useStock_->setEnabled(fromYard);

@@ -30,8 +30,10 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <map>
+#include <set>
 
 #include "random_floor.h"
+#include "project/yard.h"
 #include "app/vek_app.h"
 #include "ui/frenchbarform.h"
 #include "ui/member_editor.h"
@@ -712,4 +714,35 @@ TEST_F(Workbench, ALongNameLeavesTheNumbersInView)
                 break;
             }
     }
+}
+
+// Where the plan's bars come from is said whole at 1024 x 768: a yard's long
+// name wraps on a line of its own, never cut by the yard's buttons.
+TEST_F(Workbench, TheYardsNameIsSaidWhole)
+{
+    openProject(exampleProject());
+    window().resize(screenSize());
+    window().show();
+    Yard yard;
+    std::set<int> diameters;
+    for (const ScheduleRow& r : window().schedule()->rows) diameters.insert(r.diameter);
+    for (int d : diameters) yard.bars.push_back({d, 1200, 500, false});
+    const QString path = dir.filePath("remnants of the north block, level 2, kept since the March pour.vekyard");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(writeYard(yard)));
+    f.close();
+    const QString chosen = window().document().chooseYard(path);
+    ASSERT_TRUE(chosen.isEmpty()) << chosen.toStdString();
+    ASSERT_TRUE(waitForPlan());
+    child<QTabWidget>(&window(), "scheduleTabs")->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* label = child<QLabel>(&window(), "yardFile");
+    ASSERT_TRUE(label->text().endsWith("March pour.vekyard")) << label->text().toStdString();
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.width(), room.width()) << "the yard's name is cut at its side";
+    EXPECT_LE(needed.height(), room.height()) << "the yard's name is cut below";
+    for (const char* button : {"chooseYard", "chooseYardServer", "takeFromYard", "undoTake"})
+        EXPECT_FALSE(label->geometry().intersects(child<QWidget>(&window(), button)->geometry())) << button;
 }
