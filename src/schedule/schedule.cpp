@@ -11,6 +11,7 @@
 #include "details/bent/bent_solver.h"
 #include "details/solution.h"
 #include "details/bent/length_query.h"
+#include "files/number_text.h"
 #include "input/trimmed.h"
 #include "schedule/laps.h"
 
@@ -423,7 +424,8 @@ std::string shortageText(const DiameterPlan& plan)
         length += d.length * d.count;
     }
     return "\u00d8" + std::to_string(plan.diameter) + ": " + std::to_string(pieces) +
-           (pieces == 1 ? " piece, " : " pieces, ") + std::to_string(length) + " cm, cannot be cut from the yard";
+           (pieces == 1 ? " piece, " : " pieces, ") + fixedText(static_cast<double>(length) / 100.0, 2) +
+           " m, cannot be cut from the yard";
 }
 
 StockSource StockSource::of(const Project& project, std::optional<Yard> yard)

@@ -227,8 +227,8 @@ std::vector<MemberMark> memberMarks(const Schedule& schedule);
 // the longest bar it could be cut from (a bent or loose bar, or a bar whose
 // lap cannot be placed) is left out with a warning. From a yard, per
 // diameter from the yard's bars (see planFromYard): what the yard cannot hold
-// is each diameter's shortage, and a warning says so ("Ø16: 3 pieces, 2140
-// cm, cannot be cut from the yard"). None when `cancel` is set before the
+// is each diameter's shortage, and a warning says so ("Ø16: 3 pieces, 21.40
+// m, cannot be cut from the yard"). None when `cancel` is set before the
 // plan is done.
 //
 // The planner's budget, `work` (PlanLimits::work, about 10 s of one core), is
@@ -257,11 +257,11 @@ void setPlan(Schedule& schedule, SchedulePlan plan);
 bool planStock(Schedule& schedule, const StockSource& source, const std::atomic<bool>* cancel = nullptr,
                long long work = PlanLimits{}.work);
 
-// "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard".
+// "Ø16: 3 pieces, 21.40 m, cannot be cut from the yard".
 bool planStock(Schedule& schedule, const Yard& yard, int keepOffcut, const std::atomic<bool>* cancel = nullptr,
                int kerf = 0, long long work = PlanLimits{}.work);
 
-// "Ø16: 3 pieces, 2140 cm, cannot be cut from the yard"
+// "Ø16: 3 pieces, 21.40 m, cannot be cut from the yard"
 std::string shortageText(const DiameterPlan& plan);
 
 // The rows whose pieces are longer than `longest(diameter)` (cm; 0: no bar of

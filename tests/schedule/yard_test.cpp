@@ -388,7 +388,7 @@ TEST(Yard, ADiameterOfRemnantsAloneIsShortNotLapped)
     ASSERT_TRUE(planStock(s, StockSource{{}, yard, p.keepOffcut, 0}));
     std::string said;
     for (const ScheduleWarning& w : s.warnings) said += w.message + "\n";
-    EXPECT_NE(said.find("\u00d812: 4 pieces, 1580 cm, cannot be cut from the yard"), std::string::npos) << said;
+    EXPECT_NE(said.find("\u00d812: 4 pieces, 15.80 m, cannot be cut from the yard"), std::string::npos) << said;
     EXPECT_EQ(said.find("395 cm is longer"), std::string::npos) << said;
     EXPECT_NE(said.find("1500 cm is longer than the yard's longest bar of its diameter (1200 cm)"), std::string::npos)
         << said;
