@@ -41,7 +41,7 @@ std::string barLabel(const ScheduleRow& row)
 {
     const int places = std::max(1, static_cast<int>(row.at.size()));
     return row.mark + " \u00b7 " + std::to_string(row.barsEach / places) + "\u00d8" + std::to_string(row.diameter) +
-           " \u00b7 " + std::to_string(row.length);
+           " \u00b7 " + std::to_string(row.cutLength);
 }
 
 std::unordered_map<std::string, MemberRowList> rowsByMember(const std::vector<ScheduleRow>& rows)

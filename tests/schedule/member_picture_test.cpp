@@ -31,10 +31,11 @@ struct Scheduled {
     const Solution& solution(std::size_t i) const { return *(*schedule.solved)[i].solution; }
 };
 
-Scheduled schedule(std::vector<Member> members, int stock)
+Scheduled schedule(std::vector<Member> members, int stock, CutAt cutAt = CutAt::calculator)
 {
     Scheduled s;
     s.project.stock = {stock};
+    s.project.cutAt = cutAt;
     s.project.members = std::move(members);
     ScheduleResult r = makeSchedule(s.project);
     EXPECT_TRUE(r.schedule) << r.error;
@@ -75,7 +76,18 @@ TEST(MemberPicture, EveryBarIsNamedByItsRow)
     const Scheduled s = schedule({beam("B25", 1, {"400", "400"}, 1)}, 1200);
     const ScheduleRow& bottom = s.schedule.rows.front();
     ASSERT_EQ(bottom.at.size(), 2u);
-    EXPECT_EQ(barLabel(bottom), "B25-01 \u00b7 1\u00d820 \u00b7 " + std::to_string(bottom.length));
+    EXPECT_EQ(barLabel(bottom), "B25-01 \u00b7 1\u00d820 \u00b7 " + std::to_string(bottom.cutLength));
+
+    // A bent bar is labelled with the length the plan cuts, as its row says,
+    // never with the calculator's sum of outside legs.
+    const Scheduled bent = schedule({beam("B26", 5, {"450", "300", "520"}, 1)}, 1200, CutAt::trueLength);
+    bool differs = false;
+    for (const ScheduleRow& row : bent.schedule.rows) {
+        if (!row.bent || row.role == RowRole::link) continue;
+        differs = differs || row.cutLength != row.length;
+        EXPECT_TRUE(barLabel(row).ends_with(" \u00b7 " + std::to_string(row.cutLength))) << barLabel(row);
+    }
+    EXPECT_TRUE(differs) << "the beam shows no bent bar whose cut length differs from the calculator's";
 }
 
 // A bar longer than the stock is drawn as its pieces where they lie: each
