@@ -112,7 +112,8 @@ struct Column {
     int at = 0;           // 0: A
     std::string heading;  // as written
     Known known;
-    int shift = 0;  // the decimal point moved right by this to give cm (m: 2, mm: -1)
+    int shift = 0;     // the decimal point moved right by this to give cm (m: 2, mm: -1)
+    std::string unit;  // as the heading gives it: "m", "cm", "mm" or none
 };
 
 // One heading split into its name and its unit: "L1 (m)" -> "L1", "m".
@@ -209,7 +210,30 @@ std::optional<std::string> shifted(std::string_view t, int shift)
     return out;
 }
 
-bool isEmpty(const Cell& c) { return c.kind == Cell::Kind::empty || trimmed(c.text).empty(); }
+bool isEmpty(const Cell& c)
+{
+    return c.kind == Cell::Kind::empty || (c.kind != Cell::Kind::formula && trimmed(c.text).empty());
+}
+
+constexpr const char* kFormulaWithoutValue =
+    "the cell holds a formula with no stored value: open and save the file in a spreadsheet program so it stores "
+    "the values";
+
+// The longest a box can plausibly be in cm: a beam's longest clear span, widest
+// support, longest splice and deepest section are far below these, and a
+// length typed in another unit than its column's (cm for m, mm for m) goes far
+// beyond them.
+struct Plausible {
+    What what;
+    double cm;
+    const char* words;  // "a clear span"
+};
+constexpr Plausible kPlausible[] = {
+    {What::span, 5000, "a clear span"},
+    {What::support, 1000, "a support"},
+    {What::splice, 1000, "a splice"},
+    {What::depth, 500, "a depth"},
+};
 
 // Reads one sheet: finds its columns, then reads its rows.
 class SheetReader {
@@ -243,6 +267,9 @@ public:
         for (std::size_t r = header_ + 1; r < g_.rows.size(); ++r) {
             const auto& row = g_.rows[r];
             if (std::all_of(row.begin(), row.end(), [](const Cell& c) { return isEmpty(c); })) continue;
+            rowBad_ = false;
+            for (const Column& c : columns_)
+                if (cellAt(r, &c).kind == Cell::Kind::formula) cellFault(r, &c, kFormulaWithoutValue);
             if (kind_ == SheetKind::members)
                 memberRow(r);
             else
@@ -260,6 +287,11 @@ private:
         std::map<std::string, int> seen;  // what a column is -> where
         for (int c = 0; c < static_cast<int>(head.size()); ++c) {
             if (isEmpty(head[c])) continue;
+            if (head[c].kind == Cell::Kind::formula) {
+                addFault(rowName(header_) + ", column " + columnLetters(c) + ": " + kFormulaWithoutValue);
+                ok = false;
+                continue;
+            }
             const std::string heading(trimmed(head[c].text));
             const auto [name, unit] = nameAndUnit(heading);
             const std::string where = "column " + columnLetters(c) + " (" + bare(heading) + ")";
@@ -268,7 +300,7 @@ private:
                 out_.warnings.push_back(where + " is not a column Vek reads: left out");
                 continue;
             }
-            Column col{c, heading, *known, 0};
+            Column col{c, heading, *known, 0, unit};
             if (!unit.empty()) {
                 if (known->unit == Unit::none) {
                     addFault(where + ": " + bare(name) + " takes no unit");
@@ -351,6 +383,7 @@ private:
     // A rule of a member the row breaks: "row 12 (B12): detail 1 has no bent bars".
     void ruleFault(std::size_t row, const Column* c, const std::string& what)
     {
+        if (c && cellAt(row, c).kind == Cell::Kind::formula) return;  // said as a formula already
         addFault(rowName(row) + (c ? " (" + cellName(row, c) + ")" : std::string()) + ": " + what);
         rowBad_ = true;
     }
@@ -368,6 +401,7 @@ private:
     std::optional<std::string> length(std::size_t row, const Column* c)
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::formula) return std::nullopt;
         std::optional<std::string> d = decimalText(cell, g_.decimalComma);
         const std::optional<std::string> cm = d ? shifted(*d, c->shift) : std::nullopt;
         if (!cm) {
@@ -375,13 +409,30 @@ private:
             return std::nullopt;
         }
         // The shortest text of the value the exact decimal reads as: "455", never "455.00000000000000001".
-        return shortestText(textValue(*cm));
+        const std::string text = shortestText(textValue(*cm));
+        plausible(row, c, cell, *cm);
+        return text;
+    }
+
+    // A length no beam of its kind has is taken, as the project file takes it,
+    // and said: most likely the cell was typed in another unit than its column's.
+    void plausible(std::size_t row, const Column* c, const Cell& cell, const std::string& cm)
+    {
+        for (const Plausible& p : kPlausible) {
+            if (p.what != c->known.what || textValue(cm) <= p.cm) continue;
+            const std::string unit = c->unit.empty() ? "cm (the heading gives no unit)" : c->unit;
+            out_.warnings.push_back(rowName(row) + ", column " + columnLetters(c->at) + " (" + bare(c->heading) +
+                                    "): " + shown(cell) + " in " + unit + " is " + p.words + " of " +
+                                    shifted(cm, -2).value_or(cm) + " m, more than a beam's can plausibly be (over " +
+                                    shortestText(p.cm / 100) + " m): is the column's unit right?");
+        }
     }
 
     // A whole number from lo to hi (in the column's unit when it has one).
     std::optional<int> whole(std::size_t row, const Column* c, long long lo, long long hi, std::string_view unit = {})
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::formula) return std::nullopt;
         const std::optional<std::string> d = decimalText(cell, g_.decimalComma);
         const std::optional<std::string> v = d ? shifted(*d, c->shift) : std::nullopt;
         if (v && v->find('.') == std::string::npos && v->size() < 10) {
@@ -395,6 +446,7 @@ private:
     std::optional<int> barDiameter(std::size_t row, const Column* c)
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::formula) return std::nullopt;
         std::string t = cell.kind == Cell::Kind::number ? cell.text : std::string(trimmed(cell.text));
         for (std::string_view sign : {"\u00d8", "\u00f8", "\u2300"})
             if (t.rfind(sign, 0) == 0) t = std::string(trimmed(std::string_view(t).substr(sign.size())));
@@ -413,6 +465,7 @@ private:
     std::optional<BarSet> bars(std::size_t row, const Column* c)
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::formula) return std::nullopt;
         const std::string t(trimmed(cell.text));
         std::size_t i = 0;
         const auto digits = [&]() -> std::optional<int> {
@@ -461,6 +514,7 @@ private:
     std::optional<std::string> nameOf(std::size_t row, const Column* c)
     {
         const Cell& cell = cellAt(row, c);
+        if (cell.kind == Cell::Kind::formula) return std::nullopt;
         if (cell.kind == Cell::Kind::date || cell.kind == Cell::Kind::boolean) {
             cellFault(row, c, notA(cell, c->known.what == What::mark ? "a mark" : "a name"));
             return std::nullopt;
@@ -490,7 +544,6 @@ private:
 
     void memberRow(std::size_t row)
     {
-        rowBad_ = false;
         Member m;
         const Column* nameColumn = find(What::name);
         const std::optional<std::string> name = nameOf(row, nameColumn);
@@ -674,7 +727,6 @@ private:
 
     void looseRow(std::size_t row)
     {
-        rowBad_ = false;
         LooseBar b;
         const Column* markColumn = find(What::mark);
         const std::optional<std::string> mark = nameOf(row, markColumn);

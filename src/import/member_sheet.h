@@ -15,11 +15,13 @@ namespace vek::import {
 
 // One cell's stored value, never its display format.
 struct Cell {
-    enum class Kind { empty, text, number, date, boolean, error };
+    // `formula`: a formula the file stores no value of (openpyxl writes them
+    // so; a spreadsheet program stores each formula's value when it saves).
+    enum class Kind { empty, text, number, date, boolean, error, formula };
     Kind kind = Kind::empty;
     // A text as stored; a number as the shortest text that reads back to it
     // ("4.55", "1e-05"); a date as the file gives it ("2024-03-01"); a boolean
-    // as TRUE or FALSE.
+    // as TRUE or FALSE; nothing for a formula without its value.
     std::string text;
 
     bool operator==(const Cell&) const = default;

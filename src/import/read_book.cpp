@@ -560,6 +560,7 @@ BookRead xlsxBook(const XlsxParts& zip, const ReadOptions& options)
         std::string type, value, inline_;
         std::size_t style = 0;
         int inValue = 0, inInline = 0;
+        bool formula = false, valueGiven = false;
         walk.open = [&](std::string_view name, const std::map<std::string, std::string>& a) {
             const std::string_view n = localName(name);
             if (n == "row") {
@@ -575,8 +576,12 @@ BookRead xlsxBook(const XlsxParts& zip, const ReadOptions& options)
                 style = std::strtoul(attr(a, "s").c_str(), nullptr, 10);
                 value.clear();
                 inline_.clear();
+                formula = valueGiven = false;
+            } else if (n == "f") {
+                formula = true;
             } else if (n == "v") {
                 ++inValue;
+                valueGiven = true;
             } else if (n == "is") {
                 ++inInline;
             }
@@ -587,7 +592,11 @@ BookRead xlsxBook(const XlsxParts& zip, const ReadOptions& options)
             if (n == "is") --inInline;
             if (n != "c" || row < 0 || col < 0) return;
             const long long r = row, c = col;
-            if (type == "s") {
+            // A formula's value is the <v> after it; an empty one is an empty
+            // text only for a formula of text (t="str"), as a spreadsheet saves one.
+            if (formula && type != "inlineStr" && (!valueGiven || (value.empty() && type != "str"))) {
+                cells.set(r, c, Cell::Kind::formula, {});
+            } else if (type == "s") {
                 const std::size_t i = std::strtoul(value.c_str(), nullptr, 10);
                 cells.set(r, c, Cell::Kind::text, i < strings.size() ? strings[i] : std::string());
             } else if (type == "inlineStr") {
@@ -670,6 +679,8 @@ std::vector<OdsTable> odsTables(const std::vector<unsigned char>& content, const
                 cell = Cell{Cell::Kind::date, attr(a, "time-value")};
             } else if (type == "boolean") {
                 cell = Cell{Cell::Kind::boolean, attr(a, "boolean-value") == "true" ? "TRUE" : "FALSE"};
+            } else if (type.empty() && !attr(a, "formula").empty()) {
+                cell = Cell{Cell::Kind::formula, {}};  // a formula without its value
             } else {
                 cell = Cell{type.empty() ? Cell::Kind::empty : Cell::Kind::text, {}};
             }

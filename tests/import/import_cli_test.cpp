@@ -110,5 +110,41 @@ TEST(ImportCommandLine, TemplatesImportToTheirExamples)
     }
 }
 
+// The xlsx template as a user fills it in with openpyxl: a span in metres under
+// a heading of metres typed in cm is imported and said on the standard error;
+// a formula openpyxl stores no value of refuses the sheet, named by its cell.
+TEST(ImportCommandLine, TemplateInTheWrongUnitSaidAFormulaWithoutValueRefused)
+{
+    test::ScratchFolder dir;
+    const std::string sheet = (dir / "beams.xlsx").string();
+    ASSERT_EQ(test::runProgram({kSchedule, "--import-template", "xlsx", "--output", sheet}).status, 0);
+    const auto edit = [&](const std::string& python) {
+        const test::Ran ran = test::runProgram(
+            {"/usr/bin/python3", "-c",
+             "import openpyxl, sys\nb = openpyxl.load_workbook(sys.argv[1]); m = b['Members']\n" + python +
+                 "\nb.save(sys.argv[1])\n",
+             sheet});
+        ASSERT_EQ(ran.status, 0) << ran.err;
+    };
+    edit("m['D1'] = 'L1 (m)'; m['D2'] = 450; m['D3'] = 4; m['D4'] = 5.2");
+    test::Ran ran = test::runProgram({kSchedule, "--import", sheet});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "vek-schedule: " + sheet +
+                           ": row 2, column D (L1 (m)): \"450\" in m is a clear span of 450 m, more than a beam's can "
+                           "plausibly be (over 50 m): is the column's unit right?\n");
+    const ProjectRead read = readProject(ran.out);
+    ASSERT_TRUE(read.project) << read.error;
+    EXPECT_EQ(read.project->members.at(0).texts.spans.at(0), "45000");
+
+    edit("m['D2'] = 4.5; m['A3'] = '=HYPERLINK(\"http://example.com\",\"B2\")'");
+    ran = test::runProgram({kSchedule, "--import", sheet});
+    EXPECT_EQ(ran.status, 3);
+    EXPECT_EQ(ran.err, "vek-schedule: " + sheet +
+                           ": row 3, column A (member): the cell holds a formula with no stored value: open and save "
+                           "the file in a spreadsheet program so it stores the values\n"
+                           "vek-schedule: nothing imported: 1 problem in the sheet\n");
+    EXPECT_EQ(ran.out, "");
+}
+
 }  // namespace
 }  // namespace vek::import

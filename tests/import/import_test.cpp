@@ -181,6 +181,41 @@ TEST(ImportFaults, FormulaTextIsTextControlCharactersRefused)
     EXPECT_EQ(i.members[1].name, "@SUM(A1)");
 }
 
+// A length beyond any beam's is taken, as the project file takes it, and said
+// with the unit the column was read in: a cell typed in the wrong unit.
+TEST(ImportWarnings, LengthBeyondAnyBeamSaidWithTheColumnsUnit)
+{
+    const struct {
+        const char* header;
+        const char* row;
+        const char* warning;  // none: empty
+    } cases[] = {
+        {"L1 (m),X1,X2,splice,depth", "450,30,30,100,",
+         "row 2, column C (L1 (m)): \"450\" in m is a clear span of 450 m, more than a beam's can plausibly be "
+         "(over 50 m): is the column's unit right?"},
+        {"L1,X1 (mm),X2,splice,depth", "400,12000,30,100,",
+         "row 2, column D (X1 (mm)): \"12000\" in mm is a support of 12 m, more than a beam's can plausibly be "
+         "(over 10 m): is the column's unit right?"},
+        {"L1,X1,X2,splice,depth", "400,30,30,1500,",
+         "row 2, column F (splice): \"1500\" in cm (the heading gives no unit) is a splice of 15 m, more than a "
+         "beam's can plausibly be (over 10 m): is the column's unit right?"},
+        {"L1,X1,X2,splice,depth (m)", "400,30,30,100,5.5",
+         "row 2, column G (depth (m)): \"5.5\" in m is a depth of 5.5 m, more than a beam's can plausibly be "
+         "(over 5 m): is the column's unit right?"},
+        {"L1 (m),X1 (m),X2,splice (m),depth (m)", "50,10,30,10,5", ""},
+    };
+    for (const auto& c : cases) {
+        const Imported i = fromCsv(std::string("member,detail,") + c.header + "\nB1,1," + c.row + "\n");
+        ASSERT_EQ(faults(i), "") << c.header;
+        ASSERT_EQ(i.members.size(), 1u) << c.header;
+        std::string said;
+        for (const std::string& w : i.warnings) said += w;
+        EXPECT_EQ(said, c.warning) << c.header;
+    }
+    const Imported i = fromCsv("member,detail,L1 (m),X1,X2,splice\nB1,1,450,30,30,100\n");
+    EXPECT_EQ(i.members.at(0).texts.spans, (std::vector<std::string>{"45000"}));
+}
+
 TEST(ImportLoose, LooseBarsBesideMembers)
 {
     BookRead members = readBookBytes("member,detail,L1,X1,X2,splice\nB1,1,400,30,30,100\n");

@@ -219,5 +219,68 @@ TEST(ImportSpreadsheets, StoredValuesNotDisplayFormulasCachedDatesRefused)
     EXPECT_EQ(i.members.at(0).barsOf(Role::bottom), (BarSet{2, 16}));
 }
 
+// A formula the file stores no value of (openpyxl writes them so) is said by its
+// cell in any column, never read as an empty cell; one with its value stored is
+// that value, in xlsx and in ods.
+TEST(ImportSpreadsheets, FormulasWithoutStoredValuesNamedByCell)
+{
+    test::ScratchFolder scratch;
+    const std::string script =
+        "import openpyxl, sys, zipfile\n"
+        "b = openpyxl.Workbook(); m = b.active; m.title = 'Members'\n"
+        "m.append(['member', 'detail', 'L1', 'X1', 'X2', 'splice', 'bottom'])\n"
+        "m.append(['B1', 1, '=4*100', 30, 30, 100, '2\\u00d816'])\n"
+        "m.append(['=HYPERLINK(\"http://x\",\"B2\")', 1, 400, 30, 30, 100, None])\n"
+        "m.append(['B3', '=0+1', 400, 30, 30, 100, '=\"2\\u00d816\"'])\n"
+        "b.save(sys.argv[1] + '/book.xlsx')\n"
+        "z = zipfile.ZipFile(sys.argv[1] + '/book.xlsx')\n"
+        "parts = {n: z.read(n) for n in z.namelist()}\n"
+        "sheet = 'xl/worksheets/sheet1.xml'\n"
+        "parts[sheet] = parts[sheet].replace(b'<f>4*100</f><v></v>', b'<f>4*100</f><v>400</v>')\n"
+        "with zipfile.ZipFile(sys.argv[1] + '/stored.xlsx', 'w') as out:\n"
+        "    for n, data in parts.items(): out.writestr(n, data)\n"
+        "cell = lambda inner: '<table:table-cell ' + inner + '</table:table-cell>'\n"
+        "text = lambda t: cell('office:value-type=\"string\"><text:p>' + t + '</text:p>')\n"
+        "row = lambda *cells: '<table:table-row>' + ''.join(cells) + '</table:table-row>'\n"
+        "number = lambda v: cell('office:value-type=\"float\" office:value=\"' + v + '\">')\n"
+        "content = ('<?xml version=\"1.0\"?><office:document-content"
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+        "<office:body><office:spreadsheet><table:table table:name=\"Members\">'"
+        " + row(*[text(h) for h in ('member', 'detail', 'L1', 'X1', 'X2', 'splice')])"
+        " + row(text('B1'), number('1'), cell('table:formula=\"of:=4*100\" office:value-type=\"float\""
+        " office:value=\"400\">'), number('30'), number('30'), number('100'))"
+        " + row(text('B2'), cell('table:formula=\"of:=0+1\">'), number('400'), number('30'), number('30'),"
+        " number('100'))"
+        " + '</table:table></office:spreadsheet></office:body></office:document-content>')\n"
+        "with zipfile.ZipFile(sys.argv[1] + '/book.ods', 'w') as out:\n"
+        "    out.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
+        "    out.writestr('content.xml', content)\n";
+    std::ofstream(scratch / "make.py") << script;
+    const test::Ran ran = test::runProgram(
+        {"/usr/bin/python3", (scratch / "make.py").string(), (scratch / "").string()});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string said =
+        ": the cell holds a formula with no stored value: open and save the file in a spreadsheet program so it "
+        "stores the values";
+    const std::vector<std::string> faults = {
+        "row 2, column C (L1)" + said,
+        "row 3, column A (member)" + said,
+        "row 4, column B (detail)" + said,
+        "row 4, column G (bottom)" + said,
+    };
+    const Imported book = importSheets(readBook((scratch / "book.xlsx").string()).sheets, {});
+    EXPECT_EQ(book.faults, faults);
+    // With the value of C2's formula stored, that value is taken.
+    const Imported stored = importSheets(readBook((scratch / "stored.xlsx").string()).sheets, {});
+    EXPECT_EQ(stored.faults, std::vector<std::string>(faults.begin() + 1, faults.end()));
+    const BookRead ods = readBook((scratch / "book.ods").string());
+    ASSERT_EQ(ods.error, "");
+    ASSERT_EQ(ods.sheets.at(0).rows.size(), 3u);
+    EXPECT_EQ(ods.sheets[0].rows[1][2], (Cell{Cell::Kind::number, "400"}));
+    EXPECT_EQ(importSheets(ods.sheets, {}).faults, std::vector<std::string>{"row 3, column B (detail)" + said});
+}
+
 }  // namespace
 }  // namespace vek::import
