@@ -246,7 +246,7 @@ std::string serialDate(std::string_view serial)
     const long long d = doy - (153 * mp + 2) / 5 + 1;
     const long long m = mp < 10 ? mp + 3 : mp - 9;
     const long long y = yoe + era * 400 + (m <= 2);
-    char text[40];
+    char text[64];  // room for any three numbers: a serial far out of range still prints whole
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", y, m, d);
     return text;
 }
