@@ -287,12 +287,20 @@ std::string encodedText(std::string_view utf8)
     return out;
 }
 
-double textWidth(std::string_view utf8, double height)
+namespace {
+
+double characters(std::string_view utf8)
 {
-    std::size_t characters = 0;
-    for (unsigned char c : utf8) characters += (c & 0xC0) != 0x80;
-    return 0.6 / 0.7 * height * static_cast<double>(characters);
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return static_cast<double>(n);
 }
+
+}  // namespace
+
+double textWidth(std::string_view utf8, double height) { return 0.6 / 0.7 * height * characters(utf8); }
+
+double widestTextWidth(std::string_view utf8, double height) { return kWidestCharacter * height * characters(utf8); }
 
 std::string blockName(std::string_view real)
 {
@@ -368,12 +376,6 @@ void Document::grow(Point p)
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
 }
 
-void Document::grow(Point p, double w, double h)
-{
-    grow(p);
-    grow({p.x + w, p.y + h});
-}
-
 void Document::addLayer(const Layer& layer) { layers_.push_back(layer); }
 
 namespace {
@@ -421,6 +423,18 @@ Point baselineOf(const Text& t)
     return t.at;
 }
 
+// The box a text can cover in any font: its baseline is where the anchor
+// puts it whatever the font, its width runs from the anchor as the text is
+// aligned.
+std::pair<Point, Point> boxOf(const Text& t)
+{
+    const double w = widestTextWidth(t.text, t.height), y = baselineOf(t).y;
+    double left = t.at.x;
+    if (t.anchor == Anchor::middleCentre) left -= w / 2;
+    if (t.anchor == Anchor::middleRight) left -= w;
+    return {{left, y - kBelowBaseline * t.height}, {left + w, y + kAboveBaseline * t.height}};
+}
+
 }  // namespace
 
 void Document::line(const std::string& layer, Point a, Point b, int colour)
@@ -448,7 +462,9 @@ void Document::text(const std::string& layer, const Text& t, int colour)
     if (align.horizontal != 0 || align.vertical != 0) point(o, 11, t.at);
     group(o, 100, "AcDbText");
     if (align.vertical != 0) group(o, 73, align.vertical);
-    grow(baselineOf(t), widthOf(t), t.height * 1.3);
+    const auto [lo, hi] = boxOf(t);
+    grow(lo);
+    grow(hi);
 }
 
 std::string Document::beginBlock(std::string_view realName)
@@ -503,13 +519,23 @@ void Document::insert(const std::string& layer, const std::string& block, Point 
     group(model_, 2, "NAME");
     group(model_, 70, 1);
     entityHead(model_, "SEQEND", nextHandle(), handle, layer, 256);
+    // The block's entities where they are inserted, and the attribute: a
+    // reader may count it in though it is not shown.
+    const int was = open_;
+    open_ = -1;
     if (b->lo.x <= b->hi.x) {
-        const int was = open_;
-        open_ = -1;
         grow({at.x + b->lo.x, at.y + b->lo.y});
         grow({at.x + b->hi.x, at.y + b->hi.y});
-        open_ = was;
     }
+    Text attribute;
+    attribute.at = at;
+    attribute.text = b->realName;
+    attribute.height = 2.5;
+    attribute.anchor = Anchor::baselineLeft;
+    const auto [lo, hi] = boxOf(attribute);
+    grow(lo);
+    grow(hi);
+    open_ = was;
 }
 
 std::pair<Point, Point> Document::extentOf(const std::string& block) const

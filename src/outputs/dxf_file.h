@@ -50,6 +50,18 @@ std::string encodedText(std::string_view utf8);
 // font's size (the height is that of a capital, 0.7 of the size).
 double textWidth(std::string_view utf8, double height);
 
+// The most a text of `height` can cover in any font a reader draws it in, by
+// which the drawing's extents hold every text whole: each character at most
+// kWidestCharacter × the height wide (the widest of LibreCAD's text fonts, an
+// italic m, is 2.03 of its capital; its standard font, which draws `txt`,
+// 1.56; Arial's W 1.31; a full-width character, a whole em, 1.43), from
+// kBelowBaseline × the height under the baseline (descenders) to
+// kAboveBaseline × the height over it (accents over capitals).
+inline constexpr double kWidestCharacter = 2.1;
+inline constexpr double kBelowBaseline = 0.6;
+inline constexpr double kAboveBaseline = 1.6;
+double widestTextWidth(std::string_view utf8, double height);
+
 // A block name of `real`: each character a name may not hold (anything but
 // ASCII letters, digits and - _ $ ~) as `_`, cut to kNameLength characters;
 // empty as `_`.
@@ -87,10 +99,13 @@ public:
     void insert(const std::string& layer, const std::string& block, Point at);
 
     // What the entities of a block cover, from its origin: the lower left and
-    // upper right corners (both the origin for an empty block or none).
+    // upper right corners (both the origin for an empty block or none). A
+    // line covers its end points, a text the box widestTextWidth and
+    // kBelowBaseline / kAboveBaseline give it on its anchor.
     std::pair<Point, Point> extentOf(const std::string& block) const;
 
-    // The whole file; the drawing's extents from everything added.
+    // The whole file; the drawing's extents ($EXTMIN, $EXTMAX) what the
+    // model space's entities cover, each block's as inserted.
     std::string bytes() const;
 
 private:
@@ -104,7 +119,6 @@ private:
     std::string& out();         // the entities being written: the open block's, or model space's
     std::string owner() const;  // the record that owns them
     void grow(Point p);
-    void grow(Point p, double w, double h);
 
     unsigned long handle_ = 0x100;  // the first handles are the fixed objects'
     std::vector<Layer> layers_;

@@ -3,9 +3,11 @@
 
 Each NAME.dxf is opened by ezdxf's strict reader (ezdxf.readfile, which
 refuses a file it cannot read whole) and audited: no error and nothing the
-auditor had to fix. Then LibreCAD draws every file (librecad dxf2pdf on Qt's
-offscreen platform) and each page must hold ink. Where NAME.expect.json
-stands beside it, the file is compared with what Vek drew:
+auditor had to fix. What ezdxf finds its model space covers (ezdxf.bbox,
+every block as inserted) must lie within $EXTMIN/$EXTMAX. Then LibreCAD
+draws every file (librecad dxf2pdf on Qt's offscreen platform) and each page
+must hold ink. Where NAME.expect.json stands beside it, the file is compared
+with what Vek drew:
 
 - "model": the model space's entities in order, each a line (its end points
   within 0.01 mm) or a text (its alignment point within 0.01 mm, its height,
@@ -29,6 +31,7 @@ import sys
 import tempfile
 
 import ezdxf
+from ezdxf import bbox
 
 TOLERANCE = 0.01
 INVALID = set('<>/\\":;?*|,=`')
@@ -175,6 +178,23 @@ def check_expected(name, doc, expected):
                     fail(where, f"no label {label!r}")
 
 
+def check_extents(name, doc):
+    """What ezdxf draws of the model space lies within the extents the header says."""
+    box = bbox.extents(doc.modelspace())
+    if not box.has_data:
+        return
+    lo, hi = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if lo is None or hi is None:
+        return fail(name, "no $EXTMIN/$EXTMAX")
+    for axis in (0, 1):
+        if box.extmin[axis] < lo[axis] - TOLERANCE or box.extmax[axis] > hi[axis] + TOLERANCE:
+            return fail(
+                name,
+                f"drawn over {tuple(box.extmin)[:2]}-{tuple(box.extmax)[:2]}, "
+                f"beyond $EXTMIN/$EXTMAX {tuple(lo)[:2]}-{tuple(hi)[:2]}",
+            )
+
+
 def has_ink(pdf):
     """Whether LibreCAD's page holds anything but white."""
     with tempfile.TemporaryDirectory() as d:
@@ -212,6 +232,7 @@ def main():
             fail(name, f"audit error: {e.message}")
         for f in auditor.fixes:
             fail(name, f"audit fixed: {f.message}")
+        check_extents(name, doc)
         expect = path[: -len(".dxf")] + ".expect.json"
         if os.path.exists(expect):
             with open(expect, encoding="utf-8") as f:

@@ -193,6 +193,36 @@ TEST(Dxf, TheTablesRowsWriteItThroughTheDispatch)
     check(dir);
 }
 
+// The extents hold every entity whole as ezdxf measures it (the script checks
+// every file): a beam whose last support's label ends at the right of the
+// drawing; texts of every anchor, wide and full-width characters among them;
+// a block inserted with a long real name in its attribute.
+TEST(Dxf, TheExtentsHoldEveryTextWhole)
+{
+    ScratchFolder dir;
+    const BeamTexts seven{std::vector<std::string>(7, "900"), std::vector<std::string>(8, "40"), "100", "60"};
+    const SolveResult r = solveBeam(seven, 5, false);
+    ASSERT_TRUE(r.ok());
+    save(dir / "seven.dxf", beamDxf(*r.solution));
+
+    dxf::Document d;
+    d.addLayer({"T", 7});
+    const std::string block = d.beginBlock("Member " + std::string(120, 'W'));
+    d.line("T", {0, 0}, {100, 0});
+    d.text("T", {{100, 0}, "WWWW", 40, false, dxf::Anchor::middleLeft});
+    d.endBlock();
+    d.insert("T", block, {-500, -300});
+    double x = 0;
+    for (dxf::Anchor a : {dxf::Anchor::topLeft, dxf::Anchor::baselineLeft, dxf::Anchor::middleLeft,
+                          dxf::Anchor::middleCentre, dxf::Anchor::middleRight}) {
+        d.text("T", {{x, 0}, "MW%\u00c9g", 50, true, a});
+        d.text("T", {{x, -200}, "\u4e2d\u6587", 50, false, a});
+        x += 1000;
+    }
+    save(dir / "anchors.dxf", d.bytes());
+    check(dir);
+}
+
 // What a block name may hold, its length and its case; the texts' escapes.
 TEST(Dxf, NamesAndTextsAsTheFormatHoldsThem)
 {
