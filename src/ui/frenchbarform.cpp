@@ -576,25 +576,31 @@ void FrenchBarForm::exportDrawing()
 {
     if (!solved_) return;
     const Solution s = *solved_;
-    const QString suggested = u"vek-detail%1-%2span.pdf"_s.arg(s.detail).arg(s.spanCount);
+    QString suggested = u"vek-detail%1-%2span.pdf"_s.arg(s.detail).arg(s.spanCount);
     const QString caption = tr("Export drawing");
-    const QString name = prompts_.saveFileName(this, caption, suggested, drawingFilter());
-    if (name.isEmpty()) return;
-    const CutlistFormat* format = drawingOfFile(name);
-    if (!format) {
-        std::vector<std::string> endings;
-        for (const CutlistFormat* f : drawingFormats()) endings.push_back("." + std::string(f->ending));
-        prompts_.ask(this, {caption, tr("The file name must end in %1.").arg(q(spokenList(endings))),
-                            Prompt::Icon::information, false});
-        return;
+    // No to "Replace it?" is the file dialog again, at the name typed.
+    QString name;
+    const CutlistFormat* format = nullptr;
+    for (;;) {
+        name = prompts_.saveFileName(this, caption, suggested, drawingFilter());
+        if (name.isEmpty()) return;
+        format = drawingOfFile(name);
+        if (!format) {
+            std::vector<std::string> endings;
+            for (const CutlistFormat* f : drawingFormats()) endings.push_back("." + std::string(f->ending));
+            prompts_.ask(this, {caption, tr("The file name must end in %1.").arg(q(spokenList(endings))),
+                                Prompt::Icon::warning, false});
+            return;
+        }
+        if (mayReplace(prompts_, this, caption, name)) break;
+        suggested = name;
     }
-    if (!mayReplace(prompts_, this, caption, name)) return;
     const Output made = cutlistOutput(*format, {s, {}}, render::documentWriter());
     const std::string why = made.refused.empty()
                                 ? files::writeWholeFile(QFile::encodeName(name).toStdString(), made.bytes)
                                 : made.refused;
     if (!why.empty())
-        prompts_.ask(this, {caption, tr("Cannot write %1: %2").arg(name, q(why)), Prompt::Icon::information, false});
+        prompts_.ask(this, {caption, tr("Cannot write %1: %2").arg(name, q(why)), Prompt::Icon::warning, false});
 }
 
 void FrenchBarForm::printDrawing()

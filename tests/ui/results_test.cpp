@@ -136,6 +136,18 @@ TEST_F(Results, ExportWritesTheChosenKindOrSaysWhyNot)
     prompts.answer = true;
     action("Export drawing…")->trigger();
     EXPECT_GT(QFileInfo(prompts.fileName).size(), 1000);
+    // No to Replace? is the file dialog again, at the name typed; the next name is written.
+    QFile::resize(prompts.fileName, 10);
+    prompts.suggestedNames.clear();
+    prompts.fileNames = {prompts.fileName, dir.filePath("other.svg")};
+    prompts.answers = {false};
+    action("Export drawing…")->trigger();
+    ASSERT_EQ(prompts.suggestedNames.size(), 2) << "No ended the export";
+    EXPECT_EQ(prompts.suggestedNames[1], prompts.fileName);
+    EXPECT_EQ(QFileInfo(prompts.fileName).size(), 10) << "the file kept";
+    EXPECT_GT(QFileInfo(dir.filePath("other.svg")).size(), 1000);
+    prompts.asked.pop_back();
+    EXPECT_EQ(prompts.asked[1].icon, Prompt::Icon::warning) << "a refusal warns";
 
     prompts.fileName.clear();  // Cancel
     action("Export drawing…")->trigger();
