@@ -463,12 +463,24 @@ namespace {
 
 // The yard held for a change, its lock waited for a short while only: the window waits with it.
 // A server's yard is held through its module, with the password the window asked for.
-HeldYard holdYard(const QString& path, const std::string& password, const QString& project)
+// None when it cannot be held, and `why` says so.
+std::optional<HeldYard> holdYard(const QString& path, const std::string& password, const QString& project, QString& why)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    return HeldYard(isYardConnection(name) ? yardStore(name, password) : yardFileStore(name),
-                    std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
-                    QString("vek schedule window, %1").arg(project).toStdString());
+    std::optional<HeldYard> held;
+    try {
+        held.emplace(isYardConnection(name) ? yardStore(name, password) : yardFileStore(name),
+                     std::chrono::milliseconds(ProjectDocument::kYardLockWaitMs),
+                     QString("vek schedule window, %1").arg(project).toStdString());
+    } catch (const modules::Missing& e) {
+        why = QString::fromStdString(e.what());
+        return std::nullopt;
+    }
+    if (!held->ready()) {
+        why = QString("%1: %2").arg(path, q(held->error()));
+        return std::nullopt;
+    }
+    return held;
 }
 
 }  // namespace
@@ -491,14 +503,10 @@ QString ProjectDocument::takeFromYard()
     if (!taken_.isEmpty())
         return QString("This plan was %1 already: it is taken once. Plan again to take more.").arg(taken_);
     if (!planFromYard()) return "There is no plan from a yard to take.";
-    std::optional<HeldYard> holding;
-    try {
-        holding.emplace(holdYard(yardPath_, yardPassword_, displayName()));
-    } catch (const modules::Missing& e) {
-        return QString::fromStdString(e.what());
-    }
+    QString why;
+    std::optional<HeldYard> holding = holdYard(yardPath_, yardPassword_, displayName(), why);
+    if (!holding) return why;
     HeldYard& held = *holding;
-    if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
     // What to do about a yard file another take changed, in the window's words
     // (a server's yard is planned again from as it stands, below).
     if (!yardOnServer() && held.bytes() != yardBytes_)
@@ -533,14 +541,10 @@ QString ProjectDocument::takeFromYard()
 QString ProjectDocument::undoTake()
 {
     if (!canUndoTake()) return "The yard holds no take to put back.";
-    std::optional<HeldYard> holding;
-    try {
-        holding.emplace(holdYard(yardPath_, yardPassword_, displayName()));
-    } catch (const modules::Missing& e) {
-        return QString::fromStdString(e.what());
-    }
+    QString why;
+    std::optional<HeldYard> holding = holdYard(yardPath_, yardPassword_, displayName(), why);
+    if (!holding) return why;
     HeldYard& held = *holding;
-    if (!held.ready()) return QString("%1: %2").arg(yardPath_, q(held.error()));
     // Only the take the user was asked about is put back, not one made since:
     // the yard as it stands now, another engineer's takes and all.
     const std::vector<YardTake>& now = held.yard().takes;
