@@ -9,7 +9,7 @@
 #include "files/number_text.h"
 #include "import/import.h"
 #include "project/member_rules.h"
-#include "random_floor.h"
+#include "plain_floor.h"
 #include "scratch_folder.h"
 
 namespace vek::import {
@@ -295,22 +295,7 @@ TEST(ImportFiles, WhatIsNoSheetIsRefusedAsTheProjectReaderRefuses)
 // workbook and CSV give it back.
 Project shortestFloor(unsigned seed, int members)
 {
-    Project p = test::randomFloor({.seed = seed, .members = members, .leaveOutOneIn = 4});
-    const auto shortest = [](std::string& t) {
-        if (!t.empty()) t = shortestText(textValue(t));
-    };
-    for (Member& m : p.members) {
-        for (std::string& t : m.texts.spans) shortest(t);
-        for (std::string& t : m.texts.supports) shortest(t);
-        shortest(m.texts.splice);
-        shortest(m.texts.depth);
-        if (m.detail % 2 == 0) m = withLinks(m);
-    }
-    p.members[0] = withLinks(p.members[0]);
-    p.members[0].links->legs = 4;
-    p.members[0].links->innerWidth = 14;
-    p.members[0].links->endZone = LinkZone{90, 7.5};
-    p.members[0].links->hookLength = 100;
+    Project p = plainFloor(seed, members);
     EXPECT_FALSE(linkFault(p.members[0], defaultStandard()));
     p.members[1].name = "=HYPERLINK(\"x\";\"y\")";
     p.members[2].name = "B \"quoted\", with; separators";

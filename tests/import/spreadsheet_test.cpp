@@ -13,7 +13,7 @@
 #include "import/import.h"
 #include "outputs/schedule_workbook.h"
 #include "project/member_rules.h"
-#include "random_floor.h"
+#include "plain_floor.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "schedule/schedule.h"
@@ -28,23 +28,8 @@ namespace fs = std::filesystem;
 // and loose bars.
 Project floorOf(unsigned seed, int members)
 {
-    Project p = test::randomFloor({.seed = seed, .members = members, .leaveOutOneIn = 4});
+    Project p = plainFloor(seed, members);
     p.name = "Floor";
-    const auto shortest = [](std::string& t) {
-        if (!t.empty()) t = shortestText(textValue(t));
-    };
-    for (Member& m : p.members) {
-        for (std::string& t : m.texts.spans) shortest(t);
-        for (std::string& t : m.texts.supports) shortest(t);
-        shortest(m.texts.splice);
-        shortest(m.texts.depth);
-        if (m.detail % 2 == 0) m = withLinks(m);
-    }
-    p.members[0] = withLinks(p.members[0]);
-    p.members[0].links->legs = 4;
-    p.members[0].links->innerWidth = 14;
-    p.members[0].links->endZone = LinkZone{90, 7.5};
-    p.members[0].links->hookLength = 100;
     p.members[0].links->hook = 90;
     p.members[1].name = "=HYPERLINK(\"http://example.com\",\"x\")";
     p.members[2].name = "B \"quoted\", with; separators \xC3\x98";
